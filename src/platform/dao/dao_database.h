@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class DaoEngineDatabase;  // the engine's open file (defined inside the dao layer)
+
+// A database opened through the engine: a Jet file by path with connect "" (never written,
+// whatever the flags say), or an ODBC data source with no name and an "ODBC;..." connect text.
+class CDaoDatabase {
+public:
+    CDaoDatabase();   // on the default workspace
+    ~CDaoDatabase();  // closes when open
+    CDaoDatabase(const CDaoDatabase&) = delete;
+    CDaoDatabase& operator=(const CDaoDatabase&) = delete;
+
+    // Throws CDaoException: 3024 file not found, 3343 unrecognized format, 3051 cannot open, ...
+    void Open(const std::string& name, bool exclusive = false, bool readOnly = false,
+              const std::string& connect = "");
+    bool IsOpen() const;
+    // Closes the database and every record set and query definition still open on it.
+    void Close();
+
+    // For the dao layer's own objects.
+    DaoEngineDatabase& Engine() const;
+
+private:
+    std::shared_ptr<DaoEngineDatabase> m_engine;
+};
+
+// Shuts the engine down at the end of the run.
+void AfxDaoTerm();

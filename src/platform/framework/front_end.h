@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/framework/dialog_template.h"
+
+// Receives the commands of a modeless dialog (its cancel command among them).
+class DialogCommandTarget {
+public:
+    virtual ~DialogCommandTarget() = default;
+    virtual void OnDialogCommand(int controlId) = 0;
+};
+
+// A modeless dialog shown by a front end, addressed by control numbers.
+class DialogWindow {
+public:
+    virtual ~DialogWindow() = default;
+    virtual void Show() = 0;
+    virtual void SetItemText(int controlId, const std::string& text) = 0;
+    virtual void EnableItem(int controlId, bool enable) = 0;
+    // The bar's range as the 16-bit bounds of a progress control; positions past it show a full bar.
+    virtual void SetProgressRange(int controlId, unsigned short lower, unsigned short upper) = 0;
+    virtual void SetProgressPos(int controlId, int position) = 0;
+};
+
+// What a windowing system offers the program: modeless dialogs, an event queue, modal boxes,
+// the wait cursor and a viewer for the report. One front end is installed per process.
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+
+    virtual std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
+                                                             DialogCommandTarget& target) = 0;
+
+    // Event queue: whether something is pending, and handling one event. PumpMessage returns
+    // false when the event was the quit request (which is then consumed).
+    virtual bool PeekMessage() = 0;
+    virtual bool PumpMessage() = 0;
+    // Idle processing; true while more idle work remains for the next count.
+    virtual bool OnIdle(long count) = 0;
+    virtual void PostQuitMessage(int exitCode) = 0;
+
+    // A modal box; the button chosen, 0 when it cannot be shown.
+    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned style) = 0;
+
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+
+    // Opens the report for the user; false when no viewer could be started.
+    virtual bool OpenViewer(const std::string& path) = 0;
+};
+
+// The installed front end. A console front end is installed when none was.
+FrontEnd& TheFrontEnd();
+// Installs a front end for the rest of the process (or until the next call); returns the previous one.
+std::unique_ptr<FrontEnd> InstallFrontEnd(std::unique_ptr<FrontEnd> frontEnd);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Starts a program with the given arguments, without a shell; does not wait. False when it cannot start.
+bool StartDetachedProcess(const std::vector<std::string>& argv);
+
+// Starts a program without a shell and waits for it; its exit status, or -1 when it cannot start.
+int RunProcessAndWait(const std::vector<std::string>& argv);
+
+// Splits a command setting ("less -R") into words at blanks; no shell syntax is interpreted.
+std::vector<std::string> SplitCommandWords(const std::string& command);

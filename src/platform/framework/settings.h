@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+enum class FrontEndChoice { Automatic, Console, Gui };
+
+// The program's settings. Each comes from the environment (VEXLOR_*), else the user's config file
+// ($XDG_CONFIG_HOME/vexlor/vexlor.conf, lines "Name = value"), else its default.
+struct Settings {
+    std::string iceKeyText = "brumtoviskelan";    // VEXLOR_ICE_KEY_TEXT / IceKeyText
+    std::string codePage = "WINDOWS-1252";        // VEXLOR_CODE_PAGE / CodePage
+    FrontEndChoice frontEnd = FrontEndChoice::Automatic;  // VEXLOR_FRONT_END / FrontEnd: auto, console, gui
+    std::string viewer;                           // VEXLOR_VIEWER / Viewer: command for the report; empty = default
+    int odbcLoginTimeoutSeconds = 15;             // VEXLOR_ODBC_LOGIN_TIMEOUT / OdbcLoginTimeout
+};
+
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Builds settings from an environment map and the text of a config file (empty: none). Throws SettingsError.
+Settings ParseSettings(const std::map<std::string, std::string>& environment, const std::string& configText);
+
+// Loads the settings once from the process environment and the config file; later calls return the same.
+const Settings& CurrentSettings();
+// Replaces the process-wide settings (used at start-up and by tests).
+void InstallSettings(const Settings& settings);
