@@ -2,7 +2,7 @@
 add_library(vexlor_warnings INTERFACE)
 target_compile_options(vexlor_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
-  -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
+  -Woverloaded-virtual -Wimplicit-fallthrough)
 if(VEXLOR_WERROR)
   target_compile_options(vexlor_warnings INTERFACE -Werror)
 endif()

@@ -24,7 +24,7 @@ public:
     void BeginWaitCursor();
     void EndWaitCursor();
 
-    // The application title: the base name of the executable without its extension.
+    // The application title, which captions every message box: the program's name, "Vexlor".
     const std::string& AppName() const { return m_strAppName; }
 
     void* m_pMainWnd = nullptr;

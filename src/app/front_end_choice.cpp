@@ -1,0 +1,32 @@
+#include "app/front_end_choice.h"
+
+#include <cstdio>
+
+#include "platform/framework/console_front_end.h"
+#ifdef VEXLOR_HAVE_GUI
+#include "platform/framework/wx/wx_front_end.h"
+#endif
+
+namespace {
+
+std::unique_ptr<FrontEnd> ConsoleFrontEndWithSignals() {
+    ConsoleFrontEnd::InstallSignalHandlers();
+    return std::make_unique<ConsoleFrontEnd>();
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> ChooseFrontEnd(FrontEndChoice choice) {
+    if (choice == FrontEndChoice::Console) {
+        return ConsoleFrontEndWithSignals();
+    }
+#ifdef VEXLOR_HAVE_GUI
+    if (auto desktop = CreateWxFrontEnd()) {
+        return desktop;
+    }
+#endif
+    if (choice == FrontEndChoice::Gui) {
+        std::fputs("Vexlor: the desktop front end is not available here; using the console.\n", stderr);
+    }
+    return ConsoleFrontEndWithSignals();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/framework/command_line_info.h"
+
+// The command line "-a {MDB-file} -r {report-file} [-k {keyword}]...": any error shows the usage box
+// and ends the process with exit code 1.
+class CScanCommandLineInfo : public CCommandLineInfo {
+public:
+    enum Pending : std::int32_t { None = 0, DatabasePath = 1, ReportPath = 2, Keyword = 3 };
+
+    ~CScanCommandLineInfo() override = default;
+
+    void ParseParam(const std::string& param, bool isFlag, bool isLast) override;
+    // A minus sign always starts an option; a slash does only where no value is expected, so that
+    // absolute paths can follow -a and -r.
+    bool IsFlagParameter(const std::string& rawParam) const override;
+
+    std::string m_strDatabase;
+    std::string m_strReport;
+    std::string m_strKeywords;  // each keyword as a tab and the keyword in upper case
+    std::int32_t m_nPending = None;
+
+private:
+    void ParseOption(const std::string& option);
+};
+
+// The text of the usage box.
+extern const char* const kUsageText;
+
+// Shows the usage box and ends the process with exit code 1.
+[[noreturn]] void ShowUsageAndExit();

@@ -1,0 +1,121 @@
+#include "app/alias_query_lookup.h"
+#include "app/report_frame.h"
+#include "app/scan_app.h"
+#include "app/scan_queries.h"
+#include "database/shared_database.h"
+#include "platform/dao/dao_database.h"
+#include "platform/dao/dao_exception.h"
+#include "platform/dao/dao_querydef.h"
+#include "platform/dao/dao_recordset.h"
+#include "platform/framework/date_time.h"
+#include "platform/framework/file_exception.h"
+#include "platform/framework/front_end.h"
+#include "platform/framework/message_box.h"
+#include "platform/framework/stdio_file.h"
+#include "platform/framework/text_format.h"
+#include "scanner/scan_globals.h"
+#include "scanner/statement_scanner.h"
+#include "ui/scan_progress_dlg.h"
+
+const char* const kDefaultDatabasePath = "C:\\Program Files\\Morvane\\Trelvo\\Data\\Trelvo.mdb";
+const char* const kDefaultReportPath = "C:\\Vexlor.txt";
+
+namespace {
+
+// A script's name or source as text; a Null value is scanned as the empty text.
+std::string FieldText(CDaoRecordset& records, const char* field) {
+    COleVariant value = records.GetFieldValue(field);
+    if (value.IsNull()) {
+        return {};
+    }
+    value.ChangeType(VT_BSTR);
+    return value.TakeText();
+}
+
+std::int32_t CountScripts() {
+    CDaoRecordset countSet(SharedDatabase.get());
+    countSet.Open(dbOpenSnapshot, kCountScriptsSql, dbReadOnly);
+    COleVariant count = countSet.GetFieldValue("[COUNT]");
+    count.ChangeType(VT_I4);
+    countSet.Close();
+    return count.Long();
+}
+
+std::string CompletionText(const std::string& reportPath) {
+    return "The scan is completed.\r\nPlease read the report in file " + reportPath +
+           "\r\n\r\nClick OK to view the report in NotePad, click Cancel to quit.";
+}
+
+}  // namespace
+
+int CScanApp::Run() {
+    CScanProgressDlg dialog;
+    dialog.ShowWindow();
+    if (!dialog.PumpMessages() || dialog.m_bCancelled) {
+        return 0;
+    }
+
+    const std::string databasePath =
+        theCommandLine.m_strDatabase.empty() ? kDefaultDatabasePath : theCommandLine.m_strDatabase;
+    const std::string reportPath = theCommandLine.m_strReport.empty() ? kDefaultReportPath : theCommandLine.m_strReport;
+    if (!theCommandLine.m_strKeywords.empty()) {
+        SuspectList = theCommandLine.m_strKeywords + "\t";
+    }
+
+    CurrentDatabasePath = databasePath;
+    if (!OpenAndValidateDatabase()) {
+        AfxExit(1);
+    }
+
+    try {
+        CStdioFile report(reportPath, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::shareExclusive |
+                                          CStdioFile::typeText);
+        WriteReportHeader(report, databasePath, COleDateTime::GetCurrentTime().Format());
+        try {
+            ScanAllScripts(report, dialog);
+        } catch (const CDaoException& error) {
+            WriteDatabaseErrorBlock(report, error);
+        }
+        if (dialog.m_bCancelled) {
+            WriteAbortedBlock(report);
+        }
+        WriteTotalsAndVerdict(report, ScanCounters);
+        report.Close();
+    } catch (const CFileException&) {
+        // The report is missing or cut short; the completion box still names its path.
+    }
+
+    dialog.SetStatusText("Done.");
+    if (AfxMessageBox(CompletionText(reportPath), MB_ICONINFORMATION | MB_OKCANCEL) == IDOK) {
+        TheFrontEnd().OpenViewer(reportPath);
+    }
+    AfxDaoTerm();
+    return 0;
+}
+
+void CScanApp::ScanAllScripts(TextOutput& report, CScanProgressDlg& dialog) {
+    CDaoQueryDef aliasDefinition(SharedDatabase.get());
+    aliasDefinition.Create("", kAliasQuerySql);
+    aliasDefinition.SetParamValue("PARAM0", COleVariant(std::string(), VT_BSTRT));
+    CDaoRecordset aliasQuery(SharedDatabase.get());
+    aliasQuery.Open(&aliasDefinition, dbOpenSnapshot, dbReadOnly);
+
+    const std::int32_t scriptCount = CountScripts();
+    dialog.SetStatusText(FormatText("Scanning %ld scripts ...", static_cast<long>(scriptCount)));
+    dialog.SetProgressRange(0, scriptCount, 1);
+    dialog.SetProgressPos(0);
+
+    CDaoRecordset scripts(SharedDatabase.get());
+    scripts.Open(dbOpenSnapshot, kScriptsSql, dbReadOnly);
+    AliasQueryLookup aliasLookup(aliasQuery);
+    while (!scripts.IsEOF() && dialog.PumpMessages() && !dialog.m_bCancelled) {
+        const std::string name = FieldText(scripts, "[ZV_NAME]");
+        const std::string source = FieldText(scripts, "[SOURCE_CODE]");
+        ScanScript(name, source, report, aliasLookup);
+        scripts.MoveNext();
+        ++ScanCounters.ScriptsScanned;
+        dialog.SetProgressPos(ScanCounters.ScriptsScanned);
+    }
+    scripts.Close();
+    SharedDatabase->Close();
+}

@@ -1,0 +1,35 @@
+#include "database/configuration_recordsets.h"
+
+#include "platform/dao/dao_field_exchange.h"
+
+CDaoODBCInfo::CDaoODBCInfo(CDaoDatabase* database) : CDaoRecordset(database) {
+    m_nFields = 2;
+    m_nDefaultType = dbOpenSnapshot;
+}
+
+std::string CDaoODBCInfo::GetDefaultSQL() {
+    return "[ODBCINFO]";
+}
+
+void CDaoODBCInfo::DoFieldExchange(CDaoFieldExchange* fieldExchange) {
+    fieldExchange->SetFieldType(CDaoFieldExchange::outputColumn);
+    DFX_Text(fieldExchange, "[ODBCINFO]", m_ODBCINFO, 255, AFX_DAO_ENABLE_FIELD_CACHE);
+    DFX_Text(fieldExchange, "[DATA]", m_DATA, 255, AFX_DAO_ENABLE_FIELD_CACHE);
+}
+
+CDaoUserSet::CDaoUserSet(CDaoDatabase* database) : CDaoRecordset(database) {
+    m_nFields = 4;
+    m_nDefaultType = dbOpenDynaset;
+}
+
+std::string CDaoUserSet::GetDefaultSQL() {
+    return "ZV_DTLSYSTEM";
+}
+
+void CDaoUserSet::DoFieldExchange(CDaoFieldExchange* fieldExchange) {
+    fieldExchange->SetFieldType(CDaoFieldExchange::outputColumn);
+    DFX_Long(fieldExchange, "CS", m_CS, AFX_DAO_ENABLE_FIELD_CACHE);
+    DFX_Short(fieldExchange, "SCHEMA_VERSION", m_SCHEMA_VERSION, AFX_DAO_ENABLE_FIELD_CACHE);
+    DFX_Long(fieldExchange, "DPU", m_DPU, AFX_DAO_ENABLE_FIELD_CACHE);
+    DFX_Long(fieldExchange, "RTU", m_RTU, AFX_DAO_ENABLE_FIELD_CACHE);
+}

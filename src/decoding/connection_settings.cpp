@@ -1,0 +1,3 @@
+#include "decoding/connection_settings.h"
+
+ConnectionSettingSet ConnectionSettings;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// Reads the schema file named in ConnectionSettings.schemaFilePath and, on success, replaces the
+// connection string, the connect options and the schema name there. Returns false, showing nothing
+// and changing nothing, when the file cannot be opened; a failure after the open throws CFileException.
+bool ReadSchemaFile();
+
+// The connection string held in a schema file's contents: the two leading characters are skipped,
+// the rest decrypted with the IceKeyText setting, and leading white space removed.
+std::string DecodeSchemaContents(const std::string& contents);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/framework/front_end.h"
+
+// The front end for terminals: the dialog is a status line and a progress bar on standard error
+// (redrawn in place on a terminal, plain lines otherwise); Ctrl-C is the dialog's cancel command,
+// a second Ctrl-C ends the program at once (status 130); SIGTERM or SIGHUP is the quit request.
+// Boxes print on standard error; a box with a choice asks only when stdin and stderr are terminals
+// and otherwise takes the negative answer.
+class ConsoleFrontEnd : public FrontEnd {
+public:
+    ConsoleFrontEnd();
+    ~ConsoleFrontEnd() override;
+
+    std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
+                                                     DialogCommandTarget& target) override;
+    bool PeekMessage() override;
+    bool PumpMessage() override;
+    bool OnIdle(long count) override;
+    void PostQuitMessage(int exitCode) override;
+    int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    bool OpenViewer(const std::string& path) override;
+
+    // Installs the signal handlers of the console (Ctrl-C, SIGTERM, SIGHUP); done once per process.
+    static void InstallSignalHandlers();
+
+private:
+    class ConsoleDialog;
+    friend class ConsoleDialog;
+
+    ConsoleDialog* m_activeDialog = nullptr;
+    unsigned m_cancelsDispatched = 0;
+};

@@ -1,0 +1,22 @@
+#include "platform/framework/date_time.h"
+
+#include <locale.h>
+#include <time.h>
+
+COleDateTime COleDateTime::GetCurrentTime() {
+    return COleDateTime(std::time(nullptr));
+}
+
+std::string COleDateTime::Format() const {
+    // The user's locale writes the date (%x) and the time (%X); "C" when the locale is unknown.
+    locale_t userLocale = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
+    if (userLocale == static_cast<locale_t>(nullptr)) {
+        userLocale = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(nullptr));
+    }
+    struct tm local {};
+    localtime_r(&m_time, &local);
+    char text[128] = {};
+    const std::size_t length = strftime_l(text, sizeof text, "%x %X", &local, userLocale);
+    freelocale(userLocale);
+    return std::string(text, length);
+}

@@ -1,0 +1,13 @@
+#include "platform/framework/message_box.h"
+
+#include "platform/framework/application.h"
+#include "platform/framework/front_end.h"
+
+int AfxMessageBox(const std::string& text, unsigned style) {
+    const CWinApp* app = AfxGetApp();
+    return MessageBox(text, app != nullptr ? app->AppName() : std::string("Vexlor"), style);
+}
+
+int MessageBox(const std::string& text, const std::string& caption, unsigned style) {
+    return TheFrontEnd().MessageBox(text, caption, style);
+}

@@ -1,0 +1,23 @@
+#include "platform/framework/os_file_errors.h"
+
+#include <cerrno>
+
+CFileException::Cause FileCauseFromErrno(int error) {
+    switch (error) {
+    case ENOENT:
+        return CFileException::fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EISDIR:
+        return CFileException::badPath;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return CFileException::accessDenied;
+    case ENOSPC:
+    case EDQUOT:
+        return CFileException::diskFull;
+    default:
+        return CFileException::genericException;
+    }
+}

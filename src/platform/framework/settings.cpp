@@ -1,0 +1,181 @@
+#include "platform/framework/settings.h"
+
+#include <iconv.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+constexpr std::size_t kMaxIceKeyLength = 49;
+
+struct SettingName {
+    const char* environmentName;
+    const char* fileName;
+};
+constexpr SettingName kIceKey{"VEXLOR_ICE_KEY_TEXT", "IceKeyText"};
+constexpr SettingName kCodePage{"VEXLOR_CODE_PAGE", "CodePage"};
+constexpr SettingName kFrontEnd{"VEXLOR_FRONT_END", "FrontEnd"};
+constexpr SettingName kViewer{"VEXLOR_VIEWER", "Viewer"};
+constexpr SettingName kOdbcTimeout{"VEXLOR_ODBC_LOGIN_TIMEOUT", "OdbcLoginTimeout"};
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// "Name = value" lines; blank lines and lines starting with '#' are passed over.
+std::map<std::string, std::string> ParseConfigText(const std::string& configText) {
+    std::map<std::string, std::string> values;
+    std::istringstream lines(configText);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed.front() == '#') {
+            continue;
+        }
+        const auto equals = trimmed.find('=');
+        if (equals == std::string::npos) {
+            throw SettingsError("Line " + std::to_string(number) + " of the configuration file is not of the form Name = value.");
+        }
+        values[Trim(trimmed.substr(0, equals))] = Trim(trimmed.substr(equals + 1));
+    }
+    return values;
+}
+
+class SettingSources {
+public:
+    SettingSources(const std::map<std::string, std::string>& environment, const std::string& configText)
+        : m_environment(environment), m_file(ParseConfigText(configText)) {}
+
+    std::optional<std::string> Find(const SettingName& name) const {
+        if (const auto found = m_environment.find(name.environmentName); found != m_environment.end()) {
+            return found->second;
+        }
+        if (const auto found = m_file.find(name.fileName); found != m_file.end()) {
+            return found->second;
+        }
+        return std::nullopt;
+    }
+
+private:
+    const std::map<std::string, std::string>& m_environment;
+    std::map<std::string, std::string> m_file;
+};
+
+FrontEndChoice ParseFrontEnd(const std::string& value) {
+    if (value == "auto" || value.empty()) {
+        return FrontEndChoice::Automatic;
+    }
+    if (value == "console") {
+        return FrontEndChoice::Console;
+    }
+    if (value == "gui") {
+        return FrontEndChoice::Gui;
+    }
+    throw SettingsError("The front-end setting '" + value + "' is not one of auto, console or gui.");
+}
+
+void CheckCodePage(const std::string& codePage) {
+    iconv_t converter = iconv_open(codePage.c_str(), "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        throw SettingsError("The code page setting '" + codePage + "' is not known to this system.");
+    }
+    iconv_close(converter);
+}
+
+int ParseTimeout(const std::string& value) {
+    std::size_t used = 0;
+    int seconds = 0;
+    try {
+        seconds = std::stoi(value, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != value.size() || seconds < 1 || seconds > 3600) {
+        throw SettingsError("The ODBC login time-out setting must be a number of seconds from 1 to 3600.");
+    }
+    return seconds;
+}
+
+std::map<std::string, std::string> ProcessEnvironment() {
+    std::map<std::string, std::string> environment;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const auto equals = text.find('=');
+        if (equals != std::string::npos) {
+            environment[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+    }
+    return environment;
+}
+
+std::string UserConfigText(const std::map<std::string, std::string>& environment) {
+    std::string folder;
+    if (const auto xdg = environment.find("XDG_CONFIG_HOME"); xdg != environment.end() && !xdg->second.empty()) {
+        folder = xdg->second;
+    } else if (const auto home = environment.find("HOME"); home != environment.end() && !home->second.empty()) {
+        folder = home->second + "/.config";
+    } else {
+        return {};
+    }
+    std::ifstream file(folder + "/vexlor/vexlor.conf", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::unique_ptr<Settings>& InstalledSettings() {
+    static std::unique_ptr<Settings> settings;
+    return settings;
+}
+
+}  // namespace
+
+Settings ParseSettings(const std::map<std::string, std::string>& environment, const std::string& configText) {
+    const SettingSources sources(environment, configText);
+    Settings settings;
+    if (const auto key = sources.Find(kIceKey)) {
+        if (key->size() > kMaxIceKeyLength) {
+            throw SettingsError("The IceKeyText setting is longer than 49 characters.");
+        }
+        settings.iceKeyText = *key;
+    }
+    if (const auto codePage = sources.Find(kCodePage); codePage && !codePage->empty()) {
+        CheckCodePage(*codePage);
+        settings.codePage = *codePage;
+    }
+    if (const auto frontEnd = sources.Find(kFrontEnd)) {
+        settings.frontEnd = ParseFrontEnd(*frontEnd);
+    }
+    if (const auto viewer = sources.Find(kViewer)) {
+        settings.viewer = *viewer;
+    }
+    if (const auto timeout = sources.Find(kOdbcTimeout)) {
+        settings.odbcLoginTimeoutSeconds = ParseTimeout(*timeout);
+    }
+    return settings;
+}
+
+const Settings& CurrentSettings() {
+    auto& settings = InstalledSettings();
+    if (!settings) {
+        const auto environment = ProcessEnvironment();
+        settings = std::make_unique<Settings>(ParseSettings(environment, UserConfigText(environment)));
+    }
+    return *settings;
+}
+
+void InstallSettings(const Settings& settings) {
+    InstalledSettings() = std::make_unique<Settings>(settings);
+}

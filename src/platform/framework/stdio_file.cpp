@@ -1,0 +1,96 @@
+#include "platform/framework/stdio_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/framework/file_exception.h"
+#include "platform/framework/os_file_errors.h"
+
+namespace {
+
+constexpr std::size_t kFlushThreshold = 64 * 1024;
+
+[[noreturn]] void ThrowFromErrno(const std::string& path) {
+    const int error = errno;
+    throw CFileException(FileCauseFromErrno(error), error, path);
+}
+
+}  // namespace
+
+CStdioFile::CStdioFile(const std::string& path, unsigned openFlags) : m_strPath(path) {
+    int flags = O_CLOEXEC;
+    flags |= (openFlags & modeWrite) ? O_WRONLY : O_RDONLY;
+    if (openFlags & modeCreate) {
+        flags |= O_CREAT | O_TRUNC;
+    }
+    m_fd = ::open(path.c_str(), flags, 0666);
+    if (m_fd < 0) {
+        ThrowFromErrno(path);
+    }
+    m_buffer.reserve(kFlushThreshold + 1024);
+}
+
+CStdioFile::~CStdioFile() {
+    if (m_fd >= 0) {
+        try {
+            Flush();
+        } catch (const CFileException&) {
+            // Destruction on an error path: the failure was already reported or is being handled.
+        }
+        ::close(m_fd);
+    }
+}
+
+void CStdioFile::WriteString(std::string_view text) {
+    if (m_fd < 0) {
+        throw CFileException(CFileException::genericException, EBADF, m_strPath);
+    }
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            m_buffer.append(text.substr(start, i - start));
+            m_buffer.append("\r\n");
+            start = i + 1;
+        }
+    }
+    m_buffer.append(text.substr(start));
+    if (m_buffer.size() >= kFlushThreshold) {
+        Flush();
+    }
+}
+
+void CStdioFile::Flush() {
+    std::size_t written = 0;
+    while (written < m_buffer.size()) {
+        const ssize_t n = ::write(m_fd, m_buffer.data() + written, m_buffer.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            m_buffer.clear();
+            ThrowFromErrno(m_strPath);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    m_buffer.clear();
+}
+
+void CStdioFile::Close() {
+    if (m_fd < 0) {
+        return;
+    }
+    const int fd = m_fd;
+    try {
+        Flush();
+    } catch (const CFileException&) {
+        m_fd = -1;
+        ::close(fd);
+        throw;
+    }
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        ThrowFromErrno(m_strPath);
+    }
+}

@@ -1,0 +1,4 @@
+#include "scanner/scan_globals.h"
+
+std::string SuspectList = kDefaultSuspectList;
+ScanCounterSet ScanCounters;

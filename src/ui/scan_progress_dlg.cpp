@@ -1,0 +1,59 @@
+#include "ui/scan_progress_dlg.h"
+
+#include "resources/progress_dialog_template.h"
+
+CScanProgressDlg::CScanProgressDlg(void* /*parentWindow*/)
+    : m_window(TheFrontEnd().CreateDialogWindow(ProgressDialogTemplate(), *this)) {
+    DoDataExchange();
+}
+
+CScanProgressDlg::~CScanProgressDlg() = default;
+
+void CScanProgressDlg::DoDataExchange() {
+    DDX_Control(*m_window, IDC_PROGRESS, m_ctlProgress);
+    DDX_Control(*m_window, IDC_STATUS, m_ctlStatus);
+    DDX_Control(*m_window, IDC_CANCEL_BUTTON, m_ctlCancel);
+}
+
+void CScanProgressDlg::ShowWindow() {
+    m_window->Show();
+}
+
+void CScanProgressDlg::SetStatusText(const std::string& text) {
+    m_ctlStatus.SetWindowText(text);
+}
+
+void CScanProgressDlg::SetProgressRange(int lower, int upper, int step) {
+    const unsigned long bounds = (static_cast<unsigned long>(lower) & 0xFFFFu) |
+                                 ((static_cast<unsigned long>(upper) & 0xFFFFu) << 16);
+    m_ctlProgress.SendMessage(PBM_SETRANGE, 0, bounds);
+    m_ctlProgress.SendMessage(PBM_SETSTEP, static_cast<unsigned long>(step), 0);
+}
+
+void CScanProgressDlg::SetProgressPos(int position) {
+    m_ctlProgress.SendMessage(PBM_SETPOS, static_cast<unsigned long>(position), 0);
+}
+
+bool CScanProgressDlg::PumpMessages() {
+    FrontEnd& frontEnd = TheFrontEnd();
+    while (frontEnd.PeekMessage()) {
+        if (!frontEnd.PumpMessage()) {
+            frontEnd.PostQuitMessage(0);
+            return false;
+        }
+    }
+    for (long count = 0; frontEnd.OnIdle(count); ++count) {
+    }
+    return true;
+}
+
+void CScanProgressDlg::OnCancel() {
+    m_bCancelled = true;
+    m_ctlCancel.EnableWindow(false);
+}
+
+void CScanProgressDlg::OnDialogCommand(int controlId) {
+    if (controlId == IDC_CANCEL_BUTTON) {
+        OnCancel();
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/framework/dialog_controls.h"
+#include "platform/framework/front_end.h"
+
+// The scan's modeless progress dialog (template 129): a status line, a progress bar and Cancel.
+// It also pumps the front end's events at the run's checkpoints.
+class CScanProgressDlg : public DialogCommandTarget {
+public:
+    explicit CScanProgressDlg(void* parentWindow = nullptr);
+    ~CScanProgressDlg() override;
+    CScanProgressDlg(const CScanProgressDlg&) = delete;
+    CScanProgressDlg& operator=(const CScanProgressDlg&) = delete;
+
+    void ShowWindow();
+    void SetStatusText(const std::string& text);
+    void SetProgressRange(int lower, int upper, int step);
+    void SetProgressPos(int position);
+    // Handles what is pending, then idle work; false when the quit request was met (it stays posted).
+    bool PumpMessages();
+
+    // The cancel command: the flag is set, the button disabled, the dialog stays.
+    void OnCancel();
+
+    bool m_bCancelled = false;
+
+private:
+    void DoDataExchange();
+    void OnDialogCommand(int controlId) override;
+
+    std::unique_ptr<DialogWindow> m_window;
+    CProgressCtrl m_ctlProgress;
+    CStatic m_ctlStatus;
+    CWnd m_ctlCancel;
+};

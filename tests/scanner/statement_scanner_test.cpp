@@ -1,0 +1,351 @@
+#include "scanner/statement_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/framework/file_exception.h"
+#include "scanner_test_support.h"
+
+namespace {
+
+struct Counts {
+    std::int32_t scriptsWithSuspectAttach = 0;
+    std::int32_t mappedAttaches = 0;
+    std::int32_t rawAttaches = 0;
+    std::int32_t suspectOthers = 0;
+    bool operator==(const Counts&) const = default;
+};
+
+void PrintTo(const Counts& counts, std::ostream* out) {
+    *out << "{scripts " << counts.scriptsWithSuspectAttach << ", mapped " << counts.mappedAttaches << ", raw "
+         << counts.rawAttaches << ", suspect " << counts.suspectOthers << "}";
+}
+
+Counts CurrentCounts() {
+    return {ScanCounters.ScriptsWithSuspectAttach, ScanCounters.MappedAttaches, ScanCounters.RawAttaches,
+            ScanCounters.SuspectOthers};
+}
+
+// The report section of script S1 with these finding lines; nothing at all without findings.
+std::string SectionOfS1(const std::vector<std::string>& findings) {
+    if (findings.empty()) {
+        return "";
+    }
+    std::string section = "\nScript 'S1'\n";
+    for (const std::string& finding : findings) {
+        section += finding + "\n";
+    }
+    return section;
+}
+
+class StatementScannerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetScanGlobals(); }
+    void TearDown() override { ResetScanGlobals(); }
+
+    // Scans the source as script S1 into a fresh report, from fresh counters, and returns the report.
+    std::string Scan(const std::string& source) {
+        ResetCountersOnly();
+        StringReport report;
+        ScanScript("S1", source, report, m_aliases);
+        return report.GetText();
+    }
+    static void ResetCountersOnly() { ScanCounters = ScanCounterSet{}; }
+
+    InMemoryAliasLookup m_aliases = MakeSampleAliasTable();
+};
+
+struct ScanCase {
+    const char* name;
+    std::string source;  // "\n" stands for each of the line-end forms in turn
+    std::vector<std::string> findings;
+    Counts counts;
+};
+
+// Runs every case once for each line-end form: the findings must not depend on it.
+void ExpectScans(StatementScannerTest& test, const std::vector<ScanCase>& cases,
+                 std::string (StatementScannerTest::*scan)(const std::string&)) {
+    for (const ScanCase& c : cases) {
+        for (const auto& [formName, lineEnd] : LineEndForms()) {
+            SCOPED_TRACE(::testing::Message() << c.name << " with " << formName);
+            EXPECT_EQ((test.*scan)(WithLineEnds(c.source, lineEnd)), SectionOfS1(c.findings));
+            EXPECT_EQ(CurrentCounts(), c.counts);
+        }
+    }
+}
+
+class ScanScriptCases : public StatementScannerTest {
+protected:
+    void ExpectAll(const std::vector<ScanCase>& cases) { ExpectScans(*this, cases, &ScanScriptCases::Scan); }
+};
+
+TEST_F(ScanScriptCases, ReportsRawAttachesAndSuspectStatementsAfterThem) {
+    ExpectAll({
+        {"raw attach alone",
+         "' Login\n\nAttach \"~IEXPLORE.EXE~Main Window\"\nEnd\n",
+         {"    3 Attach \"~IEXPLORE.EXE~Main Window\""},
+         {1, 0, 1, 0}},
+        {"mapped attach released by a suspect",
+         "x = 1\n\nAttach \"Browser\"\nWindow(\"w\")\nComboBox(\"c\")\n",
+         {"    3 Attach \"Browser\"", "    5     ComboBox(\"c\")"},
+         {1, 1, 0, 1}},
+        {"mapped attach written once for two suspects",
+         "x = 1\n\nAttach \"Browser\"\n\nComboText(1)\n\nlistbox(2)\n",
+         {"    3 Attach \"Browser\"", "    5     ComboText(1)", "    7     listbox(2)"},
+         {1, 1, 0, 2}},
+        {"mapped attach without suspect",
+         "x = 1\n\nAttach(\"Classic\")\nWindow(1)\n",
+         {},
+         {0, 0, 0, 0}},
+        {"mapped attach dropped by another attach",
+         "Attach \"Browser\"\nAttach \"Notepad\"\nComboBox(1)\n",
+         {},
+         {0, 0, 0, 0}},
+        {"second mapped attach replaces the first",
+         "Attach \"Browser\"\nAttach \"Classic\"\nComboBox(1)\n",
+         {"    2 Attach \"Classic\"", "    3     ComboBox(1)"},
+         {1, 1, 0, 1}},
+        {"raw attach drops a pending mapped one",
+         "Attach \"Browser\"\nAttach \"~IE4.EXE~\"\nComboBox(1)\n",
+         {"    2 Attach \"~IE4.EXE~\"", "    3     ComboBox(1)"},
+         {1, 0, 1, 1}},
+        {"suspect without attach", "ComboBox(1)\nAttach \"Notepad\"\nListBox(1)\n", {}, {0, 0, 0, 0}},
+        {"keyword in any case",
+         "attach \"~IE4.EXE~\"\ncombobox(1)\nComboBox(2)\nCOMBOBOX(3)\nComboBox2(4)\nCombo_Box(5)\n",
+         {"    1 attach \"~IE4.EXE~\"", "    2     combobox(1)", "    3     ComboBox(2)", "    4     COMBOBOX(3)"},
+         {1, 0, 1, 3}},
+        {"lines not beginning with a letter or underscore",
+         "Attach \"~IE4.EXE~\"\n\"ComboBox\n'ComboBox\n;ComboBox\n/ComboBox\n1 ComboBox\n(ComboBox\n_x ComboBox\n",
+         {"    1 Attach \"~IE4.EXE~\""},
+         {1, 0, 1, 0}},
+        {"leading blanks dropped, the rest kept",
+         "\t Attach \"~IE4.EXE~\" ' go\n \t ListBox(1) \t' pick  \n",
+         {"    1 Attach \"~IE4.EXE~\" ' go", "    2     ListBox(1) \t' pick  "},
+         {1, 0, 1, 1}},
+        {"one keyword per line",
+         "Attach \"~IE4.EXE~\" : ComboBox(1)\nWindow(1) : ComboBox(2)\nComboBox(3) : Attach \"Notepad\"\nListBox(4)\n",
+         {"    1 Attach \"~IE4.EXE~\" : ComboBox(1)", "    3     ComboBox(3) : Attach \"Notepad\"",
+          "    4     ListBox(4)"},
+         {1, 0, 1, 2}},
+        {"empty script", "", {}, {0, 0, 0, 0}},
+        {"blanks and line ends only", " \t\n\n  \n\t", {}, {0, 0, 0, 0}},
+    });
+}
+
+TEST_F(ScanScriptCases, TakesTheStatementNameFromAnAssignment) {
+    ExpectAll({
+        {"assigned suspect call",
+         "Attach \"~IE4.EXE~\"\nv = ComboBox(1)\nw=ListBox (2)\n",
+         {"    1 Attach \"~IE4.EXE~\"", "    2     v = ComboBox(1)", "    3     w=ListBox (2)"},
+         {1, 0, 1, 2}},
+        {"assigned suspect without parenthesis",
+         "Attach \"~IE4.EXE~\"\nv = ComboBox\n",
+         {"    1 Attach \"~IE4.EXE~\"", "    2     v = ComboBox"},
+         {1, 0, 1, 1}},
+        {"not an assignment of a statement",
+         "Attach \"~IE4.EXE~\"\nv = 5 : ComboBox(1)\nv = \"ComboBox\"\nIf v = ComboBox(1)\nv == ComboBox(1)\nv ComboBox(1)\n",
+         {"    1 Attach \"~IE4.EXE~\""},
+         {1, 0, 1, 0}},
+        {"assignment broken by a line end",
+         "Attach \"~IE4.EXE~\"\nv =\nComboBox(1)\n",
+         {"    1 Attach \"~IE4.EXE~\"", "    3     ComboBox(1)"},
+         {1, 0, 1, 1}},
+        {"assigned attach classified from its parenthesis",
+         "h = Attach (\"Browser\")\nComboBox(1)\n",
+         {"    1 h = Attach (\"Browser\")", "    2     ComboBox(1)"},
+         {1, 1, 0, 1}},
+        {"assigned attach without parenthesis is read from behind the variable",
+         "Attach \"~IE4.EXE~\"\nh = Attach \"~IE4.EXE~\"\nComboBox(1)\n",
+         {"    1 Attach \"~IE4.EXE~\""},
+         {1, 0, 1, 0}},
+    });
+}
+
+TEST_F(ScanScriptCases, PassesOverWhatAnAttachLeavesOnItsLine) {
+    ExpectAll({
+        {"bare attach swallows the next line",
+         "Attach\nAttach \"~IE4.EXE~\"\nComboBox(1)\n",
+         {},
+         {0, 0, 0, 0}},
+        {"bare attach with parenthesis swallows the next line",
+         "Attach \"~IE4.EXE~\"\nAttach (\nComboBox(1)\nComboBox(2)\n",
+         {"    1 Attach \"~IE4.EXE~\""},
+         {1, 0, 1, 0}},
+        {"unclosed target ends at its line end",
+         "Attach \"Browser\nAttach \"~IE4.EXE~\"\n",
+         {"    2 Attach \"~IE4.EXE~\""},
+         {1, 0, 1, 0}},
+        {"attach by variable",
+         "Attach \"~IE4.EXE~\"\nAttach hWnd\nComboBox(1)\n",
+         {"    1 Attach \"~IE4.EXE~\""},
+         {1, 0, 1, 0}},
+    });
+}
+
+TEST_F(ScanScriptCases, LeavesTheLastCharacterOfTheTextUnexamined) {
+    ExpectAll({
+        {"suspect keyword at the very end",
+         "Attach \"~IE4.EXE~\"\n  ComboBox",
+         {"    1 Attach \"~IE4.EXE~\""},
+         {1, 0, 1, 0}},
+        {"suspect keyword followed by a blank",
+         "Attach \"~IE4.EXE~\"\nComboBox ",
+         {"    1 Attach \"~IE4.EXE~\"", "    2     ComboBox "},
+         {1, 0, 1, 1}},
+        {"suspect call without line end",
+         "Attach \"~IE4.EXE~\"\nComboBox(1)",
+         {"    1 Attach \"~IE4.EXE~\"", "    2     ComboBox(1)"},
+         {1, 0, 1, 1}},
+        {"attach keyword at the very end", "Attach", {}, {0, 0, 0, 0}},
+        {"attach without line end", "Attach \"~IE4.EXE~\"", {"    1 Attach \"~IE4.EXE~\""}, {1, 0, 1, 0}},
+        {"assignment at the very end",
+         "Attach \"~IE4.EXE~\"\nv = ComboBox",
+         {"    1 Attach \"~IE4.EXE~\"", "    2     v = ComboBox"},
+         {1, 0, 1, 1}},
+    });
+}
+
+TEST_F(StatementScannerTest, SingleCharacterAtTheVeryEndIsNotExamined) {
+    SuspectList = "\tX\t";
+    EXPECT_EQ(Scan("Attach \"~IE4.EXE~\"\r\nX"), SectionOfS1({"    1 Attach \"~IE4.EXE~\""}));
+    EXPECT_EQ(Scan("Attach \"~IE4.EXE~\"\r\nX\r\n"),
+              SectionOfS1({"    1 Attach \"~IE4.EXE~\"", "    2     X"}));
+}
+
+// One transition: the state set up by line 1, the event on line 2, and a suspect probe on line 3
+// that shows the state reached.
+struct TransitionCase {
+    const char* name;
+    const char* stateLine;
+    const char* eventLine;
+    std::vector<std::string> findings;
+};
+
+TEST_F(StatementScannerTest, FollowsTheAttachStateTable) {
+    const char* idle = "x = Window(1)";
+    const char* active = "Attach \"~IE4.EXE~\"";
+    const char* pending = "Attach \"Browser\"";
+    const std::string activeLine = "    1 Attach \"~IE4.EXE~\"";
+    const std::string pendingLine = "    1 Attach \"Browser\"";
+    const std::string rawEvent = "    2 Attach \"~IEXPLORE.EXE~\"";
+    const std::string mappedEvent = "    2 Attach \"Classic\"";
+    const std::string suspectEvent = "    2     ListBox(2)";
+    const std::string probe = "    3     ComboBox(3)";
+
+    const std::vector<TransitionCase> cases = {
+        {"idle, raw attach", idle, "Attach \"~IEXPLORE.EXE~\"", {rawEvent, probe}},
+        {"idle, mapped attach", idle, "Attach \"Classic\"", {mappedEvent, probe}},
+        {"idle, other attach", idle, "Attach \"Notepad\"", {}},
+        {"idle, suspect", idle, "ListBox(2)", {}},
+        {"idle, other keyword", idle, "Window(2)", {}},
+        {"idle, no keyword", idle, "' ListBox(2)", {}},
+        {"active, raw attach", active, "Attach \"~IEXPLORE.EXE~\"", {activeLine, rawEvent, probe}},
+        {"active, mapped attach", active, "Attach \"Classic\"", {activeLine, mappedEvent, probe}},
+        {"active, other attach", active, "Attach \"Notepad\"", {activeLine}},
+        {"active, suspect", active, "ListBox(2)", {activeLine, suspectEvent, probe}},
+        {"active, other keyword", active, "Window(2)", {activeLine, probe}},
+        {"active, no keyword", active, "' ListBox(2)", {activeLine, probe}},
+        {"pending, raw attach", pending, "Attach \"~IEXPLORE.EXE~\"", {rawEvent, probe}},
+        {"pending, mapped attach", pending, "Attach \"Classic\"", {mappedEvent, probe}},
+        {"pending, other attach", pending, "Attach \"Notepad\"", {}},
+        {"pending, suspect", pending, "ListBox(2)", {pendingLine, suspectEvent, probe}},
+        {"pending, other keyword", pending, "Window(2)", {pendingLine, probe}},
+        {"pending, no keyword", pending, "' ListBox(2)", {pendingLine, probe}},
+    };
+    for (const TransitionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = std::string(c.stateLine) + "\r\n" + c.eventLine + "\r\nComboBox(3)\r\n";
+        EXPECT_EQ(Scan(source), SectionOfS1(c.findings));
+    }
+}
+
+TEST_F(StatementScannerTest, NeverTestsAnAttachAgainstTheSuspectList) {
+    SuspectList = "\tATTACH\tCOMBOBOX\t";
+    EXPECT_EQ(Scan("Attach \"~IE4.EXE~\"\nAttach \"~IE4.EXE~\"\nAttach \"Notepad\"\n"),
+              SectionOfS1({"    1 Attach \"~IE4.EXE~\"", "    2 Attach \"~IE4.EXE~\""}));
+    EXPECT_EQ(CurrentCounts(), (Counts{1, 0, 2, 0}));
+}
+
+TEST_F(StatementScannerTest, UsesTheKeywordsGivenInsteadOfTheDefaults) {
+    SuspectList = "\tBUTTON\tMY_KEY2\t";
+    EXPECT_EQ(Scan("Attach \"Classic\"\nComboBox(1)\nbutton(2)\nMy_key2 x\nMY_KEY\nKEY2(3)\nBUTTONS(4)\n"),
+              SectionOfS1({"    1 Attach \"Classic\"", "    3     button(2)", "    4     My_key2 x"}));
+    EXPECT_EQ(CurrentCounts(), (Counts{1, 1, 0, 2}));
+}
+
+TEST_F(StatementScannerTest, StartsEveryScriptIdleWhileCountersAccumulate) {
+    StringReport report;
+    ScanScript("S1", "Attach \"Browser\"\nComboBox(1)\n", report, m_aliases);
+    ScanScript("S2", "ComboBox(1)\nAttach \"Browser\"\n", report, m_aliases);
+    ScanScript("S3", "Attach \"~IE4.EXE~\"\nListBox(1)\n", report, m_aliases);
+    EXPECT_EQ(report.GetText(),
+              "\nScript 'S1'\n    1 Attach \"Browser\"\n    2     ComboBox(1)\n"
+              "\nScript 'S3'\n    1 Attach \"~IE4.EXE~\"\n    2     ListBox(1)\n");
+    EXPECT_EQ(CurrentCounts(), (Counts{2, 1, 1, 2}));
+    EXPECT_EQ(ScanCounters.ScriptsScanned, 0) << "the scan run counts the scripts";
+}
+
+TEST_F(StatementScannerTest, LooksUpOnlyAliasTargets) {
+    Scan("Attach \"~IE4.EXE~\"\nAttach \"~Other~\"\nAttach \"Browser\"\nAttach(\"Notepad\")\nAttach \"\"\n"
+         "' Attach \"Commented\"\nAttach \"Browser\" : Attach \"Second\"\n");
+    EXPECT_EQ(m_aliases.GetQueriedNames(), (std::vector<std::string>{"Browser", "Notepad", "Browser"}));
+}
+
+TEST_F(StatementScannerTest, NumbersLinesBeyondFiveDigits) {
+    const std::string source = std::string(99999, '\n') + "Attach \"~IE4.EXE~\"\r\nComboBox(1)\n";
+    EXPECT_EQ(Scan(source), SectionOfS1({"100000 Attach \"~IE4.EXE~\"", "100001     ComboBox(1)"}));
+}
+
+TEST_F(StatementScannerTest, MixedLineEndsCountLikeUniformOnes) {
+    EXPECT_EQ(Scan("' a\r\n' b\n\r' c\r' d\nAttach \"~IE4.EXE~\"\r\r\n\rListBox(1)\n"),
+              SectionOfS1({"    5 Attach \"~IE4.EXE~\"", "    8     ListBox(1)"}));
+}
+
+// Fails at the given write, the way a full disk does.
+class FailingReport : public TextOutput {
+public:
+    explicit FailingReport(int failingWrite) : m_nWritesLeft(failingWrite) {}
+    void WriteString(std::string_view text) override {
+        if (--m_nWritesLeft == 0) {
+            CFileException failure;
+            failure.m_cause = CFileException::diskFull;
+            throw failure;
+        }
+        m_strWritten += text;
+    }
+    std::string m_strWritten;
+
+private:
+    int m_nWritesLeft;
+};
+
+TEST_F(StatementScannerTest, ReportFailuresPassThroughWithEarlierLinesKept) {
+    FailingReport report(4);
+    try {
+        ScanScript("S1", "Attach \"~IE4.EXE~\"\nComboBox(1)\nListBox(2)\n", report, m_aliases);
+        FAIL() << "the report failure did not arrive";
+    } catch (const CFileException& failure) {
+        EXPECT_EQ(failure.m_cause, CFileException::diskFull);
+    }
+    EXPECT_EQ(report.m_strWritten, SectionOfS1({"    1 Attach \"~IE4.EXE~\"", "    2     ComboBox(1)"}));
+}
+
+struct LookupFailure {};
+
+class FailingAliasLookup : public AttachAliasLookup {
+public:
+    std::optional<std::string> FindModule(const std::string&) override { throw LookupFailure{}; }
+};
+
+TEST_F(StatementScannerTest, LookupFailuresPassThrough) {
+    StringReport report;
+    FailingAliasLookup failing;
+    EXPECT_NO_THROW(ScanScript("S1", "Attach \"~IE4.EXE~\"\n", report, failing));
+    EXPECT_THROW(ScanScript("S1", "Attach \"~IE4.EXE~\"\nAttach \"Browser\"\n", report, failing), LookupFailure);
+}
+
+} // namespace
