@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/odbc/odbc_handle.h"
+
+// The handles of one connection: an ODBC 3 environment and a connection handle on it.
+// Internal to the odbc layer.
+struct OdbcConnection {
+    OdbcConnection();
+
+    OdbcHandle environment;
+    OdbcHandle connection;
+};

@@ -1,0 +1,94 @@
+#include "platform/odbc/odbc_database.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+
+#include "platform/framework/settings.h"
+#include "platform/odbc/odbc_connection.h"
+#include "platform/odbc/odbc_exception.h"
+#include "platform/odbc/odbc_recordset.h"
+
+namespace {
+
+const OdbcHandle& AskForOdbc3(const OdbcHandle& environment) {
+    environment.Check(SQLSetEnvAttr(environment.Get(), SQL_ATTR_ODBC_VERSION,
+                                    reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+    return environment;
+}
+
+void SetConnectionAttribute(const OdbcHandle& connection, SQLINTEGER attribute, SQLULEN value) {
+    connection.Check(SQLSetConnectAttr(connection.Get(), attribute, reinterpret_cast<SQLPOINTER>(value), 0));
+}
+
+unsigned ConfiguredTimeout() {
+    return static_cast<unsigned>(std::max(0, CurrentSettings().odbcLoginTimeoutSeconds));
+}
+
+}  // namespace
+
+OdbcConnection::OdbcConnection()
+    : environment(OdbcHandleType::Environment, nullptr),
+      connection(OdbcHandleType::Connection, &AskForOdbc3(environment)) {}
+
+CDatabase::CDatabase() : m_dwLoginTimeout(ConfiguredTimeout()), m_dwQueryTimeout(ConfiguredTimeout()) {}
+
+CDatabase::~CDatabase() {
+    try {
+        Close();
+    } catch (const CDBException&) {
+        // The connection is released even when the driver reports a failed disconnect.
+    }
+}
+
+bool CDatabase::OpenEx(const std::string& connect, unsigned options) {
+    Close();
+    auto connection = std::make_unique<OdbcConnection>();
+    const OdbcHandle& handle = connection->connection;
+    SetConnectionAttribute(handle, SQL_ATTR_LOGIN_TIMEOUT, m_dwLoginTimeout);
+    SetConnectionAttribute(handle, SQL_ATTR_CONNECTION_TIMEOUT, m_dwQueryTimeout);
+    if ((options & openReadOnly) != 0) {
+        SetConnectionAttribute(handle, SQL_ATTR_ACCESS_MODE, SQL_MODE_READ_ONLY);
+    }
+    std::string text = connect;
+    const SQLRETURN result = SQLDriverConnect(handle.Get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+                                              SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (result == SQL_NO_DATA) {
+        return false;
+    }
+    handle.Check(result);
+    m_connection = std::move(connection);
+    return true;
+}
+
+bool CDatabase::IsOpen() const {
+    return m_connection != nullptr;
+}
+
+void CDatabase::Close() {
+    if (!m_connection) {
+        return;
+    }
+    for (CRecordset* recordset : std::vector<CRecordset*>(m_openRecordsets)) {
+        recordset->Close();
+    }
+    const auto connection = std::move(m_connection);
+    const SQLRETURN result = SQLDisconnect(connection->connection.Get());
+    connection->connection.Check(result);
+}
+
+OdbcConnection& CDatabase::Connection() const {
+    if (!m_connection) {
+        throw CDBException::Program("08003", "The connection to the data source is not open.");
+    }
+    return *m_connection;
+}
+
+void CDatabase::RegisterRecordset(CRecordset* recordset) {
+    m_openRecordsets.push_back(recordset);
+}
+
+void CDatabase::UnregisterRecordset(CRecordset* recordset) {
+    std::erase(m_openRecordsets, recordset);
+}

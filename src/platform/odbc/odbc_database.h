@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CRecordset;
+struct OdbcConnection;
+
+// A connection to an ODBC data source through the driver manager. The program has no connect
+// dialog: every connect is made from the full connect string, without prompting.
+class CDatabase {
+public:
+    enum OpenOptions : unsigned {
+        openReadOnly = 0x0002,  // ask the driver for read-only access
+        noOdbcDialog = 0x0008,  // never prompt for missing connect attributes
+    };
+
+    // The login and query time-outs start as the OdbcLoginTimeout setting.
+    CDatabase();
+    ~CDatabase();  // closes when open
+    CDatabase(const CDatabase&) = delete;
+    CDatabase& operator=(const CDatabase&) = delete;
+
+    // Connects with the connect string. False when the driver declined without an error; every
+    // failure raises CDBException, whose texts never include the connect string.
+    bool OpenEx(const std::string& connect, unsigned options = 0);
+    bool IsOpen() const;
+    // Closes the record sets still open on the connection, then disconnects. A failed disconnect
+    // raises CDBException; the connection is released either way.
+    void Close();
+
+    // Seconds to wait for the data source: while connecting, and for each request on the open
+    // connection (the query time-out of every statement). Applied at the next OpenEx.
+    void SetLoginTimeout(unsigned seconds) { m_dwLoginTimeout = seconds; }
+    void SetQueryTimeout(unsigned seconds) { m_dwQueryTimeout = seconds; }
+    unsigned GetQueryTimeout() const { return m_dwQueryTimeout; }
+
+private:
+    friend class CRecordset;
+    OdbcConnection& Connection() const;
+    void RegisterRecordset(CRecordset* recordset);
+    void UnregisterRecordset(CRecordset* recordset);
+
+    unsigned m_dwLoginTimeout;
+    unsigned m_dwQueryTimeout;
+    std::unique_ptr<OdbcConnection> m_connection;
+    std::vector<CRecordset*> m_openRecordsets;
+};

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/scan_command_line_info.h"
+
+namespace {
+
+struct ValidCase {
+    std::vector<std::string> parameters;
+    std::string database;
+    std::string report;
+    std::string keywords;
+};
+
+CScanCommandLineInfo Parse(const std::vector<std::string>& parameters) {
+    CScanCommandLineInfo info;
+    DispatchCommandLine(parameters, info);
+    return info;
+}
+
+class ValidCommandLine : public ::testing::TestWithParam<ValidCase> {};
+
+TEST_P(ValidCommandLine, GivesTheValues) {
+    const ValidCase& c = GetParam();
+    const CScanCommandLineInfo info = Parse(c.parameters);
+    EXPECT_EQ(info.m_strDatabase, c.database);
+    EXPECT_EQ(info.m_strReport, c.report);
+    EXPECT_EQ(info.m_strKeywords, c.keywords);
+    EXPECT_EQ(info.m_nPending, CScanCommandLineInfo::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, ValidCommandLine,
+    ::testing::Values(
+        ValidCase{{}, "", "", ""},
+        ValidCase{{"-a", "X.mdb", "-r", "out.txt"}, "X.mdb", "out.txt", ""},
+        ValidCase{{"-aX.mdb", "-rout.txt"}, "X.mdb", "out.txt", ""},
+        ValidCase{{"/a", "X.mdb", "-A", "Y.mdb"}, "Y.mdb", "", ""},
+        ValidCase{{"/AX.mdb"}, "X.mdb", "", ""},
+        ValidCase{{"-k", "combobox", "-kListView"}, "", "", "\tCOMBOBOX\tLISTVIEW"},
+        ValidCase{{"-K", "Edit", "/k", "listview"}, "", "", "\tEDIT\tLISTVIEW"},
+        ValidCase{{"-a", "x.mdb", "-a", "y.mdb"}, "y.mdb", "", ""},
+        ValidCase{{"-ax.mdb", "-a", "y.mdb"}, "y.mdb", "", ""},
+        ValidCase{{"-a", ""}, "", "", ""},
+        ValidCase{{"-report.txt"}, "", "eport.txt", ""},
+        // Absolute paths: a slash where a value is expected is that value.
+        ValidCase{{"-a", "/data/trelvo.mdb", "-r", "/tmp/report.txt"}, "/data/trelvo.mdb", "/tmp/report.txt", ""},
+        ValidCase{{"/a", "/data/x.mdb", "/k", "/odd"}, "/data/x.mdb", "", "\t/ODD"},
+        ValidCase{{"-a", "my file.mdb"}, "my file.mdb", "", ""}));
+
+class InvalidCommandLine : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(InvalidCommandLine, ShowsTheUsageAndExitsWithOne) {
+    const std::vector<std::string> parameters = GetParam();
+    EXPECT_EXIT(Parse(parameters), ::testing::ExitedWithCode(1), "Syntax:\n  Vexlor  -a \\{MDB-file\\}");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, InvalidCommandLine,
+    ::testing::Values(std::vector<std::string>{"x.mdb"}, std::vector<std::string>{"-a", "-r", "out.txt"},
+                      std::vector<std::string>{"-a"}, std::vector<std::string>{"-r", "x", "-k"},
+                      std::vector<std::string>{"-x"}, std::vector<std::string>{"-"},
+                      std::vector<std::string>{"/"}, std::vector<std::string>{"-ax.mdb", "-ay.mdb"},
+                      std::vector<std::string>{"-a", "x.mdb", "-ay.mdb"},
+                      std::vector<std::string>{"-rx", "-ry"}, std::vector<std::string>{"-k", ""},
+                      std::vector<std::string>{"-a", "-"}, std::vector<std::string>{"/x"}));
+
+TEST(UsageText, IsTheProgramsOwnText) {
+    EXPECT_STREQ(kUsageText,
+                 "The Vexlor utility program locates potential troublesome statements in your Trelvo scripts and "
+                 "lists them in a report file.\r\n\r\nSyntax:\r\n  Vexlor  -a {MDB-file}  -r {report-file}  "
+                 "[-k {keyword}]\r\nwhere:\r\n  {MDB-file} is the Trelvo database.\r\n  {report-file} is the output "
+                 "file for the list.\r\n  {keyword} is a specific Kelo script statement for which to search.");
+}
+
+}  // namespace

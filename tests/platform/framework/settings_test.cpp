@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "platform/framework/settings.h"
+
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+TEST(Settings, DefaultsWithoutEnvironmentOrFile) {
+    const Settings settings = ParseSettings({}, "");
+    EXPECT_EQ(settings.iceKeyText, "brumtoviskelan");
+    EXPECT_EQ(settings.codePage, "WINDOWS-1252");
+    EXPECT_EQ(settings.frontEnd, FrontEndChoice::Automatic);
+    EXPECT_EQ(settings.viewer, "");
+    EXPECT_EQ(settings.odbcLoginTimeoutSeconds, 15);
+}
+
+TEST(Settings, EnvironmentWinsOverTheFile) {
+    const std::string file =
+        "# comment\n\nIceKeyText = fromfile\nFrontEnd = gui\nViewer = less -R\nOdbcLoginTimeout = 30\n";
+    const Settings settings =
+        ParseSettings(Environment{{"VEXLOR_ICE_KEY_TEXT", "fromenv"}, {"VEXLOR_FRONT_END", "console"}}, file);
+    EXPECT_EQ(settings.iceKeyText, "fromenv");
+    EXPECT_EQ(settings.frontEnd, FrontEndChoice::Console);
+    EXPECT_EQ(settings.viewer, "less -R");
+    EXPECT_EQ(settings.odbcLoginTimeoutSeconds, 30);
+}
+
+TEST(Settings, AKeyOfFortyNineCharactersIsTheLongestAccepted) {
+    EXPECT_EQ(ParseSettings(Environment{{"VEXLOR_ICE_KEY_TEXT", std::string(49, 'k')}}, "").iceKeyText.size(), 49u);
+    try {
+        ParseSettings(Environment{{"VEXLOR_ICE_KEY_TEXT", std::string(50, 'k')}}, "");
+        FAIL() << "a 50-character key was accepted";
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(std::string(e.what()).find("kkkk"), std::string::npos) << "the key must not be shown";
+    }
+}
+
+TEST(Settings, BadValuesAreRefusedWithAClearMessage) {
+    const std::vector<std::pair<Environment, std::string>> cases = {
+        {{{"VEXLOR_FRONT_END", "x11"}}, "front-end"},
+        {{{"VEXLOR_CODE_PAGE", "NO-SUCH-CODEPAGE"}}, "code page"},
+        {{{"VEXLOR_ODBC_LOGIN_TIMEOUT", "0"}}, "time-out"},
+        {{{"VEXLOR_ODBC_LOGIN_TIMEOUT", "15s"}}, "time-out"},
+    };
+    for (const auto& [environment, expected] : cases) {
+        try {
+            ParseSettings(environment, "");
+            ADD_FAILURE() << "accepted " << environment.begin()->second;
+        } catch (const SettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(ParseSettings({}, "IceKeyText\n"), SettingsError);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/framework/front_end.h"
+
+// A front end for tests: records what the program shows and replays scripted events and answers.
+class RecordingFrontEnd : public FrontEnd {
+public:
+    struct Box {
+        std::string text;
+        std::string caption;
+        unsigned style;
+    };
+    struct DialogState {
+        std::string caption;
+        bool shown = false;
+        std::map<int, std::string> texts;
+        std::map<int, bool> enabled;
+        unsigned short lower = 0;
+        unsigned short upper = 100;
+        int position = 0;
+    };
+    enum class Event { Command, Quit };
+
+    std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
+                                                     DialogCommandTarget& target) override {
+        m_target = &target;
+        dialog_.caption = dialog.caption;
+        for (const DialogControl& control : dialog.controls) {
+            dialog_.texts[control.id] = control.text;
+            dialog_.enabled[control.id] = true;
+        }
+        return std::make_unique<Window>(*this);
+    }
+    bool PeekMessage() override { return !events.empty(); }
+    bool PumpMessage() override {
+        const auto [event, id] = events.front();
+        events.pop_front();
+        if (event == Event::Quit) {
+            return false;
+        }
+        if (m_target != nullptr) {
+            m_target->OnDialogCommand(id);
+        }
+        return true;
+    }
+    bool OnIdle(long count) override {
+        idleCounts.push_back(count);
+        return count < idleRounds - 1;
+    }
+    void PostQuitMessage(int) override { events.emplace_back(Event::Quit, 0); }
+    int MessageBox(const std::string& text, const std::string& caption, unsigned style) override {
+        boxes.push_back({text, caption, style});
+        if (answers.empty()) {
+            return 1;
+        }
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void BeginWaitCursor() override { ++waitCursorDepth; }
+    void EndWaitCursor() override { --waitCursorDepth; }
+    bool OpenViewer(const std::string& path) override {
+        viewedPaths.push_back(path);
+        return true;
+    }
+
+    DialogState dialog_;
+    std::deque<std::pair<Event, int>> events;
+    std::vector<long> idleCounts;
+    long idleRounds = 1;
+    std::vector<Box> boxes;
+    std::deque<int> answers;
+    int waitCursorDepth = 0;
+    std::vector<std::string> viewedPaths;
+
+private:
+    class Window : public DialogWindow {
+    public:
+        explicit Window(RecordingFrontEnd& owner) : m_owner(owner) {}
+        void Show() override { m_owner.dialog_.shown = true; }
+        void SetItemText(int id, const std::string& text) override { m_owner.dialog_.texts[id] = text; }
+        void EnableItem(int id, bool enable) override { m_owner.dialog_.enabled[id] = enable; }
+        void SetProgressRange(int, unsigned short lower, unsigned short upper) override {
+            m_owner.dialog_.lower = lower;
+            m_owner.dialog_.upper = upper;
+        }
+        void SetProgressPos(int, int position) override { m_owner.dialog_.position = position; }
+
+    private:
+        RecordingFrontEnd& m_owner;
+    };
+
+    DialogCommandTarget* m_target = nullptr;
+};
+
+// Installs a recording front end for the life of a test and restores the previous one afterwards.
+class ScopedRecordingFrontEnd {
+public:
+    ScopedRecordingFrontEnd() {
+        auto recorder = std::make_unique<RecordingFrontEnd>();
+        m_recorder = recorder.get();
+        m_previous = InstallFrontEnd(std::move(recorder));
+    }
+    ~ScopedRecordingFrontEnd() { InstallFrontEnd(std::move(m_previous)); }
+    RecordingFrontEnd& operator*() const { return *m_recorder; }
+    RecordingFrontEnd* operator->() const { return m_recorder; }
+
+private:
+    RecordingFrontEnd* m_recorder;
+    std::unique_ptr<FrontEnd> m_previous;
+};
