@@ -1,6 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -42,6 +45,7 @@ public:
     [[nodiscard]] std::int32_t GetLineNumber() const noexcept { return m_nLine; }
 
 private:
+    [[noreturn]] static void ThrowTextTooLong();
     [[noreturn]] static void ThrowReadAtEnd();
     [[noreturn]] static void ThrowPutBackWithoutRead();
     [[nodiscard]] char CharAt(std::int32_t index) const noexcept;
@@ -57,6 +61,12 @@ private:
     std::int32_t m_nMark = -1;
     std::int32_t m_nLine = 1;
 };
+
+inline ScriptCursor::ScriptCursor(std::string_view text) : m_strText(text) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        ThrowTextTooLong();
+    }
+}
 
 inline char ScriptCursor::CharAt(std::int32_t index) const noexcept {
     return m_strText[static_cast<std::size_t>(index)];
@@ -119,6 +129,49 @@ inline void ScriptCursor::SkipBlanks() noexcept {
 
 inline std::string_view ScriptCursor::ReadIdentifier() noexcept {
     return PassWhile(IsIdentifierChar);
+}
+
+inline std::int32_t ScriptCursor::FindLineEnd() const noexcept {
+    const std::size_t length = m_strText.size();
+    std::size_t index = static_cast<std::size_t>(m_nPos);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight characters per step: a byte of the word is zero where it matched CR or LF, and the
+        // lowest flagged byte is always a true match.
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080;
+        for (; length - index >= sizeof(std::uint64_t); index += sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, m_strText.data() + index, sizeof word);
+            const std::uint64_t crZeros = word ^ (kOnes * '\r');
+            const std::uint64_t lfZeros = word ^ (kOnes * '\n');
+            const std::uint64_t matches =
+                (((crZeros - kOnes) & ~crZeros) | ((lfZeros - kOnes) & ~lfZeros)) & kHighBits;
+            if (matches != 0) {
+                return static_cast<std::int32_t>(index + static_cast<std::size_t>(std::countr_zero(matches)) / 8);
+            }
+        }
+    }
+    while (index < length && !IsLineEndChar(m_strText[index])) {
+        ++index;
+    }
+    return static_cast<std::int32_t>(index);
+}
+
+inline std::string_view ScriptCursor::ReadRestOfLine() noexcept {
+    const std::int32_t start = m_nPos;
+    const std::int32_t lineEnd = FindLineEnd();
+    const std::string_view rest =
+        m_strText.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(lineEnd - start));
+    if (lineEnd < GetLength()) {
+        m_nPos = lineEnd;
+        GetNextChar();
+    } else {
+        if (lineEnd > start) {
+            m_nMark = lineEnd - 1;
+        }
+        m_nPos = lineEnd;
+    }
+    return rest;
 }
 
 inline void ScriptCursor::SkipLine() noexcept {

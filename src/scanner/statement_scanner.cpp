@@ -1,7 +1,6 @@
 #include "scanner/statement_scanner.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -9,6 +8,7 @@
 #include "scanner/finding_line.h"
 #include "scanner/scan_globals.h"
 #include "scanner/script_cursor.h"
+#include "scanner/suspect_matcher.h"
 
 namespace {
 
@@ -42,78 +42,83 @@ std::string_view ApplyAssignmentLookAhead(ScriptCursor& mainCursor, std::string_
     return assignedName;
 }
 
-// The state of one ScanScript call; nothing carries over to the next script.
+// The state of one ScanScript call; nothing carries over to the next script. The scanning cursors
+// are locals of Run and reach other functions only as copies, so that they can live in registers.
 class ScriptScan {
 public:
-    ScriptScan(const std::string& name, const std::string& source, TextOutput& report,
-               AttachAliasLookup& aliasQuery)
-        : m_strName(name), m_report(report), m_aliasQuery(aliasQuery), m_mainCursor(source) {}
+    ScriptScan(const std::string& name, TextOutput& report, AttachAliasLookup& aliasQuery)
+        : m_strName(name), m_report(report), m_aliasQuery(aliasQuery), m_suspects(SuspectList) {}
 
-    void Run();
+    void Run(std::string_view source);
 
 private:
-    void HandleAttach();
-    void HandleOtherKeyword(std::string_view keyword);
-    bool IsSuspect(std::string_view keyword);
+    // Returns the cursor where the classification left it.
+    ScriptCursor HandleAttach(ScriptCursor afterKeyword, ScriptCursor statementCursor);
+    void HandleOtherKeyword(std::string_view keyword, ScriptCursor statementCursor);
 
     const std::string& m_strName;
     TextOutput& m_report;
     AttachAliasLookup& m_aliasQuery;
-    ScriptCursor m_mainCursor;
-    ScriptCursor m_statementCursor;
+    SuspectMatcher m_suspects;
     ScriptCursor m_attachCursor;
-    std::string m_strFramedKeyword;
     bool m_bHeaderPending = true;
     bool m_bExplorerAttachActive = false;
     bool m_bMappedAttachPending = false;
 };
 
-void ScriptScan::Run() {
-    while (!m_mainCursor.IsAtEnd()) {
-        const char ch = m_mainCursor.GetNextChar();
-        if (IsBlank(ch) || ch == '\n') {
+void ScriptScan::Run(std::string_view source) {
+    ScriptCursor mainCursor(source);
+    while (!mainCursor.IsAtEnd()) {
+        // Blanks and line ends are passed over; a run of blanks is skipped in one go.
+        mainCursor.SkipBlanks();
+        if (mainCursor.IsAtEnd()) {
+            return;
+        }
+        const char ch = mainCursor.GetNextChar();
+        if (ch == '\n') {
             continue;
         }
         // A character that ends the text is never examined.
-        if (m_mainCursor.IsAtEnd()) {
+        if (mainCursor.IsAtEnd()) {
             return;
         }
-        m_statementCursor = m_mainCursor;
-        m_statementCursor.PutBack();
+        ScriptCursor statementCursor = mainCursor;
+        statementCursor.PutBack();
         if (!IsIdentifierStart(ch)) {
-            m_mainCursor.SkipLine();
+            mainCursor.SkipLine();
             continue;
         }
-        m_mainCursor.PutBack();
-        const std::string_view firstIdentifier = m_mainCursor.ReadIdentifier();
-        if (m_mainCursor.IsAtEnd()) {
+        mainCursor.PutBack();
+        const std::string_view firstIdentifier = mainCursor.ReadIdentifier();
+        if (mainCursor.IsAtEnd()) {
             return;
         }
-        const std::string_view keyword = ApplyAssignmentLookAhead(m_mainCursor, firstIdentifier);
+        const std::string_view keyword = ApplyAssignmentLookAhead(mainCursor, firstIdentifier);
         if (EqualsUpperCased(keyword, kAttachKeyword)) {
-            HandleAttach();
+            mainCursor = HandleAttach(mainCursor, statementCursor);
         } else {
-            HandleOtherKeyword(keyword);
+            HandleOtherKeyword(keyword, statementCursor);
         }
-        m_mainCursor.SkipLine();
+        mainCursor.SkipLine();
     }
 }
 
-void ScriptScan::HandleAttach() {
-    m_bExplorerAttachActive = ClassifyAttach(m_mainCursor, m_aliasQuery, m_bMappedAttachPending);
+ScriptCursor ScriptScan::HandleAttach(ScriptCursor afterKeyword, ScriptCursor statementCursor) {
+    m_bExplorerAttachActive = ClassifyAttach(afterKeyword, m_aliasQuery, m_bMappedAttachPending);
     if (!m_bExplorerAttachActive) {
         // Without an active attach a pending one could never be written.
         m_bMappedAttachPending = false;
     } else if (m_bMappedAttachPending) {
-        m_attachCursor = m_statementCursor;
+        m_attachCursor = statementCursor;
     } else {
         ++ScanCounters.RawAttaches;
-        WriteFinding(m_statementCursor, m_strName, m_report, m_bHeaderPending, false);
+        WriteFinding(statementCursor, m_strName, m_report, m_bHeaderPending, false);
     }
+    return afterKeyword;
 }
 
-void ScriptScan::HandleOtherKeyword(std::string_view keyword) {
-    if (!m_bExplorerAttachActive || !IsSuspect(keyword)) {
+void ScriptScan::HandleOtherKeyword(std::string_view keyword, ScriptCursor statementCursor) {
+    if (!m_bExplorerAttachActive || !m_suspects.Matches(keyword)) {
         return;
     }
     if (m_bMappedAttachPending) {
@@ -122,19 +127,12 @@ void ScriptScan::HandleOtherKeyword(std::string_view keyword) {
         m_bMappedAttachPending = false;
     }
     ++ScanCounters.SuspectOthers;
-    WriteFinding(m_statementCursor, m_strName, m_report, m_bHeaderPending, true);
-}
-
-bool ScriptScan::IsSuspect(std::string_view keyword) {
-    m_strFramedKeyword.assign(1, '\t');
-    std::transform(keyword.begin(), keyword.end(), std::back_inserter(m_strFramedKeyword), ToScriptUpper);
-    m_strFramedKeyword += '\t';
-    return SuspectList.find(m_strFramedKeyword) != std::string::npos;
+    WriteFinding(statementCursor, m_strName, m_report, m_bHeaderPending, true);
 }
 
 } // namespace
 
 void ScanScript(const std::string& name, const std::string& source, TextOutput& report,
                 AttachAliasLookup& aliasQuery) {
-    ScriptScan(name, source, report, aliasQuery).Run();
+    ScriptScan(name, report, aliasQuery).Run(source);
 }

@@ -59,7 +59,7 @@ TEST_F(SchemaFileTest, ReadsDecryptsAndSplitsTheFile) {
 TEST_F(SchemaFileTest, ReadsZeroBytesAsCiphertext) {
     // "wDAA" encrypts to a block that starts with a zero byte; the leading characters may be zero too.
     const std::string contents = SchemaFileContents("UID=wDAA;SCH=S1", std::string(2, '\0'));
-    ASSERT_EQ(contents[2 + 8 + 8], '\0');
+    ASSERT_EQ(contents[2 + 8], '\0');
     UseSchemaFile(contents + std::string(6, '\0'));
     ASSERT_TRUE(ReadSchemaFile());
     ExpectDecodedValues("UID=wDAA;SCH=S1", "UID=wDAA;", "S1");

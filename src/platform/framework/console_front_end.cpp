@@ -226,6 +226,14 @@ void ConsoleFrontEnd::InstallSignalHandlers() {
     sigemptyset(&terminate.sa_mask);
     sigaction(SIGTERM, &terminate, nullptr);
     sigaction(SIGHUP, &terminate, nullptr);
+
+    // A parent may have started us with these blocked; the console must still hear them.
+    sigset_t handled;
+    sigemptyset(&handled);
+    sigaddset(&handled, SIGINT);
+    sigaddset(&handled, SIGTERM);
+    sigaddset(&handled, SIGHUP);
+    sigprocmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
 std::unique_ptr<DialogWindow> ConsoleFrontEnd::CreateDialogWindow(const DialogTemplate& dialog,

@@ -28,8 +28,8 @@ TEST(StringTable, HoldsTheMessagesByNumber) {
     EXPECT_EQ(LoadString(15272), "Error connecting to ODBC data source '%s'\n\nError Code %d, %s\n%s");
     EXPECT_EQ(LoadString(15285), "Data Source Problem");
     EXPECT_EQ(LoadString(15226), "Unable to add \"%1\" to the database, record already exists.");
-    EXPECT_EQ(LoadString(15270).substr(0, 73),
-              "Failed to open database [%s].\n\nThis could be due to one of the following reasons:\n");
+    EXPECT_TRUE(LoadString(15270).starts_with(
+        "Failed to open database [%s].\n\nThis could be due to one of the following reasons:\n\n1. The Access"));
     EXPECT_TRUE(LoadString(15270).ends_with("Database Maintenance program.\n\nError"));
     EXPECT_EQ(LoadString(1), "");
 }

@@ -1,0 +1,99 @@
+#include "platform/framework/wx/toolkit_session.h"
+
+#include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+// The application object: the front end drives the toolkit itself, so there is nothing to start.
+class FrontEndApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+// Swallows the toolkit's log, so that no message of the toolkit reaches a stream or a window.
+class DiscardingLog : public wxLog {
+protected:
+    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override {}
+};
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// GTK writes its warnings to standard error through GLib's log writer, which can be replaced only once.
+void DiscardGtkDiagnostics() {
+    static std::once_flag once;
+    std::call_once(once, [] { wxApp::GTKSuppressDiagnostics(); });
+}
+
+bool g_sessionRunning = false;
+
+}  // namespace
+
+// The event loop of the session: active while the session runs, never run itself.
+struct ToolkitSession::Loop {
+    explicit Loop(wxEventLoopBase* created) : eventLoop(created) { wxEventLoopBase::SetActive(eventLoop.get()); }
+    ~Loop() { wxEventLoopBase::SetActive(nullptr); }
+    Loop(const Loop&) = delete;
+    Loop& operator=(const Loop&) = delete;
+
+    std::unique_ptr<wxEventLoopBase> eventLoop;
+};
+
+std::unique_ptr<ToolkitSession> ToolkitSession::Start() {
+    if (g_sessionRunning || !HasDisplay()) {
+        return nullptr;
+    }
+    DiscardGtkDiagnostics();
+    delete wxLog::SetActiveTarget(new DiscardingLog);
+
+    static char programName[] = "vexlor";
+    static char* arguments[] = {programName, nullptr};
+    int argumentCount = 1;
+    wxApp::SetInstance(new FrontEndApp);
+    if (!wxEntryStart(argumentCount, arguments)) {
+        delete wxLog::SetActiveTarget(nullptr);
+        return nullptr;
+    }
+    g_sessionRunning = true;
+    return std::unique_ptr<ToolkitSession>(
+        new ToolkitSession(std::make_unique<Loop>(wxTheApp->GetTraits()->CreateEventLoop())));
+}
+
+ToolkitSession::ToolkitSession(std::unique_ptr<Loop> loop) : m_loop(std::move(loop)) {}
+
+ToolkitSession::~ToolkitSession() {
+    m_loop.reset();
+    wxEntryCleanup();
+    g_sessionRunning = false;
+}
+
+bool ToolkitSession::HasEvent() const {
+    return m_loop->eventLoop->Pending() || wxTheApp->HasPendingEvents();
+}
+
+void ToolkitSession::HandleEvent() {
+    if (m_loop->eventLoop->Pending()) {
+        m_loop->eventLoop->Dispatch();
+    } else if (wxTheApp->HasPendingEvents()) {
+        wxTheApp->ProcessPendingEvents();
+    }
+}
+
+bool ToolkitSession::ProcessIdle() {
+    wxTheApp->ProcessPendingEvents();
+    return wxTheApp->ProcessIdle();
+}

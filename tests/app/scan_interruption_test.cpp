@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "app/vexlor_process.h"
+#include "support/temporary_directory.h"
+#include "support/trelvo_database_builder.h"
+
+namespace {
+
+using test_support::TemporaryDirectory;
+using test_support::TrelvoDatabaseBuilder;
+
+constexpr int kScripts = 4000;
+
+// Each script yields exactly one finding, so a report holds one section per scanned script.
+std::string ManyScriptsDatabase(const TemporaryDirectory& dir) {
+    TrelvoDatabaseBuilder builder;
+    builder.WithScriptTables().WithAliasTable().WithSystemTable();
+    for (int i = 0; i < kScripts; ++i) {
+        builder.AddScriptWithSource("S" + std::to_string(100000 + i), "Attach \"~IE4.EXE~a window with a long title\"\n");
+    }
+    return builder.WriteTo(dir.Path() / "many.mdb");
+}
+
+// The report goes into a FIFO that is read only once the pipe is full: the scan is then blocked
+// inside a script when the signal arrives, and must finish that script before it stops.
+struct InterruptedScan {
+    std::string report;
+    int exitCode;
+};
+
+InterruptedScan ScanAndSignalMidway(const TemporaryDirectory& dir, int signal) {
+    const std::string database = ManyScriptsDatabase(dir);
+    const std::string fifo = dir.FilePath("report.fifo");
+    EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string report;
+    VexlorOptions options;
+    options.whileRunning = [&](int pid) {
+        // Opened without waiting for the writer, so that a run that never writes cannot hang the test.
+        const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int available = 0;
+        while (std::chrono::steady_clock::now() < deadline && ioctl(fd, FIONREAD, &available) == 0 &&
+               available < 65536) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        kill(pid, signal);
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        char buffer[65536];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+            if (n > 0) {
+                report.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+        close(fd);
+    };
+    const VexlorRun run = RunVexlor({"-a", database, "-r", fifo}, options);
+    return {report, run.exitCode};
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+int ScannedTotal(const std::string& report) {
+    std::smatch match;
+    EXPECT_TRUE(std::regex_search(report, match, std::regex("Total scripts scanned: +([0-9]+)\r\n")));
+    return match.empty() ? -1 : std::stoi(match[1]);
+}
+
+TEST(ScanInterruption, CancelFinishesTheScriptInHandAndWritesTheAbortedBlock) {
+    TemporaryDirectory dir;
+    const InterruptedScan scan = ScanAndSignalMidway(dir, SIGINT);
+    EXPECT_EQ(scan.exitCode, 0);
+    const int scanned = ScannedTotal(scan.report);
+    EXPECT_GT(scanned, 0);
+    EXPECT_LT(scanned, kScripts);
+    EXPECT_EQ(Count(scan.report, "\r\nScript 'S"), scanned) << "every scanned script was finished";
+    EXPECT_NE(scan.report.find("\r\n-------------------\r\n Execution aborted \r\n-------------------\r\n\r\n"
+                               "Total scripts scanned:"),
+              std::string::npos);
+    EXPECT_TRUE(scan.report.ends_with("You should review and correct the indicated script statements.\r\n"));
+}
+
+TEST(ScanInterruption, AQuitRequestStopsTheScanWithoutTheAbortedBlock) {
+    TemporaryDirectory dir;
+    const InterruptedScan scan = ScanAndSignalMidway(dir, SIGTERM);
+    EXPECT_EQ(scan.exitCode, 0);
+    const int scanned = ScannedTotal(scan.report);
+    EXPECT_GT(scanned, 0);
+    EXPECT_LT(scanned, kScripts);
+    EXPECT_EQ(Count(scan.report, "\r\nScript 'S"), scanned);
+    EXPECT_EQ(scan.report.find("Execution aborted"), std::string::npos);
+    EXPECT_TRUE(scan.report.ends_with("You should review and correct the indicated script statements.\r\n"));
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/report_file.h"
+#include "app/vexlor_process.h"
+#include "support/temporary_directory.h"
+#include "support/trelvo_database_builder.h"
+
+namespace {
+
+using mkmdb::JetVersion;
+using test_support::TemporaryDirectory;
+using test_support::TrelvoDatabaseBuilder;
+
+// Four scanned scripts with findings of every kind, added out of name order, plus one whose current
+// version has no source row.
+TrelvoDatabaseBuilder ScriptsOfEveryKind(JetVersion version) {
+    TrelvoDatabaseBuilder builder(version);
+    builder.WithScriptTables().WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();
+    builder.AddAlias("Browser", "IEXPLORE.EXE").AddAlias("Lower", "iexplore.exe");
+    builder.AddScriptWithSource("Gamma", "Attach \"~IE4.EXE~Fen\xEAtre \x80\"\rEnd\r");
+    builder.AddScript("Alpha", 2)
+        .AddScriptSource("Alpha", 1, "Attach \"~IEXPLORE.EXE~Old\"\r\nListBox(1)\r\n")
+        .AddScriptSource("Alpha", 2,
+                         "' Alpha: logs in through the browser\r\n"
+                         "Attach \"~IEXPLORE.EXE~Main Window\"\r\n"
+                         "ComboBox(\"Country\").Select(\"France\")  ' the country\t \r\n"
+                         " \t listbox(\"Cities\")\r\n"
+                         "v = ComboText(\"Name\")\r\n"
+                         "Attach \"Notepad\"\r\n"
+                         "ComboBox(\"x\")\r\n");
+    builder.AddScriptWithSource("Beta", "Attach \"Browser\"\nEdit(\"x\")\nListBox(\"y\")\n");
+    builder.AddScriptWithSource("Delta", "ComboBox(1)\n\rAttach(\"browser\")\n\rComboBoxes(2)\n\rAttach \"Lower\"\n\rListBox(3)\n\r");
+    builder.AddScript("Epsilon", 3).AddScriptSource("Epsilon", 1, "Attach \"~IE4.EXE~x\"\nListBox(1)\n");
+    return builder;
+}
+
+const std::string kHeaderPrefix = "Trelvo Database Scanner\nDatabase: ";
+
+std::string Header(const std::string& databasePath) {
+    return kHeaderPrefix + databasePath + "\nDate:     <date>\n";
+}
+
+class ScanRunTest : public ::testing::TestWithParam<JetVersion> {
+protected:
+    std::string Database(const TrelvoDatabaseBuilder& builder) const {
+        return builder.WriteTo(m_dir.Path() / "trelvo.mdb");
+    }
+    std::string Report() const { return m_dir.FilePath("report.txt"); }
+    TemporaryDirectory m_dir;
+};
+
+TEST_P(ScanRunTest, ReportsEveryKindOfFindingInNameOrder) {
+    const std::string database = Database(ScriptsOfEveryKind(GetParam()));
+    const VexlorRun run = RunVexlor({"-a", database, "-r", Report()});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(ReadReportWithoutDate(Report()),
+              Header(database) +
+                  "\nScript 'Alpha'\n"
+                  "    2 Attach \"~IEXPLORE.EXE~Main Window\"\n"
+                  "    3     ComboBox(\"Country\").Select(\"France\")  ' the country\t \n"
+                  "    4     listbox(\"Cities\")\n"
+                  "    5     v = ComboText(\"Name\")\n"
+                  "\nScript 'Beta'\n"
+                  "    1 Attach \"Browser\"\n"
+                  "    3     ListBox(\"y\")\n"
+                  "\nScript 'Gamma'\n"
+                  "    1 Attach \"~IE4.EXE~Fen\xEAtre \x80\"\n" +
+                  ExpectedTotals(4, 3, 1, 2, 4));
+    EXPECT_NE(run.standardError.find("Scanning 4 scripts ..."), std::string::npos) << run.standardError;
+    EXPECT_NE(run.standardError.find("Done."), std::string::npos);
+    EXPECT_NE(run.standardError.find("[Vexlor]\nThe scan is completed.\nPlease read the report in file " + Report() +
+                                     "\n\nClick OK to view the report in NotePad, click Cancel to quit.\n"),
+              std::string::npos)
+        << run.standardError;
+}
+
+TEST_P(ScanRunTest, KeywordsReplaceTheDefaultList) {
+    const std::string database = Database(ScriptsOfEveryKind(GetParam()));
+    const VexlorRun run = RunVexlor({"-a", database, "-r", Report(), "-k", "Edit", "-klistbox"});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(ReadReportWithoutDate(Report()),
+              Header(database) +
+                  "\nScript 'Alpha'\n"
+                  "    2 Attach \"~IEXPLORE.EXE~Main Window\"\n"
+                  "    4     listbox(\"Cities\")\n"
+                  "\nScript 'Beta'\n"
+                  "    1 Attach \"Browser\"\n"
+                  "    2     Edit(\"x\")\n"
+                  "    3     ListBox(\"y\")\n"
+                  "\nScript 'Gamma'\n"
+                  "    1 Attach \"~IE4.EXE~Fen\xEAtre \x80\"\n" +
+                  ExpectedTotals(4, 3, 1, 2, 3));
+}
+
+TEST_P(ScanRunTest, ADatabaseWithoutScripts) {
+    TrelvoDatabaseBuilder builder(GetParam());
+    builder.WithScriptTables().WithAliasTable().WithSystemTable();
+    const std::string database = Database(builder);
+    const VexlorRun run = RunVexlor({"-a", database, "-r", Report()});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(ReadReportWithoutDate(Report()), Header(database) + ExpectedTotals(0, 0, 0, 0, 0));
+    EXPECT_NE(run.standardError.find("Scanning 0 scripts ..."), std::string::npos);
+}
+
+TEST_P(ScanRunTest, NullNamesAndSourcesAreScannedAsEmptyTexts) {
+    TrelvoDatabaseBuilder builder(GetParam());
+    builder.WithScriptTables().WithAliasTable().WithSystemTable();
+    builder.AddScript("NoSource", 1).AddScriptSource("NoSource", 1, std::monostate{});
+    builder.AddScriptWithSource("Real", "Attach \"~IE4.EXE~x\"\n");
+    const std::string database = Database(builder);
+    const VexlorRun run = RunVexlor({"-a", database, "-r", Report()});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(ReadReportWithoutDate(Report()),
+              Header(database) + "\nScript 'Real'\n    1 Attach \"~IE4.EXE~x\"\n" + ExpectedTotals(2, 1, 0, 1, 0));
+}
+
+TEST_P(ScanRunTest, AMissingAliasTableEndsTheScanWithTheDatabaseErrorBlock) {
+    TrelvoDatabaseBuilder builder(GetParam());
+    builder.WithScriptTables().WithSystemTable().AddScriptWithSource("A", "Attach \"~IE4.EXE~x\"\n");
+    const std::string database = Database(builder);
+    const VexlorRun run = RunVexlor({"-a", database, "-r", Report()});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    const std::string report = ReadReportWithoutDate(Report());
+    const std::string errorStart =
+        Header(database) +
+        "\n-------------------------------------\n Database Error:\n   scode =        0x800a0c06\n"
+        "   nAfxDaoError = 0x00000000\n   pErrorInfo:\n       lErrorCode =     0x00000c06\n";
+    EXPECT_EQ(report.substr(0, errorStart.size()), errorStart) << report;
+    EXPECT_NE(report.find("       strDescription = '"), std::string::npos);
+    EXPECT_NE(report.find("ZV_MAP_ATTACH_ALIAS"), std::string::npos) << report;
+    EXPECT_TRUE(report.ends_with("'\n-------------------------------------\n" + ExpectedTotals(0, 0, 0, 0, 0)))
+        << report;
+}
+
+TEST_P(ScanRunTest, AReportInAMissingFolderStillEndsWithTheCompletionBox) {
+    const std::string database = Database(ScriptsOfEveryKind(GetParam()));
+    const std::string report = m_dir.FilePath("no-such-folder/report.txt");
+    const VexlorRun run = RunVexlor({"-a", database, "-r", report});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_FALSE(std::filesystem::exists(report));
+    EXPECT_EQ(run.standardError.find("Scanning"), std::string::npos) << "nothing is scanned";
+    EXPECT_NE(run.standardError.find("Done."), std::string::npos);
+    EXPECT_NE(run.standardError.find("Please read the report in file " + report), std::string::npos);
+}
+
+TEST_P(ScanRunTest, AFullDiskCutsTheReportShortWithExitCodeZero) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    TrelvoDatabaseBuilder builder(GetParam());
+    builder.WithScriptTables().WithAliasTable().WithSystemTable();
+    for (int i = 0; i < 3000; ++i) {
+        builder.AddScriptWithSource("S" + std::to_string(10000 + i), "Attach \"~IE4.EXE~a window with a long title\"\n");
+    }
+    const VexlorRun run = RunVexlor({"-a", Database(builder), "-r", "/dev/full"});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_NE(run.standardError.find("Done."), std::string::npos);
+    EXPECT_NE(run.standardError.find("Please read the report in file /dev/full"), std::string::npos);
+}
+
+TEST_P(ScanRunTest, AnExistingReportIsOverwritten) {
+    std::ofstream(Report()) << std::string(10000, 'x');
+    TrelvoDatabaseBuilder builder(GetParam());
+    builder.WithScriptTables().WithAliasTable().WithSystemTable();
+    const std::string database = Database(builder);
+    ASSERT_EQ(RunVexlor({"-a", database, "-r", Report()}).exitCode, 0);
+    EXPECT_EQ(ReadReportWithoutDate(Report()), Header(database) + ExpectedTotals(0, 0, 0, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, ScanRunTest, ::testing::Values(JetVersion::Jet3, JetVersion::Jet4),
+                         [](const auto& info) { return info.param == JetVersion::Jet3 ? "Jet3" : "Jet4"; });
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/vexlor_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("vexlor-startup-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    fs::path m_dir;
+};
+
+TEST_F(StartupTest, AnUnknownOptionShowsTheUsageAndTouchesNoFile) {
+    const VexlorRun run = RunVexlor({"-x", "-r", Path("report.txt")}, {{{"HOME", m_dir.string()}}});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.standardError.find("[Vexlor]\nThe Vexlor utility program locates"), std::string::npos)
+        << run.standardError;
+    EXPECT_EQ(run.standardError.find("Trelvo Database Scan"), std::string::npos) << "no dialog before the scan run";
+    EXPECT_TRUE(fs::is_empty(m_dir));
+}
+
+TEST_F(StartupTest, AnAbsolutePathAfterAReachesTheRun) {
+    const VexlorRun run = RunVexlor({"-a", Path("missing.mdb"), "-r", Path("report.txt")});
+    EXPECT_EQ(run.exitCode, 1) << "the missing database fails the validation";
+    EXPECT_NE(run.standardError.find("Trelvo Database Scan\nOpening the database ...\n"), std::string::npos)
+        << run.standardError;
+    EXPECT_NE(run.standardError.find("missing.mdb"), std::string::npos) << run.standardError;
+    EXPECT_FALSE(fs::exists(Path("report.txt")));
+}
+
+TEST_F(StartupTest, CancelOrQuitBeforeTheDatabaseIsOpenedEndsQuietly) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        VexlorOptions options;
+        options.pendingSignals = {signal};
+        const VexlorRun run = RunVexlor({"-a", Path("missing.mdb"), "-r", Path("report.txt")}, options);
+        EXPECT_EQ(run.exitCode, 0) << "signal " << signal << "\n" << run.standardError;
+        EXPECT_NE(run.standardError.find("Opening the database ..."), std::string::npos);
+        EXPECT_EQ(run.standardError.find("missing.mdb"), std::string::npos) << "the database was not touched";
+        EXPECT_FALSE(fs::exists(Path("report.txt")));
+    }
+}
+
+TEST_F(StartupTest, ABadSettingIsRefusedBeforeAnythingElse) {
+    const VexlorRun run = RunVexlor({}, {{{"VEXLOR_ICE_KEY_TEXT", std::string(50, 's')}}});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.standardError.find("longer than 49 characters"), std::string::npos) << run.standardError;
+    EXPECT_EQ(run.standardError.find("sssss"), std::string::npos) << "the key is never shown";
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <csignal>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// Runs the real vexlor binary as a child process, for end-to-end tests.
+struct VexlorRun {
+    int exitCode = -1;      // the exit status, or 128 + signal when killed
+    std::string standardOutput;
+    std::string standardError;
+};
+
+struct VexlorOptions {
+    std::map<std::string, std::string> environment;  // added to (or replacing) the test's own
+    // Signals sent at once to a child started with them blocked: they are pending when it starts.
+    std::vector<int> pendingSignals;
+    // Called with the child's pid once it runs; may interact with it (signals, FIFOs).
+    std::function<void(int pid)> whileRunning;
+};
+
+// The path of the vexlor binary of this build.
+std::string VexlorBinary();
+
+// Runs vexlor with the console front end and no terminal; waits at most 120 seconds.
+VexlorRun RunVexlor(const std::vector<std::string>& arguments, const VexlorOptions& options = {});

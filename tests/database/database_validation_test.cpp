@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "database/configuration_recordsets.h"
+#include "database/database_validation.h"
+#include "database/shared_database.h"
+#include "decoding/connection_settings.h"
+#include "platform/framework/string_table.h"
+#include "platform/framework/text_format.h"
+#include "support/temporary_directory.h"
+#include "support/trelvo_database_builder.h"
+#include "ui/recording_front_end.h"
+
+namespace {
+
+using mkmdb::JetVersion;
+using test_support::TemporaryDirectory;
+using test_support::TrelvoDatabaseBuilder;
+
+class DatabaseValidationTest : public ::testing::TestWithParam<JetVersion> {
+protected:
+    void SetUp() override {
+        SharedDatabase.reset();
+        ConnectionSettings = {};
+    }
+    void TearDown() override { SharedDatabase.reset(); }
+
+    bool Validate(const TrelvoDatabaseBuilder& builder) {
+        CurrentDatabasePath = builder.WriteTo(m_dir.Path() / "trelvo.mdb");
+        return m_gate.OpenAndValidateDatabase();
+    }
+    TrelvoDatabaseBuilder Builder() const { return TrelvoDatabaseBuilder(GetParam()); }
+
+    TemporaryDirectory m_dir;
+    ScopedRecordingFrontEnd m_frontEnd;
+    CDatabaseValidation m_gate;
+};
+
+TEST_P(DatabaseValidationTest, AnAccessDatabaseWithItsSystemTablePasses) {
+    for (const bool withRow : {true, false}) {
+        auto builder = Builder();
+        builder.WithScriptTables().WithSystemTable();
+        if (withRow) {
+            builder.AddSystemRow(7, 45, 1, 2);
+        }
+        EXPECT_TRUE(Validate(builder));
+        EXPECT_TRUE(m_frontEnd->boxes.empty());
+        ASSERT_TRUE(SharedDatabase);
+        EXPECT_TRUE(SharedDatabase->IsOpen());
+        EXPECT_EQ(ConnectionSettings.dataSourceName, "");
+        EXPECT_EQ(ConnectionSettings.schemaFilePath, "");
+        EXPECT_EQ(m_frontEnd->waitCursorDepth, 0) << "the wait cursor is removed again";
+    }
+}
+
+TEST_P(DatabaseValidationTest, WithoutEitherTableTheNotATrelvoDatabaseMessageIsShown) {
+    auto builder = Builder();
+    builder.WithScriptTables();
+    EXPECT_FALSE(Validate(builder));
+    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
+    const auto& box = m_frontEnd->boxes.front();
+    EXPECT_EQ(box.caption, "Vexlor");
+    EXPECT_EQ(box.style, 0u);
+    const std::string context = FormatText(LoadString(15270).c_str(), CurrentDatabasePath.c_str());
+    EXPECT_EQ(box.text.substr(0, context.size() + 8), context + "\n(3078: ") << box.text;
+    EXPECT_TRUE(box.text.ends_with(")"));
+    EXPECT_TRUE(SharedDatabase && SharedDatabase->IsOpen()) << "the database stays open";
+}
+
+TEST_P(DatabaseValidationTest, ASystemTableWithoutOneOfItsColumnsFails) {
+    auto builder = Builder();
+    builder.AddTable({"ZV_DTLSYSTEM",
+                      {{"CS", mkmdb::ColumnType::Long},
+                       {"SCHEMA_VERSION", mkmdb::ColumnType::Integer},
+                       {"RTU", mkmdb::ColumnType::Long}},
+                      {}});
+    EXPECT_FALSE(Validate(builder));
+    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
+    EXPECT_TRUE(m_frontEnd->boxes.front().text.starts_with("Failed to open database [" + CurrentDatabasePath + "]."));
+}
+
+TEST_P(DatabaseValidationTest, AConfigurationTableWithoutDataLeavesTheDecisionToTheSystemTable) {
+    auto builder = Builder();
+    builder.AddTable({"ODBCINFO", {{"ODBCINFO", mkmdb::ColumnType::Text}}, {{std::string("SCHEMA FILE")}}});
+    builder.WithSystemTable();
+    EXPECT_TRUE(Validate(builder)) << "ODBCINFO cannot be opened with its bound columns";
+    EXPECT_TRUE(m_frontEnd->boxes.empty());
+}
+
+TEST_P(DatabaseValidationTest, AConfigurationTableWithoutASchemaFileFailsWithoutAMessage) {
+    auto withoutRows = Builder();
+    withoutRows.WithOdbcInfoTable().WithSystemTable().AddSystemRow(1, 1, 1, 1);
+    EXPECT_FALSE(Validate(withoutRows)) << "the system table is never consulted";
+    EXPECT_TRUE(m_frontEnd->boxes.empty());
+
+    auto keysInOtherCase = Builder();
+    keysInOtherCase.WithOdbcInfoTable()
+        .AddOdbcInfo("odbc connection", "DSN1")
+        .AddOdbcInfo("Schema File", m_dir.FilePath("schema.txt"))
+        .AddOdbcInfo("SCHEMA FILE ", m_dir.FilePath("schema.txt"));
+    std::ofstream(m_dir.FilePath("schema.txt")) << "xx";
+    EXPECT_FALSE(Validate(keysInOtherCase));
+    EXPECT_TRUE(m_frontEnd->boxes.empty());
+    EXPECT_EQ(ConnectionSettings.dataSourceName, "");
+    EXPECT_EQ(ConnectionSettings.schemaFilePath, "");
+}
+
+TEST_P(DatabaseValidationTest, TheLaterOfTwoRowsWithOneKeyCounts) {
+    auto builder = Builder();
+    builder.WithOdbcInfoTable(mkmdb::ColumnType::Memo)
+        .AddOdbcInfo("ODBC CONNECTION", "First")
+        .AddOdbcInfo("OTHER", "x")
+        .AddOdbcInfo("ODBC CONNECTION", "Second")
+        .AddOdbcInfo("SCHEMA FILE", m_dir.FilePath("missing-schema.txt"));
+    EXPECT_FALSE(Validate(builder)) << "the schema file is missing";
+    EXPECT_TRUE(m_frontEnd->boxes.empty());
+    EXPECT_EQ(ConnectionSettings.dataSourceName, "Second");
+    EXPECT_EQ(ConnectionSettings.schemaFilePath, m_dir.FilePath("missing-schema.txt"));
+}
+
+TEST_P(DatabaseValidationTest, AFileThatIsNotADatabaseShowsTheEnginesDescriptionAlone) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"text.mdb", "This is a plain text file, not a database.\n"}, {"empty.mdb", ""}};
+    for (const auto& [name, content] : files) {
+        m_frontEnd->boxes.clear();
+        CurrentDatabasePath = m_dir.FilePath(name);
+        std::ofstream(CurrentDatabasePath) << content;
+        EXPECT_FALSE(m_gate.OpenAndValidateDatabase());
+        ASSERT_EQ(m_frontEnd->boxes.size(), 1u) << name;
+        EXPECT_EQ(m_frontEnd->boxes.front().style, 0u);
+        EXPECT_EQ(m_frontEnd->boxes.front().text.find("(3343"), std::string::npos) << "the description alone";
+        EXPECT_FALSE(m_frontEnd->boxes.front().text.empty());
+        EXPECT_FALSE(SharedDatabase) << "no database after a failed open";
+    }
+    m_frontEnd->boxes.clear();
+    CurrentDatabasePath = m_dir.FilePath("absent.mdb");
+    EXPECT_FALSE(m_gate.OpenAndValidateDatabase());
+    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
+    EXPECT_NE(m_frontEnd->boxes.front().text.find("absent.mdb"), std::string::npos);
+    EXPECT_FALSE(SharedDatabase);
+}
+
+TEST_P(DatabaseValidationTest, ConfigurationValuesLongerThanTheBufferAreReadWhole) {
+    auto builder = Builder();
+    const std::string longValue(300, 'v');
+    builder.WithOdbcInfoTable(mkmdb::ColumnType::Memo).AddOdbcInfo("SCHEMA FILE", longValue);
+    CurrentDatabasePath = builder.WriteTo(m_dir.Path() / "long.mdb");
+    ASSERT_TRUE(m_gate.OpenDaoDatabase());
+    CDaoODBCInfo configuration(SharedDatabase.get());
+    configuration.Open();
+    ASSERT_FALSE(configuration.IsEOF());
+    EXPECT_EQ(configuration.m_ODBCINFO, "SCHEMA FILE");
+    EXPECT_EQ(configuration.m_DATA, longValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, DatabaseValidationTest, ::testing::Values(JetVersion::Jet3, JetVersion::Jet4),
+                         [](const auto& info) { return info.param == JetVersion::Jet3 ? "Jet3" : "Jet4"; });
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/odbc/odbc_database.h"
+#include "platform/odbc/odbc_exception.h"
+#include "platform/odbc/odbc_test_recordset.h"
+#include "platform/odbc/odbc_test_sources.h"
+
+namespace {
+
+using namespace odbc_test;
+
+struct Driver {
+    const char* label;
+    const char* source;
+    bool loginInOptions;
+    const char* schema;
+    const char* emptySchemaTable;  // a ZV_DTLSYSTEM without rows
+};
+
+const Driver kSqlite{"Sqlite", kSqliteSource, false, kSqliteSchema, nullptr};
+const Driver kPostgres{"Postgres", kPostgresSource, true, kPostgresSchema, "vexlor_empty.ZV_DTLSYSTEM"};
+
+class RecordsetTest : public ::testing::Test {
+protected:
+    void Connect(const Driver& driver) {
+        const std::string options = driver.loginInOptions ? OdbcTestSources::Get().PostgresLogin() : "";
+        ASSERT_TRUE(m_database.OpenEx(OdbcTestSources::ConnectString(driver.source, options),
+                                      CDatabase::openReadOnly | CDatabase::noOdbcDialog));
+    }
+
+    static std::vector<int> ReadAll(FirstColumnSet& values) {
+        std::vector<int> read;
+        for (; !values.IsEOF(); values.MoveNext()) {
+            read.push_back(values.m_nValue);
+        }
+        return read;
+    }
+
+    // Opens the query and expects a CDBException; returns it.
+    CDBException OpenExpectingFailure(FirstColumnSet& values, const std::string& sql) {
+        try {
+            values.Open(CRecordset::AFX_DB_USE_DEFAULT_TYPE, sql);
+        } catch (const CDBException& error) {
+            EXPECT_FALSE(values.IsOpen());
+            return error;
+        }
+        ADD_FAILURE() << "Open did not fail for " << sql;
+        return CDBException(0, "", "");
+    }
+
+    CDatabase m_database;
+};
+
+struct ReadCase {
+    const Driver* driver;
+    int openType;
+};
+
+class RecordsetReadTest : public RecordsetTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(RecordsetReadTest, ReadsEveryRowInOrderThenReachesTheEnd) {
+    const auto& [driver, openType] = GetParam();
+    Connect(*driver);
+    FirstColumnSet values(&m_database);
+    values.Open(openType, "SELECT SCHEMA_VERSION FROM " + std::string(driver->schema) +
+                              ".ZV_DTLSYSTEM ORDER BY SCHEMA_VERSION");
+    EXPECT_TRUE(values.IsOpen());
+    EXPECT_EQ(ReadAll(values), (std::vector<int>{42, 43}));
+    EXPECT_THROW(values.MoveNext(), std::logic_error);
+    values.Close();
+    EXPECT_FALSE(values.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DriversAndTypes, RecordsetReadTest,
+    ::testing::Values(ReadCase{&kSqlite, CRecordset::AFX_DB_USE_DEFAULT_TYPE}, ReadCase{&kSqlite, CRecordset::snapshot},
+                      ReadCase{&kSqlite, CRecordset::forwardOnly},
+                      ReadCase{&kPostgres, CRecordset::AFX_DB_USE_DEFAULT_TYPE},
+                      ReadCase{&kPostgres, CRecordset::snapshot}, ReadCase{&kPostgres, CRecordset::forwardOnly}),
+    [](const auto& info) {
+        const int type = info.param.openType;
+        return std::string(info.param.driver->label) +
+               (type == CRecordset::snapshot ? "Snapshot" : type == CRecordset::forwardOnly ? "ForwardOnly" : "Default");
+    });
+
+class RecordsetDriverTest : public RecordsetTest, public ::testing::WithParamInterface<const Driver*> {};
+
+TEST_P(RecordsetDriverTest, BindsTheFirstColumnWhateverItsName) {
+    Connect(*GetParam());
+    FirstColumnSet values(&m_database);
+    values.Open(CRecordset::snapshot, "SELECT SCHEMA_VERSION AS SOMETHING_ELSE, 99 FROM " +
+                                          std::string(GetParam()->schema) + ".ZV_DTLSYSTEM ORDER BY 1");
+    EXPECT_EQ(values.m_nValue, 42);
+}
+
+TEST_P(RecordsetDriverTest, NullColumnLeavesZero) {
+    Connect(*GetParam());
+    FirstColumnSet values(&m_database);
+    values.Open(CRecordset::snapshot, "SELECT CAST(NULL AS INTEGER)");
+    ASSERT_FALSE(values.IsEOF());
+    EXPECT_EQ(values.m_nValue, 0);
+}
+
+TEST_P(RecordsetDriverTest, MissingTableRaisesTheDriversDiagnostics) {
+    Connect(*GetParam());
+    FirstColumnSet values(&m_database);
+    const CDBException error = OpenExpectingFailure(values, "SELECT SCHEMA_VERSION FROM NO_SUCH_TABLE");
+    EXPECT_EQ(error.m_nRetCode, kOdbcError);
+    EXPECT_EQ(error.m_strStateNativeOrigin.rfind("State:", 0), 0u);
+    EXPECT_NE(error.m_strError.find("no_such_table"), std::string::npos) << error.m_strError;
+}
+
+TEST_P(RecordsetDriverTest, WrongFieldCountIsAProgrammingError) {
+    Connect(*GetParam());
+    FirstColumnSet values(&m_database, 2);
+    EXPECT_THROW(values.Open(CRecordset::snapshot, "SELECT 1, 2"), std::logic_error);
+    EXPECT_FALSE(values.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, RecordsetDriverTest, ::testing::Values(&kSqlite, &kPostgres),
+                         [](const auto& info) { return std::string(info.param->label); });
+
+TEST_F(RecordsetTest, EmptyResultIsAtTheEndAtOnce) {
+    Connect(kPostgres);
+    FirstColumnSet values(&m_database);
+    values.Open(CRecordset::snapshot, std::string("SELECT SCHEMA_VERSION FROM ") + kPostgres.emptySchemaTable);
+    EXPECT_TRUE(values.IsOpen());
+    EXPECT_TRUE(values.IsEOF());
+}
+
+TEST_F(RecordsetTest, ResultWithoutColumnsCannotFillTheBoundField) {
+    Connect(kPostgres);
+    FirstColumnSet values(&m_database);
+    const CDBException error = OpenExpectingFailure(values, "SELECT");
+    EXPECT_EQ(error.m_nRetCode, kOdbcError);
+    EXPECT_EQ(error.m_strStateNativeOrigin, "State:07009,Native:0,Origin:[Vexlor]\n");
+    EXPECT_EQ(error.m_strError, "The query returns fewer columns than the record set binds.\n");
+}
+
+TEST_F(RecordsetTest, QueryTimeOutEndsAQueryThatRunsTooLong) {
+    m_database.SetQueryTimeout(1);
+    Connect(kPostgres);
+    FirstColumnSet values(&m_database);
+    const CDBException error = OpenExpectingFailure(values, "SELECT 1 FROM pg_sleep(30)");
+    EXPECT_EQ(error.m_strStateNativeOrigin.rfind("State:57014,", 0), 0u) << error.m_strStateNativeOrigin;
+}
+
+TEST_F(RecordsetTest, OpenOnAClosedDatabaseRaisesConnectionNotOpen) {
+    FirstColumnSet values(&m_database);
+    const CDBException error = OpenExpectingFailure(values, "SELECT 1");
+    EXPECT_EQ(error.m_strStateNativeOrigin, "State:08003,Native:0,Origin:[Vexlor]\n");
+}
+
+TEST_F(RecordsetTest, ReopeningRunsTheNewQuery) {
+    Connect(kSqlite);
+    FirstColumnSet values(&m_database);
+    values.Open(CRecordset::snapshot, "SELECT 1");
+    values.Open(CRecordset::snapshot, "SELECT 2");
+    EXPECT_EQ(values.m_nValue, 2);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include "platform/odbc/postgres_test_server.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/framework/process.h"
+
+namespace odbc_test {
+
+namespace {
+
+const std::string kFixtureScript = VEXLOR_SOURCE_DIR "/tests/platform/odbc/postgres_fixture.sh";
+
+int RunFixtureScript(const std::string& command, const std::filesystem::path& stateDir) {
+    return RunProcessAndWait({"bash", kFixtureScript, command, stateDir.string()});
+}
+
+std::map<std::string, std::string> ReadServerEnv(const std::filesystem::path& stateDir) {
+    std::ifstream file(stateDir / "server.env");
+    if (!file) {
+        throw std::runtime_error("No PostgreSQL test server is running for " + stateDir.string() + ".");
+    }
+    std::map<std::string, std::string> values;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (const auto equals = line.find('='); equals != std::string::npos) {
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+    }
+    return values;
+}
+
+}  // namespace
+
+PostgresTestServer::PostgresTestServer() {
+    if (const char* fixtureState = std::getenv("VEXLOR_TEST_POSTGRES_STATE")) {
+        m_stateDir = fixtureState;
+    } else {
+        m_stateDir = std::filesystem::temp_directory_path() / ("vexlor-pg-state-" + std::to_string(getpid()));
+        if (RunFixtureScript("start", m_stateDir) != 0) {
+            throw std::runtime_error("The PostgreSQL test server did not start.");
+        }
+        m_ownServer = true;
+    }
+    m_values = ReadServerEnv(m_stateDir);
+}
+
+PostgresTestServer::~PostgresTestServer() {
+    if (m_ownServer) {
+        RunFixtureScript("stop", m_stateDir);
+        std::filesystem::remove_all(m_stateDir);
+    }
+}
+
+const std::string& PostgresTestServer::Value(const std::string& key) const {
+    const auto found = m_values.find(key);
+    if (found == m_values.end()) {
+        throw std::runtime_error("The PostgreSQL test server's state has no " + key + ".");
+    }
+    return found->second;
+}
+
+}  // namespace odbc_test
