@@ -103,7 +103,7 @@ std::vector<std::string> MakeScripts(std::size_t totalBytes) {
     return scripts;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
@@ -135,11 +135,9 @@ int main(int argc, char** argv) {
 
     std::printf("scripts: %zu, source: %.1f MB, report: %.1f MB per round\n", scripts.size(),
                 static_cast<double>(totalBytes) / 1e6, static_cast<double>(reportBytes) / 1e6);
-    std::printf("findings per round: %d scripts, %d mapped, %d raw, %d suspect\n",
-                roundCounts.ScriptsWithSuspectAttach, roundCounts.MappedAttaches, roundCounts.RawAttaches,
-                roundCounts.SuspectOthers);
+    std::printf("findings per round: %d scripts, %d mapped, %d raw, %d suspect\n", roundCounts.ScriptsWithSuspectAttach,
+                roundCounts.MappedAttaches, roundCounts.RawAttaches, roundCounts.SuspectOthers);
     std::printf("best of %d rounds: %.3f s, %.0f MB/s, %.0f scripts/s\n", kRounds, bestSeconds,
-                static_cast<double>(totalBytes) / 1e6 / bestSeconds,
-                static_cast<double>(scripts.size()) / bestSeconds);
+                static_cast<double>(totalBytes) / 1e6 / bestSeconds, static_cast<double>(scripts.size()) / bestSeconds);
     return 0;
 }

@@ -42,7 +42,7 @@ IceCipher::IceCipher(int level)
     : m_nLevel(level < 1 ? 1 : level),
       m_nRounds(level < 1 ? kThinIceRounds : kRoundsPerLevel * level),
       m_keySchedule(static_cast<std::size_t>(m_nRounds)) {
-    IceSboxes();
+    IceSboxes();  // the first cipher of the process computes the tables
 }
 
 IceCipher::~IceCipher() {

@@ -59,7 +59,7 @@ bool IsExplorerModule(std::string_view module) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool ClassifyAttach(ScriptCursor& cursor, AttachAliasLookup& aliasQuery, bool& mapped) {
     const std::optional<std::string_view> target = ReadQuotedTarget(cursor);

@@ -14,7 +14,7 @@ void WriteScriptHeader(const std::string& scriptName, TextOutput& report) {
     report.WriteString("Script '" + scriptName + "'\n");
 }
 
-} // namespace
+}  // namespace
 
 void WriteFinding(ScriptCursor& cursor, const std::string& scriptName, TextOutput& report, bool& headerPending,
                   bool indent) {

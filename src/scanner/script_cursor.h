@@ -1,12 +1,11 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 
+#include "scanner/character_runs.h"
 #include "scanner/script_characters.h"
 
 // A position in the source text of one script, read one character at a time. The four line-end
@@ -50,11 +49,11 @@ private:
     [[noreturn]] static void ThrowPutBackWithoutRead();
     [[nodiscard]] char CharAt(std::int32_t index) const noexcept;
     [[nodiscard]] std::int32_t GetLength() const noexcept;
-    [[nodiscard]] std::int32_t FindLineEnd() const noexcept;
-    // Moves over characters that satisfy the test and leaves the mark where the step-by-step
-    // read-and-put-back would have left it.
-    template <typename CharTest>
-    std::string_view PassWhile(CharTest test) noexcept;
+    // After the CR or LF just read: takes its partner of a CR LF or LF CR pair too, and counts the line.
+    void CompleteLineEnd(char first) noexcept;
+    // Moves to the end of a run found by one of the character_runs.h searches. The mark ends where
+    // reading the run character by character, and putting back the character that ended it, would leave it.
+    std::string_view PassRun(std::size_t runEnd) noexcept;
 
     std::string_view m_strText;
     std::int32_t m_nPos = 0;
@@ -89,12 +88,16 @@ inline char ScriptCursor::GetNextChar() {
     if (!IsLineEndChar(ch)) {
         return ch;
     }
-    const char partner = ch == '\r' ? '\n' : '\r';
+    CompleteLineEnd(ch);
+    return '\n';
+}
+
+inline void ScriptCursor::CompleteLineEnd(char first) noexcept {
+    const char partner = first == '\r' ? '\n' : '\r';
     if (!IsAtEnd() && CharAt(m_nPos) == partner) {
         ++m_nPos;
     }
     ++m_nLine;
-    return '\n';
 }
 
 inline void ScriptCursor::PutBack() {
@@ -107,69 +110,35 @@ inline void ScriptCursor::PutBack() {
     }
 }
 
-template <typename CharTest>
-inline std::string_view ScriptCursor::PassWhile(CharTest test) noexcept {
+inline std::string_view ScriptCursor::PassRun(std::size_t runEnd) noexcept {
     const std::int32_t start = m_nPos;
-    const std::int32_t length = GetLength();
-    while (m_nPos < length && test(CharAt(m_nPos))) {
-        ++m_nPos;
-    }
-    // A stop in front of a character read it and put it back; a stop at the end read the last one.
-    if (m_nPos < length) {
+    m_nPos = static_cast<std::int32_t>(runEnd);
+    if (m_nPos < GetLength()) {
         m_nMark = m_nPos;
     } else if (m_nPos > start) {
         m_nMark = m_nPos - 1;
     }
-    return m_strText.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(m_nPos - start));
+    return {m_strText.data() + start, static_cast<std::size_t>(m_nPos - start)};
 }
 
 inline void ScriptCursor::SkipBlanks() noexcept {
-    PassWhile(IsBlank);
+    PassRun(FindEndOfBlanks(m_strText, static_cast<std::size_t>(m_nPos)));
 }
 
 inline std::string_view ScriptCursor::ReadIdentifier() noexcept {
-    return PassWhile(IsIdentifierChar);
-}
-
-inline std::int32_t ScriptCursor::FindLineEnd() const noexcept {
-    const std::size_t length = m_strText.size();
-    std::size_t index = static_cast<std::size_t>(m_nPos);
-    if constexpr (std::endian::native == std::endian::little) {
-        // Eight characters per step: a byte of the word is zero where it matched CR or LF, and the
-        // lowest flagged byte is always a true match.
-        constexpr std::uint64_t kOnes = 0x0101010101010101;
-        constexpr std::uint64_t kHighBits = 0x8080808080808080;
-        for (; length - index >= sizeof(std::uint64_t); index += sizeof(std::uint64_t)) {
-            std::uint64_t word;
-            std::memcpy(&word, m_strText.data() + index, sizeof word);
-            const std::uint64_t crZeros = word ^ (kOnes * '\r');
-            const std::uint64_t lfZeros = word ^ (kOnes * '\n');
-            const std::uint64_t matches =
-                (((crZeros - kOnes) & ~crZeros) | ((lfZeros - kOnes) & ~lfZeros)) & kHighBits;
-            if (matches != 0) {
-                return static_cast<std::int32_t>(index + static_cast<std::size_t>(std::countr_zero(matches)) / 8);
-            }
-        }
-    }
-    while (index < length && !IsLineEndChar(m_strText[index])) {
-        ++index;
-    }
-    return static_cast<std::int32_t>(index);
+    return PassRun(FindEndOfIdentifier(m_strText, static_cast<std::size_t>(m_nPos)));
 }
 
 inline std::string_view ScriptCursor::ReadRestOfLine() noexcept {
     const std::int32_t start = m_nPos;
-    const std::int32_t lineEnd = FindLineEnd();
-    const std::string_view rest =
-        m_strText.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(lineEnd - start));
+    const auto lineEnd = static_cast<std::int32_t>(FindLineEnd(m_strText, static_cast<std::size_t>(m_nPos)));
+    const std::string_view rest(m_strText.data() + start, static_cast<std::size_t>(lineEnd - start));
     if (lineEnd < GetLength()) {
-        m_nPos = lineEnd;
-        GetNextChar();
+        m_nMark = lineEnd;
+        m_nPos = lineEnd + 1;
+        CompleteLineEnd(CharAt(lineEnd));
     } else {
-        if (lineEnd > start) {
-            m_nMark = lineEnd - 1;
-        }
-        m_nPos = lineEnd;
+        PassRun(static_cast<std::size_t>(lineEnd));
     }
     return rest;
 }

@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::string_view kAttachKeyword = "ATTACH";
 
-bool EqualsUpperCased(std::string_view keyword, std::string_view upperName) {
-    return std::equal(keyword.begin(), keyword.end(), upperName.begin(), upperName.end(),
+bool IsAttachKeyword(std::string_view keyword) {
+    return std::equal(keyword.begin(), keyword.end(), kAttachKeyword.begin(), kAttachKeyword.end(),
                       [](char ch, char upper) { return ToScriptUpper(ch) == upper; });
 }
 
@@ -94,7 +94,7 @@ void ScriptScan::Run(std::string_view source) {
             return;
         }
         const std::string_view keyword = ApplyAssignmentLookAhead(mainCursor, firstIdentifier);
-        if (EqualsUpperCased(keyword, kAttachKeyword)) {
+        if (IsAttachKeyword(keyword)) {
             mainCursor = HandleAttach(mainCursor, statementCursor);
         } else {
             HandleOtherKeyword(keyword, statementCursor);
@@ -130,9 +130,8 @@ void ScriptScan::HandleOtherKeyword(std::string_view keyword, ScriptCursor state
     WriteFinding(statementCursor, m_strName, m_report, m_bHeaderPending, true);
 }
 
-} // namespace
+}  // namespace
 
-void ScanScript(const std::string& name, const std::string& source, TextOutput& report,
-                AttachAliasLookup& aliasQuery) {
+void ScanScript(const std::string& name, const std::string& source, TextOutput& report, AttachAliasLookup& aliasQuery) {
     ScriptScan(name, report, aliasQuery).Run(source);
 }

@@ -9,5 +9,4 @@
 // every statement named in SuspectList that follows an Internet Explorer attach, preceded once by the
 // mapped attach it follows. Takes at most one keyword per line and updates ScanCounters. Failures of
 // the report and of the alias lookup propagate; the source must not change during the call.
-void ScanScript(const std::string& name, const std::string& source, TextOutput& report,
-                AttachAliasLookup& aliasQuery);
+void ScanScript(const std::string& name, const std::string& source, TextOutput& report, AttachAliasLookup& aliasQuery);

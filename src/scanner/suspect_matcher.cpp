@@ -17,15 +17,7 @@ SuspectMatcher::SuspectMatcher(std::string_view suspectList) : m_strList(suspect
     }
 }
 
-std::uint64_t SuspectMatcher::LengthBit(std::size_t length) {
-    return std::uint64_t{1} << std::min<std::size_t>(length, 63);
-}
-
-bool SuspectMatcher::Matches(std::string_view keyword) {
-    // A keyword holds no tab, so a match lies wholly between two neighbouring tabs of the list.
-    if ((m_nNameLengths & LengthBit(keyword.size())) == 0) {
-        return false;
-    }
+bool SuspectMatcher::SearchFramed(std::string_view keyword) {
     m_strFramed.assign(1, '\t');
     std::transform(keyword.begin(), keyword.end(), std::back_inserter(m_strFramed), ToScriptUpper);
     m_strFramed += '\t';

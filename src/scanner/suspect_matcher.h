@@ -11,10 +11,14 @@ public:
     // The list is viewed, not copied; it must not change while the matcher is in use.
     explicit SuspectMatcher(std::string_view suspectList);
 
-    bool Matches(std::string_view keyword);
+    bool Matches(std::string_view keyword) {
+        // A keyword holds no tab, so a match lies wholly between two neighbouring tabs of the list.
+        return (m_nNameLengths & LengthBit(keyword.size())) != 0 && SearchFramed(keyword);
+    }
 
 private:
-    static std::uint64_t LengthBit(std::size_t length);
+    static std::uint64_t LengthBit(std::size_t length) { return std::uint64_t{1} << (length < 63 ? length : 63); }
+    bool SearchFramed(std::string_view keyword);
 
     std::string_view m_strList;
     std::uint64_t m_nNameLengths = 0;  // bit n: some name between two tabs has n characters (63: 63 or more)

@@ -175,6 +175,6 @@ TEST_P(ScanRunTest, AnExistingReportIsOverwritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, ScanRunTest, ::testing::Values(JetVersion::Jet3, JetVersion::Jet4),
-                         [](const auto& info) { return info.param == JetVersion::Jet3 ? "Jet3" : "Jet4"; });
+                         [](const auto& version) { return version.param == JetVersion::Jet3 ? "Jet3" : "Jet4"; });
 
 }  // namespace

@@ -10,6 +10,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+VexlorOptions WithEnvironment(std::map<std::string, std::string> environment) {
+    VexlorOptions options;
+    options.environment = std::move(environment);
+    return options;
+}
+
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -23,7 +29,7 @@ protected:
 };
 
 TEST_F(StartupTest, AnUnknownOptionShowsTheUsageAndTouchesNoFile) {
-    const VexlorRun run = RunVexlor({"-x", "-r", Path("report.txt")}, {{{"HOME", m_dir.string()}}});
+    const VexlorRun run = RunVexlor({"-x", "-r", Path("report.txt")}, WithEnvironment({{"HOME", m_dir.string()}}));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.standardError.find("[Vexlor]\nThe Vexlor utility program locates"), std::string::npos)
         << run.standardError;
@@ -53,7 +59,7 @@ TEST_F(StartupTest, CancelOrQuitBeforeTheDatabaseIsOpenedEndsQuietly) {
 }
 
 TEST_F(StartupTest, ABadSettingIsRefusedBeforeAnythingElse) {
-    const VexlorRun run = RunVexlor({}, {{{"VEXLOR_ICE_KEY_TEXT", std::string(50, 's')}}});
+    const VexlorRun run = RunVexlor({}, WithEnvironment({{"VEXLOR_ICE_KEY_TEXT", std::string(50, 's')}}));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.standardError.find("longer than 49 characters"), std::string::npos) << run.standardError;
     EXPECT_EQ(run.standardError.find("sssss"), std::string::npos) << "the key is never shown";

@@ -155,6 +155,6 @@ TEST_P(DatabaseValidationTest, ConfigurationValuesLongerThanTheBufferAreReadWhol
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, DatabaseValidationTest, ::testing::Values(JetVersion::Jet3, JetVersion::Jet4),
-                         [](const auto& info) { return info.param == JetVersion::Jet3 ? "Jet3" : "Jet4"; });
+                         [](const auto& version) { return version.param == JetVersion::Jet3 ? "Jet3" : "Jet4"; });
 
 }  // namespace

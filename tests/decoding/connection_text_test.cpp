@@ -6,8 +6,8 @@
 
 #include "decoding/hex_decode.h"
 #include "decoding/ice_cipher.h"
-#include "platform/framework/settings.h"
 #include "ice_test_encryptor.h"
+#include "platform/framework/settings.h"
 
 namespace {
 
@@ -116,7 +116,9 @@ TEST_F(DecryptConnectionTextTest, ShortFinalPieceStartingWithZeroIsIgnored) {
 }
 
 TEST_F(DecryptConnectionTextTest, DecryptedBlockContributesItsBytesBeforeTheFirstZero) {
-    const std::string hexBlocks = std::string("4142\0xyz", 8) + "43444546" + std::string("\0" "6789ab", 8) + "4748";
+    using namespace std::string_literals;
+    // Three blocks of eight bytes and a short last one: the third starts with a zero byte.
+    const std::string hexBlocks = "4142\0xyz"s + "43444546" + "\0"s + "6789abc" + "4748";
     EXPECT_EQ(DecryptConnectionText(m_encryptor.EncryptText(hexBlocks), kKeyText), "ABCDEFGH");
 }
 

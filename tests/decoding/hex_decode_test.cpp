@@ -11,6 +11,10 @@ struct HexCase {
     std::string decoded;
 };
 
+void PrintTo(const HexCase& hexCase, std::ostream* out) {
+    *out << '"' << hexCase.hexText << '"';
+}
+
 class HexDecodeTest : public testing::TestWithParam<HexCase> {};
 
 TEST_P(HexDecodeTest, DecodesDigitPairs) {

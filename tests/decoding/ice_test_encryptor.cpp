@@ -17,8 +17,8 @@ constexpr SboxRow kRows[4][4] = {
 };
 
 // Target bit of each input bit of the P-box, read off the published masks.
-constexpr int kPboxTarget[32] = {0,  7,  10, 13, 19, 21, 24, 30, 3, 5,  8,  14, 16, 23, 26, 29,
-                                 2,  4,  9,  15, 17, 22, 27, 28, 1, 6,  11, 12, 18, 20, 25, 31};
+constexpr int kPboxTarget[32] = {0, 7, 10, 13, 19, 21, 24, 30, 3, 5, 8,  14, 16, 23, 26, 29,
+                                 2, 4, 9,  15, 17, 22, 27, 28, 1, 6, 11, 12, 18, 20, 25, 31};
 
 constexpr int kRotation[16] = {0, 1, 2, 3, 2, 1, 3, 0, 1, 3, 2, 0, 3, 1, 0, 2};
 
@@ -167,5 +167,6 @@ std::string HexEncode(std::string_view bytes) {
 }
 
 std::string SchemaFileContents(std::string_view connectionString, std::string_view leadingCharacters) {
-    return std::string(leadingCharacters) + IceTestEncryptor(3, DefaultSchemaKey()).EncryptText(HexEncode(connectionString));
+    return std::string(leadingCharacters) +
+           IceTestEncryptor(3, DefaultSchemaKey()).EncryptText(HexEncode(connectionString));
 }

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "decoding/connection_settings.h"
-#include "platform/framework/settings.h"
 #include "ice_test_encryptor.h"
+#include "platform/framework/settings.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ protected:
     // Writes the bytes to a file of the test directory and names it in ConnectionSettings.
     void UseSchemaFile(const std::string& contents) {
         const std::filesystem::path path = m_directory / "schema.dat";
-        std::ofstream(path, std::ios::binary | std::ios::trunc).write(contents.data(),
-                                                                       static_cast<std::streamsize>(contents.size()));
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(contents.data(), static_cast<std::streamsize>(contents.size()));
         ConnectionSettings.schemaFilePath = path.string();
     }
 

@@ -51,8 +51,7 @@ TEST(AttachClassificationTest, ClassifiesTargetsAndLeavesTheCursorWhereReadingSt
         {"opening quote last", " (\"", Outcome::NotExplorer, "", 1, {}},
         {"line end after the keyword", "\r\nAttach \"Browser\"", Outcome::NotExplorer, "Attach \"Browser\"", 2, {}},
         {"line end after blanks", "  \nAttach \"Browser\"", Outcome::NotExplorer, "Attach \"Browser\"", 2, {}},
-        {"line end after parenthesis", " ( \n\rAttach \"Browser\"", Outcome::NotExplorer, "Attach \"Browser\"", 2,
-         {}},
+        {"line end after parenthesis", " ( \n\rAttach \"Browser\"", Outcome::NotExplorer, "Attach \"Browser\"", 2, {}},
         {"variable instead of text", " hWnd", Outcome::NotExplorer, "Wnd", 1, {}},
         {"variable in parentheses", "(hWnd)", Outcome::NotExplorer, "Wnd)", 1, {}},
         {"second parenthesis", "((\"Browser\"))", Outcome::NotExplorer, "\"Browser\"))", 1, {}},
@@ -70,7 +69,8 @@ TEST(AttachClassificationTest, ClassifiesTargetsAndLeavesTheCursorWhereReadingSt
             const bool isExplorer = ClassifyAttach(cursor, aliases, mapped);
 
             EXPECT_EQ(isExplorer, c.expected != Outcome::NotExplorer);
-            const bool expectedMapped = c.expected == Outcome::NotExplorer ? mappedBefore : c.expected == Outcome::Mapped;
+            const bool expectedMapped =
+                c.expected == Outcome::NotExplorer ? mappedBefore : c.expected == Outcome::Mapped;
             EXPECT_EQ(mapped, expectedMapped);
             EXPECT_EQ(cursor.GetText().substr(static_cast<std::size_t>(cursor.GetPosition())), c.expectedRest);
             EXPECT_EQ(cursor.GetLineNumber(), c.expectedLine);
@@ -107,4 +107,4 @@ TEST(AttachClassificationTest, LookupFailuresPropagate) {
     EXPECT_THROW(ClassifyAttach(cursor, failing, mapped), LookupFailure);
 }
 
-} // namespace
+}  // namespace

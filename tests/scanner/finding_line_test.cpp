@@ -52,8 +52,7 @@ TEST_F(FindingLineTest, RightAlignsTheLineNumberInFiveColumns) {
         int line;
         const char* expected;
     };
-    const std::vector<Case> cases = {
-        {1, "    1 x\n"}, {42, "   42 x\n"}, {12345, "12345 x\n"}, {123456, "123456 x\n"}};
+    const std::vector<Case> cases = {{1, "    1 x\n"}, {42, "   42 x\n"}, {12345, "12345 x\n"}, {123456, "123456 x\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const std::string text = std::string(static_cast<std::size_t>(c.line - 1), '\n') + "x";
@@ -79,4 +78,4 @@ TEST_F(FindingLineTest, TakesTheTextUpToAnyLineEnd) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -139,7 +139,13 @@ TEST(ScriptCursorTest, ReadIdentifierStopsInFrontOfTheFirstOtherCharacter) {
         {"underscore first", "_x y", "_x", " y", 1},
         {"line end", "EndIf\r\nNext", "EndIf", "\r\nNext", 1},
         {"no identifier", "(x", "", "(x", 1},
-        {"byte above 127 ends it", "Stra\xDF" "e", "Stra", "\xDF" "e", 1},
+        {"byte above 127 ends it",
+         "Stra\xDF"
+         "e",
+         "Stra",
+         "\xDF"
+         "e",
+         1},
         {"at the end already", "", "", "", 1},
     };
     for (const StopCase& c : cases) {
@@ -153,10 +159,8 @@ TEST(ScriptCursorTest, ReadIdentifierStopsInFrontOfTheFirstOtherCharacter) {
 
 TEST(ScriptCursorTest, SkipBlanksPassesSpacesAndTabsOnly) {
     const std::vector<StopCase> cases = {
-        {"space tab space", " \t x", "", "x", 1},
-        {"in front of a line end", "  \r\nx", "", "\r\nx", 1},
-        {"in front of a lone CR", "\t\rx", "", "\rx", 1},
-        {"blanks to the end", " \t ", "", "", 1},
+        {"space tab space", " \t x", "", "x", 1},         {"in front of a line end", "  \r\nx", "", "\r\nx", 1},
+        {"in front of a lone CR", "\t\rx", "", "\rx", 1}, {"blanks to the end", " \t ", "", "", 1},
         {"nothing to skip", "x ", "", "x ", 1},
     };
     for (const StopCase& c : cases) {
@@ -236,20 +240,25 @@ void StepwiseSkipLine(ScriptCursor& cursor) {
 }
 
 TEST(ScriptCursorTest, PassingOperationsEndWhereCharacterReadsWould) {
-    const std::string alphabet = "aZ_9 \t\r\n(\"\xE9";
+    // Texts of runs of one class each, long enough for the block-wise searches.
+    const std::vector<std::string> classes = {" \t", "aZ_9", "\r\n", "(\"'", "\xE9"};
     std::mt19937 random(20240611);
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     for (int round = 0; round < 2000; ++round) {
-        std::string text(random() % 12, ' ');
-        for (char& ch : text) {
-            ch = alphabet[pick(random)];
+        std::string text;
+        const std::size_t runs = random() % 8;
+        for (std::size_t run = 0; run < runs; ++run) {
+            const std::string& members = classes[random() % classes.size()];
+            const std::size_t length = random() % 30;
+            for (std::size_t i = 0; i < length; ++i) {
+                text += members[random() % members.size()];
+            }
         }
-        const std::size_t reads = text.empty() ? 0 : random() % (text.size() + 1);
+        const std::size_t reads = random() % (text.size() + 1);
         ScriptCursor start(text);
         for (std::size_t i = 0; i < reads && !start.IsAtEnd(); ++i) {
             start.GetNextChar();
         }
-        SCOPED_TRACE(::testing::Message() << "text '" << text << "' from " << start.GetPosition());
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", from " << start.GetPosition());
 
         ScriptCursor fast = start;
         ScriptCursor stepwise = start;
@@ -268,4 +277,4 @@ TEST(ScriptCursorTest, PassingOperationsEndWhereCharacterReadsWould) {
     }
 }
 
-} // namespace
+}  // namespace

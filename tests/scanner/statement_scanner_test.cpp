@@ -90,10 +90,7 @@ TEST_F(StatementScannerTest, ReportsRawAttachesAndSuspectStatementsAfterThem) {
          "x = 1\n\nAttach \"Browser\"\n\nComboText(1)\n\nlistbox(2)\n",
          {"    3 Attach \"Browser\"", "    5     ComboText(1)", "    7     listbox(2)"},
          {1, 1, 0, 2}},
-        {"mapped attach without suspect",
-         "x = 1\n\nAttach(\"Classic\")\nWindow(1)\n",
-         {},
-         {0, 0, 0, 0}},
+        {"mapped attach without suspect", "x = 1\n\nAttach(\"Classic\")\nWindow(1)\n", {}, {0, 0, 0, 0}},
         {"mapped attach dropped by another attach",
          "Attach \"Browser\"\nAttach \"Notepad\"\nComboBox(1)\n",
          {},
@@ -140,7 +137,8 @@ TEST_F(StatementScannerTest, TakesTheStatementNameFromAnAssignment) {
          {"    1 Attach \"~IE4.EXE~\"", "    2     v = ComboBox"},
          {1, 0, 1, 1}},
         {"not an assignment of a statement",
-         "Attach \"~IE4.EXE~\"\nv = 5 : ComboBox(1)\nv = \"ComboBox\"\nIf v = ComboBox(1)\nv == ComboBox(1)\nv ComboBox(1)\n",
+         "Attach \"~IE4.EXE~\"\nv = 5 : ComboBox(1)\nv = \"ComboBox\"\nIf v = ComboBox(1)\nv == ComboBox(1)\nv "
+         "ComboBox(1)\n",
          {"    1 Attach \"~IE4.EXE~\""},
          {1, 0, 1, 0}},
         {"assignment broken by a line end",
@@ -160,10 +158,7 @@ TEST_F(StatementScannerTest, TakesTheStatementNameFromAnAssignment) {
 
 TEST_F(StatementScannerTest, PassesOverWhatAnAttachLeavesOnItsLine) {
     ExpectAll({
-        {"bare attach swallows the next line",
-         "Attach\nAttach \"~IE4.EXE~\"\nComboBox(1)\n",
-         {},
-         {0, 0, 0, 0}},
+        {"bare attach swallows the next line", "Attach\nAttach \"~IE4.EXE~\"\nComboBox(1)\n", {}, {0, 0, 0, 0}},
         {"bare attach with parenthesis swallows the next line",
          "Attach (\nAttach \"~IE4.EXE~\"\nComboBox(1)\n",
          {},
@@ -205,8 +200,7 @@ TEST_F(StatementScannerTest, LeavesTheLastCharacterOfTheTextUnexamined) {
 TEST_F(StatementScannerTest, SingleCharacterAtTheVeryEndIsNotExamined) {
     SuspectList = "\tX\t";
     EXPECT_EQ(Scan("Attach \"~IE4.EXE~\"\r\nX"), SectionOfS1({"    1 Attach \"~IE4.EXE~\""}));
-    EXPECT_EQ(Scan("Attach \"~IE4.EXE~\"\r\nX\r\n"),
-              SectionOfS1({"    1 Attach \"~IE4.EXE~\"", "    2     X"}));
+    EXPECT_EQ(Scan("Attach \"~IE4.EXE~\"\r\nX\r\n"), SectionOfS1({"    1 Attach \"~IE4.EXE~\"", "    2     X"}));
 }
 
 // One transition: the state set up by line 1, the event on line 2, and a suspect probe on line 3
@@ -283,8 +277,9 @@ TEST_F(StatementScannerTest, StartsEveryScriptIdleWhileCountersAccumulate) {
 }
 
 TEST_F(StatementScannerTest, LooksUpOnlyAliasTargets) {
-    Scan("Attach \"~IE4.EXE~\"\nAttach \"~Other~\"\nAttach \"Browser\"\nAttach(\"Notepad\")\nAttach \"\"\n"
-         "' Attach \"Commented\"\nAttach \"Browser\" : Attach \"Second\"\n");
+    Scan(
+        "Attach \"~IE4.EXE~\"\nAttach \"~Other~\"\nAttach \"Browser\"\nAttach(\"Notepad\")\nAttach \"\"\n"
+        "' Attach \"Commented\"\nAttach \"Browser\" : Attach \"Second\"\n");
     EXPECT_EQ(m_aliases.GetQueriedNames(), (std::vector<std::string>{"Browser", "Notepad", "Browser"}));
 }
 
@@ -341,4 +336,4 @@ TEST_F(StatementScannerTest, LookupFailuresPassThrough) {
     EXPECT_THROW(ScanScript("S1", "Attach \"~IE4.EXE~\"\nAttach \"Browser\"\n", report, failing), LookupFailure);
 }
 
-} // namespace
+}  // namespace

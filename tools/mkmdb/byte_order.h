@@ -1,11 +1,10 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
-
-#include "tools/mkmdb/jet_format.h"
 
 namespace mkmdb {
 

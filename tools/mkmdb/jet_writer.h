@@ -18,6 +18,8 @@ struct Column {
     std::string name;
     ColumnType type = ColumnType::Text;
     int textLength = 255;  // characters, for Text columns only (1..255)
+
+    friend bool operator==(const Column&, const Column&) = default;
 };
 
 // Null, a text as Windows-1252 bytes (Text and Memo columns), or a number (Long and Integer columns).
@@ -27,6 +29,8 @@ struct Table {
     std::string name;
     std::vector<Column> columns;
     std::vector<std::vector<Value>> rows;  // each row holds one value per column
+
+    friend bool operator==(const Table&, const Table&) = default;
 };
 
 // A table linked to another Access file (catalog type 6).
@@ -34,6 +38,8 @@ struct AccessLink {
     std::string name;
     std::string databasePath;
     std::string foreignName;
+
+    friend bool operator==(const AccessLink&, const AccessLink&) = default;
 };
 
 // A table linked to an ODBC data source (catalog type 4).
@@ -41,6 +47,8 @@ struct OdbcLink {
     std::string name;
     std::string connect;
     std::string foreignName;
+
+    friend bool operator==(const OdbcLink&, const OdbcLink&) = default;
 };
 
 struct Database {
@@ -49,6 +57,8 @@ struct Database {
     std::vector<Table> tables;
     std::vector<AccessLink> accessLinks;
     std::vector<OdbcLink> odbcLinks;
+
+    friend bool operator==(const Database&, const Database&) = default;
 };
 
 // Thrown when a database description cannot be written (a value of the wrong type, a text too long ...).

@@ -12,6 +12,11 @@ constexpr std::size_t kMaxRowsPerPage = 256;
 
 }  // namespace
 
+RowAppender::RowAppender(PageImage& image, std::uint32_t owner, std::uint32_t reservedPage)
+    : image_(image), owner_(owner) {
+    StartPage(reservedPage);
+}
+
 bool RowAppender::FitsOnCurrentPage(std::size_t size) const {
     if (pages_.empty() || rowCount_ == kMaxRowsPerPage) {
         return false;
@@ -41,7 +46,10 @@ PlacedRow RowAppender::Add(std::size_t size) {
 }
 
 void RowAppender::OpenPage() {
-    const std::uint32_t pageNumber = image_.AppendPage();
+    StartPage(image_.AppendPage());
+}
+
+void RowAppender::StartPage(std::uint32_t pageNumber) {
     const auto page = image_.Page(pageNumber);
     PutU8(page, 0, kDataPageType);
     PutU8(page, 1, 0x01);
@@ -53,6 +61,8 @@ void RowAppender::OpenPage() {
     lowestRowStart_ = image_.Format().pageSize;
 }
 
-std::size_t FreeSpaceOfDataPage(std::span<const std::uint8_t> page) { return GetU16(page, 2); }
+std::size_t FreeSpaceOfDataPage(std::span<const std::uint8_t> page) {
+    return GetU16(page, 2);
+}
 
 }  // namespace mkmdb

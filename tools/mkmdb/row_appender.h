@@ -22,15 +22,18 @@ constexpr std::uint32_t kLongValueOwner = 0x4C41564C;  // "LVAL"
 class RowAppender {
 public:
     RowAppender(PageImage& image, std::uint32_t owner) : image_(image), owner_(owner) {}
+    // Starts on a page reserved earlier (still zero-filled) instead of a new one.
+    RowAppender(PageImage& image, std::uint32_t owner, std::uint32_t reservedPage);
 
     // Places a row of size bytes (at most the format's MaxRowSize()).
     PlacedRow Add(std::size_t size);
-    // Whether a row of size bytes still fits on the page in use (false when there is none yet).
-    bool FitsOnCurrentPage(std::size_t size) const;
     const std::vector<std::uint32_t>& Pages() const { return pages_; }
 
 private:
+    // Whether a row of size bytes still fits on the page in use (false when there is none yet).
+    bool FitsOnCurrentPage(std::size_t size) const;
     void OpenPage();
+    void StartPage(std::uint32_t pageNumber);
 
     PageImage& image_;
     std::uint32_t owner_;

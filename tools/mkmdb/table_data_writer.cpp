@@ -8,7 +8,8 @@ namespace mkmdb {
 
 TableDataWriter::TableDataWriter(PageImage& image, const TableLayout& layout, std::uint32_t definitionPage,
                                  LongValueStore& longValues)
-    : format_(image.Format()), layout_(layout), longValues_(longValues), rows_(image, definitionPage) {}
+    : format_(image.Format()), layout_(layout), longValues_(longValues), rows_(image, definitionPage) {
+}
 
 std::vector<const ColumnLayout*> TableDataWriter::InlineCandidates(const std::vector<FieldBytes>& fields) const {
     std::vector<const ColumnLayout*> candidates;
@@ -31,8 +32,7 @@ std::size_t TableDataWriter::RowSize(const std::vector<FieldBytes>& fields,
     for (const ColumnLayout& column : layout_.columns) {
         FieldBytes& field = sized[column.number];
         if (column.IsLongValue() && field) {
-            const bool isInline = std::find(inlineColumns.begin(), inlineColumns.end(), &column) !=
-                                  inlineColumns.end();
+            const bool isInline = std::find(inlineColumns.begin(), inlineColumns.end(), &column) != inlineColumns.end();
             field = Bytes(kLongValueFieldSize + (isInline ? field->size() : 0), 0);
         }
     }
@@ -40,10 +40,6 @@ std::size_t TableDataWriter::RowSize(const std::vector<FieldBytes>& fields,
 }
 
 void TableDataWriter::AddRow(std::vector<FieldBytes> fields) {
-    if (fields.size() != layout_.columns.size()) {
-        throw WriterError("table " + layout_.name + ": a row has " + std::to_string(fields.size()) +
-                          " values for " + std::to_string(layout_.columns.size()) + " columns");
-    }
     std::vector<const ColumnLayout*> inlineColumns = InlineCandidates(fields);
     while (!inlineColumns.empty() && RowSize(fields, inlineColumns) > format_.MaxRowSize()) {
         inlineColumns.pop_back();
@@ -51,8 +47,7 @@ void TableDataWriter::AddRow(std::vector<FieldBytes> fields) {
     for (const ColumnLayout& column : layout_.columns) {
         FieldBytes& field = fields[column.number];
         if (column.IsLongValue() && field) {
-            const bool isInline = std::find(inlineColumns.begin(), inlineColumns.end(), &column) !=
-                                  inlineColumns.end();
+            const bool isInline = std::find(inlineColumns.begin(), inlineColumns.end(), &column) != inlineColumns.end();
             field = isInline ? LongValueStore::InlineField(*field) : longValues_.StoreOutsideRow(*field);
         }
     }

@@ -19,8 +19,8 @@ constexpr std::uint32_t kEndMarker = 0xFFFF;
 
 // Offsets of the header fields.
 struct DefinitionOffsets {
-    std::size_t rowCount, tableType, maxColumns, variableColumns, columns, indexes, realIndexes,
-        usedPagesMap, freePagesMap, firstColumn;
+    std::size_t rowCount, tableType, maxColumns, variableColumns, columns, indexes, realIndexes, usedPagesMap,
+        freePagesMap, firstColumn;
 };
 constexpr DefinitionOffsets kJet3Offsets{12, 20, 21, 23, 25, 27, 31, 35, 39, 43};
 constexpr DefinitionOffsets kJet4Offsets{16, 40, 41, 43, 45, 47, 51, 55, 59, 63};
@@ -63,9 +63,6 @@ void WriteTableDefinition(std::span<std::uint8_t> page, const JetFormat& format,
     Bytes names;
     for (const ColumnLayout& column : layout.columns) {
         const Bytes name = EncodeName(format, column.name);
-        if (name.empty() || name.size() > (format.IsJet3() ? 64u : 128u)) {
-            throw WriterError("table " + layout.name + ": a column name must have 1 to 64 characters");
-        }
         names.push_back(static_cast<std::uint8_t>(name.size()));
         if (!format.IsJet3()) {
             names.push_back(0);
@@ -98,8 +95,8 @@ void WriteTableDefinition(std::span<std::uint8_t> page, const JetFormat& format,
     PutU32(page, at.usedPagesMap, facts.usedPagesMap);
     PutU32(page, at.freePagesMap, facts.freePagesMap);
     for (const ColumnLayout& column : layout.columns) {
-        const auto entry = page.subspan(at.firstColumn + column.number * format.columnEntrySize,
-                                        format.columnEntrySize);
+        const auto entry =
+            page.subspan(at.firstColumn + column.number * format.columnEntrySize, format.columnEntrySize);
         if (format.IsJet3()) {
             WriteJet3Column(entry, column);
         } else {

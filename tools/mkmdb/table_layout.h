@@ -29,8 +29,8 @@ struct ColumnSpec {
 struct ColumnLayout {
     std::string name;
     StoredType type;
-    std::uint16_t number;         // position in the table, also its bit in the null mask
-    bool fixed;                   // fixed-length columns sit in the fixed area at fixedOffset
+    std::uint16_t number;  // position in the table, also its bit in the null mask
+    bool fixed;            // fixed-length columns sit in the fixed area at fixedOffset
     std::uint16_t fixedOffset;
     std::uint16_t variableIndex;  // position among the variable-length columns
     std::uint16_t length;         // bytes (Text: per character 1 in Jet3, 2 in Jet4); 0 for Memo and OLE

@@ -21,8 +21,8 @@ public:
     // Closes the database and every record set and query definition still open on it.
     void Close();
 
-    // For the dao layer's own objects.
-    DaoEngineDatabase& Engine() const;
+    // For the dao layer's own objects; throws CDaoException (object not open) when closed.
+    const std::shared_ptr<DaoEngineDatabase>& Engine() const;
 
 private:
     std::shared_ptr<DaoEngineDatabase> m_engine;

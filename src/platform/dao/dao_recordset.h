@@ -10,6 +10,7 @@ class CDaoDatabase;
 class CDaoQueryDef;
 class CDaoFieldExchange;
 class DaoCursor;
+class DaoPreparedQuery;
 
 enum DaoOpenType : int {
     AFX_DAO_USE_DEFAULT_TYPE = -1,
@@ -57,7 +58,9 @@ protected:
     int m_nDefaultType = dbOpenDynaset;
 
 private:
-    void BindCurrentRow();
+    std::unique_ptr<DaoCursor> OpenCursor(int openType, int options, std::shared_ptr<DaoPreparedQuery> query,
+                                          const CDaoFieldExchange& fieldExchange);
+    DaoCursor& Cursor() const;  // the open state; CDaoException (object not open) when closed
 
     CDaoDatabase* m_pDatabase;
     std::unique_ptr<DaoCursor> m_cursor;

@@ -24,7 +24,8 @@ public:
 
     VarType vt() const { return m_type; }
     bool IsNull() const { return m_type == VT_NULL; }
-    // To VT_BSTR/VT_BSTRT (text) or VT_I4; a Null or an unconvertible value raises CDaoException.
+    // To VT_BSTR/VT_BSTRT (text), VT_I4 or VT_I2; a Null (3162), a text that is no whole number (3421)
+    // or a number out of range (3349) raises CDaoException.
     void ChangeType(VarType type);
     void Clear();
 

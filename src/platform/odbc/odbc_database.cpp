@@ -13,8 +13,8 @@
 namespace {
 
 const OdbcHandle& AskForOdbc3(const OdbcHandle& environment) {
-    environment.Check(SQLSetEnvAttr(environment.Get(), SQL_ATTR_ODBC_VERSION,
-                                    reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+    environment.Check(
+        SQLSetEnvAttr(environment.Get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
     return environment;
 }
 
@@ -30,9 +30,11 @@ unsigned ConfiguredTimeout() {
 
 OdbcConnection::OdbcConnection()
     : environment(OdbcHandleType::Environment, nullptr),
-      connection(OdbcHandleType::Connection, &AskForOdbc3(environment)) {}
+      connection(OdbcHandleType::Connection, &AskForOdbc3(environment)) {
+}
 
-CDatabase::CDatabase() : m_dwLoginTimeout(ConfiguredTimeout()), m_dwQueryTimeout(ConfiguredTimeout()) {}
+CDatabase::CDatabase() : m_dwLoginTimeout(ConfiguredTimeout()), m_dwQueryTimeout(ConfiguredTimeout()) {
+}
 
 CDatabase::~CDatabase() {
     try {
@@ -52,8 +54,8 @@ bool CDatabase::OpenEx(const std::string& connect, unsigned options) {
         SetConnectionAttribute(handle, SQL_ATTR_ACCESS_MODE, SQL_MODE_READ_ONLY);
     }
     std::string text = connect;
-    const SQLRETURN result = SQLDriverConnect(handle.Get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
-                                              SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN result = SQLDriverConnect(handle.Get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
+                                              nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (result == SQL_NO_DATA) {
         return false;
     }

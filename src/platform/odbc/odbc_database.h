@@ -30,8 +30,9 @@ public:
     // raises CDBException; the connection is released either way.
     void Close();
 
-    // Seconds to wait for the data source: while connecting, and for each request on the open
-    // connection (the query time-out of every statement). Applied at the next OpenEx.
+    // Seconds to wait for the data source. The login time-out covers connecting; the query time-out
+    // covers each request on the open connection and each record set's statement. Both take effect
+    // at the next OpenEx; the query time-out also at the next CRecordset::Open.
     void SetLoginTimeout(unsigned seconds) { m_dwLoginTimeout = seconds; }
     void SetQueryTimeout(unsigned seconds) { m_dwQueryTimeout = seconds; }
     unsigned GetQueryTimeout() const { return m_dwQueryTimeout; }

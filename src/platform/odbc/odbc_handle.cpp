@@ -3,7 +3,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/framework/text_format.h"
 #include "platform/odbc/odbc_exception.h"
@@ -25,9 +27,8 @@ bool ReadDiagnosticRecord(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT number
     std::string message(SQL_MAX_MESSAGE_LENGTH, '\0');
     SQLSMALLINT length = 0;
     auto read = [&] {
-        return SQLGetDiagRec(type, handle, number, state, &record.native,
-                             reinterpret_cast<SQLCHAR*>(message.data()), static_cast<SQLSMALLINT>(message.size()),
-                             &length);
+        return SQLGetDiagRec(type, handle, number, state, &record.native, reinterpret_cast<SQLCHAR*>(message.data()),
+                             static_cast<SQLSMALLINT>(message.size()), &length);
     };
     SQLRETURN result = read();
     if (result == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(message.size())) {
@@ -43,7 +44,7 @@ bool ReadDiagnosticRecord(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT number
     return true;
 }
 
-// Drivers close some messages with a line end of their own; each record is one line here.
+// Drivers close some messages with a line end of their own; here each record ends with one.
 void TrimLineEnds(std::string& text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.pop_back();
@@ -95,9 +96,9 @@ void OdbcHandle::Throw(std::int16_t returnCode) const {
          ++number) {
         TrimLineEnds(record.message);
         const std::size_t originLength = OriginLength(record.message);
-        stateNativeOrigin += FormatText("State:%s,Native:%ld,Origin:%s\n", record.state.c_str(),
-                                        static_cast<long>(record.native),
-                                        record.message.substr(0, originLength).c_str());
+        stateNativeOrigin +=
+            FormatText("State:%s,Native:%ld,Origin:%s\n", record.state.c_str(), static_cast<long>(record.native),
+                       record.message.substr(0, originLength).c_str());
         error += record.message.substr(originLength) + "\n";
     }
     if (error.empty()) {

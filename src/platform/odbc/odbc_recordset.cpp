@@ -31,7 +31,8 @@ void SetStatementAttribute(const OdbcHandle& statement, SQLINTEGER attribute, SQ
 
 }  // namespace
 
-CRecordset::CRecordset(CDatabase* database) : m_pDatabase(database) {}
+CRecordset::CRecordset(CDatabase* database) : m_pDatabase(database) {
+}
 
 CRecordset::~CRecordset() {
     Close();
@@ -96,7 +97,8 @@ void CRecordset::Close() {
     m_pDatabase->UnregisterRecordset(this);
 }
 
-void CRecordset::DoFieldExchange(CFieldExchange* /*fieldExchange*/) {}
+void CRecordset::DoFieldExchange(CFieldExchange* /*fieldExchange*/) {
+}
 
 void CRecordset::Fetch() {
     const SQLRETURN result = SQLFetch(m_statement->Get());

@@ -37,7 +37,7 @@ public:
     virtual void DoFieldExchange(CFieldExchange* fieldExchange);
 
 protected:
-    int m_nFields = 0;             // how many members DoFieldExchange binds
+    int m_nFields = 0;              // how many members DoFieldExchange binds
     int m_nDefaultType = snapshot;  // the open type for AFX_DB_USE_DEFAULT_TYPE
 
 private:

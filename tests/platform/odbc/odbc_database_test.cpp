@@ -1,13 +1,12 @@
+#include "platform/odbc/odbc_database.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
-#include "platform/framework/settings.h"
-#include "platform/odbc/odbc_database.h"
 #include "platform/odbc/odbc_exception.h"
-#include "platform/odbc/odbc_test_recordset.h"
+#include "platform/odbc/odbc_test_helpers.h"
 #include "platform/odbc/odbc_test_sources.h"
 
 namespace {
@@ -15,14 +14,6 @@ namespace {
 using namespace odbc_test;
 
 constexpr unsigned kCheckOptions = CDatabase::openReadOnly | CDatabase::noOdbcDialog;
-
-std::string SqliteConnect() {
-    return OdbcTestSources::ConnectString(kSqliteSource, "NoCreat=1;");
-}
-
-std::string PostgresConnect() {
-    return OdbcTestSources::ConnectString(kPostgresSource, OdbcTestSources::Get().PostgresLogin() + ";");
-}
 
 // Connects and expects a CDBException; returns it.
 CDBException OpenExpectingFailure(CDatabase& database, const std::string& connect) {
@@ -36,14 +27,11 @@ CDBException OpenExpectingFailure(CDatabase& database, const std::string& connec
     return CDBException(0, "", "");
 }
 
-class CDatabaseTest : public ::testing::TestWithParam<std::string (*)()> {
-protected:
-    void SetUp() override { OdbcTestSources::Get(); }
-};
+class CDatabaseTest : public ::testing::TestWithParam<TestDriver> {};
 
 TEST_P(CDatabaseTest, OpensAndClosesThroughTheDriver) {
     CDatabase database;
-    ASSERT_TRUE(database.OpenEx(GetParam()(), kCheckOptions));
+    ASSERT_TRUE(database.OpenEx(ConnectStringFor(GetParam()), kCheckOptions));
     EXPECT_TRUE(database.IsOpen());
     database.Close();
     EXPECT_FALSE(database.IsOpen());
@@ -53,8 +41,8 @@ TEST_P(CDatabaseTest, OpensAndClosesThroughTheDriver) {
 
 TEST_P(CDatabaseTest, OpeningAgainReplacesTheConnection) {
     CDatabase database;
-    ASSERT_TRUE(database.OpenEx(GetParam()(), kCheckOptions));
-    ASSERT_TRUE(database.OpenEx(GetParam()(), kCheckOptions));
+    ASSERT_TRUE(database.OpenEx(ConnectStringFor(GetParam()), kCheckOptions));
+    ASSERT_TRUE(database.OpenEx(ConnectStringFor(GetParam()), kCheckOptions));
     FirstColumnSet values(&database);
     values.Open(CRecordset::forwardOnly, "SELECT 7");
     EXPECT_EQ(values.m_nValue, 7);
@@ -62,7 +50,7 @@ TEST_P(CDatabaseTest, OpeningAgainReplacesTheConnection) {
 
 TEST_P(CDatabaseTest, CloseClosesTheRecordSetsOnTheConnection) {
     CDatabase database;
-    ASSERT_TRUE(database.OpenEx(GetParam()(), kCheckOptions));
+    ASSERT_TRUE(database.OpenEx(ConnectStringFor(GetParam()), kCheckOptions));
     FirstColumnSet values(&database);
     values.Open(CRecordset::snapshot, "SELECT 1");
     ASSERT_TRUE(values.IsOpen());
@@ -73,15 +61,15 @@ TEST_P(CDatabaseTest, CloseClosesTheRecordSetsOnTheConnection) {
 
 TEST_P(CDatabaseTest, DestroyingTheDatabaseFirstLeavesTheRecordSetClosed) {
     auto database = std::make_unique<CDatabase>();
-    ASSERT_TRUE(database->OpenEx(GetParam()(), kCheckOptions));
+    ASSERT_TRUE(database->OpenEx(ConnectStringFor(GetParam()), kCheckOptions));
     FirstColumnSet values(database.get());
     values.Open(CRecordset::snapshot, "SELECT 1");
     database.reset();
     EXPECT_FALSE(values.IsOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, CDatabaseTest, ::testing::Values(&SqliteConnect, &PostgresConnect),
-                         [](const auto& info) { return info.index == 0 ? "Sqlite" : "Postgres"; });
+INSTANTIATE_TEST_SUITE_P(Drivers, CDatabaseTest, ::testing::Values(kSqlite, kPostgres),
+                         [](const auto& test) { return std::string(test.param.label); });
 
 struct ConnectFailure {
     const char* label;
@@ -89,6 +77,10 @@ struct ConnectFailure {
     const char* stateText;  // the first diagnostic line, or its start
     const char* errorPart;  // a part of the driver's message
 };
+
+void PrintTo(const ConnectFailure& failure, std::ostream* out) {
+    *out << failure.label;
+}
 
 class CDatabaseFailureTest : public ::testing::TestWithParam<ConnectFailure> {
 protected:
@@ -117,49 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
     Sources, CDatabaseFailureTest,
     ::testing::Values(
         ConnectFailure{"MissingDataSource",
-                       [] { return OdbcTestSources::ConnectString(kMissingSource, "UID=a;PWD=reader-secret;"); },
+                       [] { return OdbcTestSources::Get().ConnectString(kMissingSource, "UID=a;PWD=reader-secret;"); },
                        "State:IM002,Native:0,Origin:[unixODBC][Driver Manager]\n",
                        "Data source name not found and no default driver specified\n"},
-        ConnectFailure{"WrongPassword",
-                       [] { return OdbcTestSources::ConnectString(kPostgresSource, "UID=vexlor_reader;PWD=wrong;"); },
-                       "State:08001,", "password authentication failed"},
-        ConnectFailure{"NoPassword", [] { return OdbcTestSources::ConnectString(kPostgresSource); },
+        ConnectFailure{
+            "WrongPassword",
+            [] { return OdbcTestSources::Get().ConnectString(kPostgresSource, "UID=vexlor_reader;PWD=wrong;"); },
+            "State:08001,", "password authentication failed"},
+        ConnectFailure{"NoPassword", [] { return OdbcTestSources::Get().ConnectString(kPostgresSource); },
                        "State:08001,", "no password supplied"},
         ConnectFailure{"ServerDown",
                        [] {
-                           return OdbcTestSources::ConnectString(kPostgresDownSource,
-                                                                 OdbcTestSources::Get().PostgresLogin());
+                           return OdbcTestSources::Get().ConnectString(kPostgresDownSource,
+                                                                       OdbcTestSources::Get().PostgresLogin());
                        },
                        "State:08001,", "Connection refused"}),
-    [](const auto& info) { return std::string(info.param.label); });
-
-class CDatabaseTimeoutTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        OdbcTestSources::Get();
-        m_previous = CurrentSettings();
-    }
-    void TearDown() override { InstallSettings(m_previous); }
-
-    Settings m_previous;
-};
-
-// The login time-out comes from the settings; a silent server must not keep the program waiting
-// for the default 15 seconds, let alone for ever.
-TEST_F(CDatabaseTimeoutTest, ServerThatNeverAnswersEndsWithTheLoginTimeoutSetting) {
-    Settings shortWait = m_previous;
-    shortWait.odbcLoginTimeoutSeconds = 2;
-    InstallSettings(shortWait);
-
-    CDatabase database;
-    const auto start = std::chrono::steady_clock::now();
-    const CDBException error = OpenExpectingFailure(
-        database, OdbcTestSources::ConnectString(kSilentServerSource, OdbcTestSources::Get().PostgresLogin()));
-    const auto waited = std::chrono::steady_clock::now() - start;
-
-    EXPECT_EQ(error.m_strStateNativeOrigin.rfind("State:08001,", 0), 0u) << error.m_strStateNativeOrigin;
-    EXPECT_NE(error.m_strError.find("timeout expired"), std::string::npos) << error.m_strError;
-    EXPECT_LT(waited, std::chrono::seconds(15));
-}
+    [](const auto& test) { return std::string(test.param.label); });
 
 }  // namespace

@@ -6,30 +6,17 @@
 
 #include "platform/odbc/odbc_database.h"
 #include "platform/odbc/odbc_exception.h"
-#include "platform/odbc/odbc_test_recordset.h"
+#include "platform/odbc/odbc_test_helpers.h"
 #include "platform/odbc/odbc_test_sources.h"
 
 namespace {
 
 using namespace odbc_test;
 
-struct Driver {
-    const char* label;
-    const char* source;
-    bool loginInOptions;
-    const char* schema;
-    const char* emptySchemaTable;  // a ZV_DTLSYSTEM without rows
-};
-
-const Driver kSqlite{"Sqlite", kSqliteSource, false, kSqliteSchema, nullptr};
-const Driver kPostgres{"Postgres", kPostgresSource, true, kPostgresSchema, "vexlor_empty.ZV_DTLSYSTEM"};
-
 class RecordsetTest : public ::testing::Test {
 protected:
-    void Connect(const Driver& driver) {
-        const std::string options = driver.loginInOptions ? OdbcTestSources::Get().PostgresLogin() : "";
-        ASSERT_TRUE(m_database.OpenEx(OdbcTestSources::ConnectString(driver.source, options),
-                                      CDatabase::openReadOnly | CDatabase::noOdbcDialog));
+    void Connect(const TestDriver& driver) {
+        ASSERT_TRUE(m_database.OpenEx(ConnectStringFor(driver), CDatabase::openReadOnly | CDatabase::noOdbcDialog));
     }
 
     static std::vector<int> ReadAll(FirstColumnSet& values) {
@@ -56,18 +43,33 @@ protected:
 };
 
 struct ReadCase {
-    const Driver* driver;
+    TestDriver driver;
     int openType;
 };
+
+std::string OpenTypeName(int openType) {
+    switch (openType) {
+    case CRecordset::snapshot:
+        return "Snapshot";
+    case CRecordset::forwardOnly:
+        return "ForwardOnly";
+    default:
+        return "Default";
+    }
+}
+
+void PrintTo(const ReadCase& read, std::ostream* out) {
+    *out << read.driver.label << OpenTypeName(read.openType);
+}
 
 class RecordsetReadTest : public RecordsetTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(RecordsetReadTest, ReadsEveryRowInOrderThenReachesTheEnd) {
     const auto& [driver, openType] = GetParam();
-    Connect(*driver);
+    Connect(driver);
     FirstColumnSet values(&m_database);
-    values.Open(openType, "SELECT SCHEMA_VERSION FROM " + std::string(driver->schema) +
-                              ".ZV_DTLSYSTEM ORDER BY SCHEMA_VERSION");
+    values.Open(openType,
+                "SELECT SCHEMA_VERSION FROM " + std::string(driver.schema) + ".ZV_DTLSYSTEM ORDER BY SCHEMA_VERSION");
     EXPECT_TRUE(values.IsOpen());
     EXPECT_EQ(ReadAll(values), (std::vector<int>{42, 43}));
     EXPECT_THROW(values.MoveNext(), std::logic_error);
@@ -77,28 +79,24 @@ TEST_P(RecordsetReadTest, ReadsEveryRowInOrderThenReachesTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     DriversAndTypes, RecordsetReadTest,
-    ::testing::Values(ReadCase{&kSqlite, CRecordset::AFX_DB_USE_DEFAULT_TYPE}, ReadCase{&kSqlite, CRecordset::snapshot},
-                      ReadCase{&kSqlite, CRecordset::forwardOnly},
-                      ReadCase{&kPostgres, CRecordset::AFX_DB_USE_DEFAULT_TYPE},
-                      ReadCase{&kPostgres, CRecordset::snapshot}, ReadCase{&kPostgres, CRecordset::forwardOnly}),
-    [](const auto& info) {
-        const int type = info.param.openType;
-        return std::string(info.param.driver->label) +
-               (type == CRecordset::snapshot ? "Snapshot" : type == CRecordset::forwardOnly ? "ForwardOnly" : "Default");
-    });
+    ::testing::Values(ReadCase{kSqlite, CRecordset::AFX_DB_USE_DEFAULT_TYPE}, ReadCase{kSqlite, CRecordset::snapshot},
+                      ReadCase{kSqlite, CRecordset::forwardOnly},
+                      ReadCase{kPostgres, CRecordset::AFX_DB_USE_DEFAULT_TYPE},
+                      ReadCase{kPostgres, CRecordset::snapshot}, ReadCase{kPostgres, CRecordset::forwardOnly}),
+    [](const auto& test) { return std::string(test.param.driver.label) + OpenTypeName(test.param.openType); });
 
-class RecordsetDriverTest : public RecordsetTest, public ::testing::WithParamInterface<const Driver*> {};
+class RecordsetDriverTest : public RecordsetTest, public ::testing::WithParamInterface<TestDriver> {};
 
 TEST_P(RecordsetDriverTest, BindsTheFirstColumnWhateverItsName) {
-    Connect(*GetParam());
+    Connect(GetParam());
     FirstColumnSet values(&m_database);
     values.Open(CRecordset::snapshot, "SELECT SCHEMA_VERSION AS SOMETHING_ELSE, 99 FROM " +
-                                          std::string(GetParam()->schema) + ".ZV_DTLSYSTEM ORDER BY 1");
+                                          std::string(GetParam().schema) + ".ZV_DTLSYSTEM ORDER BY 1");
     EXPECT_EQ(values.m_nValue, 42);
 }
 
 TEST_P(RecordsetDriverTest, NullColumnLeavesZero) {
-    Connect(*GetParam());
+    Connect(GetParam());
     FirstColumnSet values(&m_database);
     values.Open(CRecordset::snapshot, "SELECT CAST(NULL AS INTEGER)");
     ASSERT_FALSE(values.IsEOF());
@@ -106,28 +104,29 @@ TEST_P(RecordsetDriverTest, NullColumnLeavesZero) {
 }
 
 TEST_P(RecordsetDriverTest, MissingTableRaisesTheDriversDiagnostics) {
-    Connect(*GetParam());
+    Connect(GetParam());
     FirstColumnSet values(&m_database);
-    const CDBException error = OpenExpectingFailure(values, "SELECT SCHEMA_VERSION FROM NO_SUCH_TABLE");
+    const CDBException error = OpenExpectingFailure(values, "SELECT SCHEMA_VERSION FROM no_such_table");
     EXPECT_EQ(error.m_nRetCode, kOdbcError);
     EXPECT_EQ(error.m_strStateNativeOrigin.rfind("State:", 0), 0u);
     EXPECT_NE(error.m_strError.find("no_such_table"), std::string::npos) << error.m_strError;
 }
 
 TEST_P(RecordsetDriverTest, WrongFieldCountIsAProgrammingError) {
-    Connect(*GetParam());
+    Connect(GetParam());
     FirstColumnSet values(&m_database, 2);
     EXPECT_THROW(values.Open(CRecordset::snapshot, "SELECT 1, 2"), std::logic_error);
     EXPECT_FALSE(values.IsOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, RecordsetDriverTest, ::testing::Values(&kSqlite, &kPostgres),
-                         [](const auto& info) { return std::string(info.param->label); });
+INSTANTIATE_TEST_SUITE_P(Drivers, RecordsetDriverTest, ::testing::Values(kSqlite, kPostgres),
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(RecordsetTest, EmptyResultIsAtTheEndAtOnce) {
     Connect(kPostgres);
     FirstColumnSet values(&m_database);
-    values.Open(CRecordset::snapshot, std::string("SELECT SCHEMA_VERSION FROM ") + kPostgres.emptySchemaTable);
+    values.Open(CRecordset::snapshot,
+                std::string("SELECT SCHEMA_VERSION FROM ") + kPostgresEmptySchema + ".ZV_DTLSYSTEM");
     EXPECT_TRUE(values.IsOpen());
     EXPECT_TRUE(values.IsEOF());
 }

@@ -1,6 +1,9 @@
 #include "platform/odbc/odbc_test_sources.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -34,10 +37,22 @@ std::string Section(const std::string& name, const std::string& lines) {
     return "[" + name + "]\n" + lines + "\n";
 }
 
-std::string PostgresSource(const std::string& driver, const std::string& port, const std::string& database,
-                           const std::string& extraLines = "") {
-    return "Driver=" + driver + "\nServername=127.0.0.1\nPort=" + port + "\nDatabase=" + database + "\n" +
-           extraLines;
+std::string SqliteSource(const std::string& file) {
+    return std::string("Driver=") + kSqliteDriver + "\nDatabase=" + file;
+}
+
+std::string PostgresSource(const std::string& port, const std::string& database, const std::string& extraLines = "") {
+    return std::string("Driver=") + kPostgresDriver + "\nServername=127.0.0.1\nPort=" + port +
+           "\nDatabase=" + database + "\n" + extraLines;
+}
+
+// The SQLite driver loads the driver manager's installer library for every connect and unloads it
+// again, which strands the library's cache of the ini files; LeakSanitizer reports that as a leak.
+// Keeping the library loaded for the whole process keeps the cache reachable.
+void KeepInstallerLibraryLoaded() {
+    if (dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_GLOBAL) == nullptr) {
+        throw std::runtime_error("The ODBC installer library libodbcinst.so.2 cannot be loaded.");
+    }
 }
 
 }  // namespace
@@ -54,6 +69,7 @@ const OdbcTestSources& OdbcTestSources::Get() {
 }
 
 OdbcTestSources::OdbcTestSources() : m_parts(std::make_unique<Parts>()) {
+    KeepInstallerLibraryLoaded();
     const auto& directory = m_parts->directory;
     const std::string systemDir = directory.FilePath("system");
     std::filesystem::create_directory(systemDir);
@@ -70,18 +86,16 @@ OdbcTestSources::OdbcTestSources() : m_parts(std::make_unique<Parts>()) {
     WriteFile(systemDir + "/odbc.ini", "");
 
     const PostgresTestServer& postgres = m_parts->postgres;
+    const std::string& database = postgres.Database();
     const std::string login = "Username=" + postgres.Reader() + "\nPassword=" + postgres.Password() + "\n";
+    const std::string silentPort = std::to_string(m_parts->silentServer.Port());
     WriteFile(directory.FilePath("odbc.ini"),
-              Section(kSqliteSource, std::string("Driver=") + kSqliteDriver + "\nDatabase=" + sqliteFile) +
-                  Section(kSqliteEmptySource, std::string("Driver=") + kSqliteDriver + "\nDatabase=" + sqliteEmptyFile) +
-                  Section(kPostgresSource, PostgresSource(kPostgresDriver, postgres.Port(), postgres.Database())) +
-                  Section(kPostgresLoginSource,
-                          PostgresSource(kPostgresDriver, postgres.Port(), postgres.Database(), login)) +
-                  Section(kPostgresDownSource, PostgresSource(kPostgresDriver, std::to_string(UnusedLocalPort()),
-                                                              postgres.Database())) +
-                  Section(kSilentServerSource,
-                          PostgresSource(kPostgresDriver, std::to_string(m_parts->silentServer.Port()),
-                                         postgres.Database())));
+              Section(kSqliteSource, SqliteSource(sqliteFile)) +
+                  Section(kSqliteEmptySource, SqliteSource(sqliteEmptyFile)) +
+                  Section(kPostgresSource, PostgresSource(postgres.Port(), database)) +
+                  Section(kPostgresLoginSource, PostgresSource(postgres.Port(), database, login)) +
+                  Section(kPostgresDownSource, PostgresSource(std::to_string(UnusedLocalPort()), database)) +
+                  Section(kSilentServerSource, PostgresSource(silentPort, database)));
 
     setenv("ODBCSYSINI", systemDir.c_str(), 1);
     setenv("ODBCINI", directory.FilePath("odbc.ini").c_str(), 1);
@@ -97,7 +111,7 @@ const std::string& OdbcTestSources::PostgresPassword() const {
     return m_parts->postgres.Password();
 }
 
-std::string OdbcTestSources::ConnectString(const std::string& source, const std::string& options) {
+std::string OdbcTestSources::ConnectString(const std::string& source, const std::string& options) const {
     return "DSN=" + source + ";" + options;
 }
 

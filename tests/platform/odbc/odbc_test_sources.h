@@ -6,9 +6,9 @@
 namespace odbc_test {
 
 // The data sources of the test configuration.
-inline constexpr const char* kSqliteSource = "VexlorSqlite";             // SQLite: main.ZV_DTLSYSTEM with 42, 43
-inline constexpr const char* kSqliteEmptySource = "VexlorSqliteEmpty";   // SQLite: main.ZV_DTLSYSTEM without rows
-inline constexpr const char* kPostgresSource = "VexlorPostgres";         // psqlODBC; the login goes in the options
+inline constexpr const char* kSqliteSource = "VexlorSqlite";                // SQLite: main.ZV_DTLSYSTEM with 42, 43
+inline constexpr const char* kSqliteEmptySource = "VexlorSqliteEmpty";      // SQLite: main.ZV_DTLSYSTEM without rows
+inline constexpr const char* kPostgresSource = "VexlorPostgres";            // psqlODBC; the login goes in the options
 inline constexpr const char* kPostgresLoginSource = "VexlorPostgresLogin";  // psqlODBC with the login in the DSN
 inline constexpr const char* kPostgresDownSource = "VexlorPostgresDown";    // a port where nothing listens
 inline constexpr const char* kSilentServerSource = "VexlorSilentServer";    // a server that never answers
@@ -36,7 +36,7 @@ public:
     // The reader's password, which no message may show.
     const std::string& PostgresPassword() const;
     // "DSN=name;options" for tests that connect without the connection check.
-    static std::string ConnectString(const std::string& source, const std::string& options = "");
+    std::string ConnectString(const std::string& source, const std::string& options = "") const;
 
     ~OdbcTestSources();
     OdbcTestSources(const OdbcTestSources&) = delete;

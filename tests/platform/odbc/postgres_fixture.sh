@@ -55,14 +55,21 @@ as_server_user() {
     fi
 }
 
+# The value of KEY in a server.env file.
+state_value() {
+    sed -n "s/^$2=//p" "$1"
+}
+
 stop_server() {
     local state_dir=$1
     [[ -f $state_dir/server.env ]] || return 0
-    # shellcheck disable=SC1091
-    source "$state_dir/server.env"
-    if [[ -d $DATADIR ]]; then
-        as_server_user "$BINDIR/pg_ctl" -D "$DATADIR" -m fast -w stop >/dev/null 2>&1 || true
-        rm -rf "$DATADIR"
+    local datadir
+    datadir=$(state_value "$state_dir/server.env" DATADIR)
+    RUN_USER=$(state_value "$state_dir/server.env" RUN_USER)
+    if [[ -n $datadir && -d $datadir ]]; then
+        as_server_user "$(state_value "$state_dir/server.env" BINDIR)/pg_ctl" -D "$datadir" -m fast -w stop \
+            >/dev/null 2>&1 || true
+        rm -rf "$datadir"
     fi
     rm -f "$state_dir/server.env"
 }

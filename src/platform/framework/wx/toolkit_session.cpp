@@ -33,10 +33,14 @@ bool HasDisplay() {
     return false;
 }
 
-// GTK writes its warnings to standard error through GLib's log writer, which can be replaced only once.
+// GTK writes its warnings to standard error through GLib's log writer, which can be replaced only once;
+// the toolkit installs its filter only when allowed to.
 void DiscardGtkDiagnostics() {
     static std::once_flag once;
-    std::call_once(once, [] { wxApp::GTKSuppressDiagnostics(); });
+    std::call_once(once, [] {
+        wxApp::GTKAllowDiagnosticsControl();
+        wxApp::GTKSuppressDiagnostics();
+    });
 }
 
 bool g_sessionRunning = false;

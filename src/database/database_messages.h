@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+class CDaoException;
+
+// Shows a database failure in a box captioned with the application title: the duplicate-record text
+// for error 3022, the error list for 3146, otherwise the context with "(code: description)" below it
+// (the description alone when the context is empty). Shows nothing when show is false.
+void ShowDaoError(const CDaoException& exception, std::string context, bool show);
+
+// The text ShowDaoError shows for the exception and context.
+std::string DaoErrorMessage(const CDaoException& exception, const std::string& context);
+
+// Shows the text with the application title as caption, followed by " - " and string captionId
+// when that is not 0. A style of -1 stands for Yes and No buttons with the question icon.
+// Returns the button chosen, 0 when no box could be shown.
+int ShowMessage(const std::string& text, unsigned captionId, int style);

@@ -1,0 +1,101 @@
+#include "database/odbc_connection_check.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "database/database_messages.h"
+#include "decoding/connection_settings.h"
+#include "platform/dao/dao_database.h"
+#include "platform/dao/dao_exception.h"
+#include "platform/framework/message_box.h"
+#include "platform/framework/string_table.h"
+#include "platform/framework/text_format.h"
+#include "platform/odbc/odbc_database.h"
+#include "platform/odbc/odbc_exception.h"
+
+namespace {
+
+constexpr unsigned kConnectFailedString = 15266;
+constexpr unsigned kConnectErrorString = 15272;
+constexpr unsigned kDataSourceProblemCaption = 15285;
+constexpr int kWarningStyle = MB_OK | MB_ICONEXCLAMATION;
+
+constexpr const char* kSyntaxErrorState = "42000";
+constexpr const char* kUnusableSchemaNameText = "The schema name holds characters that cannot be used in a query.";
+
+std::string ConnectFailedText(const std::string& dataSourceName) {
+    return FormatText(LoadString(kConnectFailedString).c_str(), dataSourceName.c_str());
+}
+
+bool IsSchemaNameChar(char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '$' ||
+           ch == '#' || ch == '@';
+}
+
+// The ODBC steps: connect, read the system table, close. The message of their failure, if any.
+std::optional<std::string> OdbcStepsFailure(const ConnectionSettingSet& settings) {
+    const std::string& dataSourceName = settings.dataSourceName;
+    try {
+        CDatabase database;
+        if (!database.OpenEx(OdbcConnectString(dataSourceName, settings.connectOptions),
+                             CDatabase::openReadOnly | CDatabase::noOdbcDialog)) {
+            return ConnectFailedText(dataSourceName);
+        }
+        if (!IsQueryableSchemaName(settings.schemaName)) {
+            throw CDBException::Program(kSyntaxErrorState, kUnusableSchemaNameText);
+        }
+        CVersionSet versions(&database);
+        versions.Open(CRecordset::AFX_DB_USE_DEFAULT_TYPE, VersionQuery(settings.schemaName));
+        versions.Close();
+        database.Close();
+        return std::nullopt;
+    } catch (const CDBException& error) {
+        return FormatText(LoadString(kConnectErrorString).c_str(), dataSourceName.c_str(), error.m_nRetCode,
+                          error.m_strError.c_str(), error.m_strStateNativeOrigin.c_str());
+    }
+}
+
+}  // namespace
+
+bool CheckOdbcConnection() {
+    if (const auto failure = OdbcStepsFailure(ConnectionSettings)) {
+        ShowMessage(*failure, kDataSourceProblemCaption, kWarningStyle);
+        return false;
+    }
+    const std::string& dataSourceName = ConnectionSettings.dataSourceName;
+    try {
+        CDaoDatabase database;
+        database.Open("", false, false, DaoConnectString(dataSourceName, ConnectionSettings.connectOptions));
+        database.Close();
+        return true;
+    } catch (const CDaoException& error) {
+        ShowDaoError(error, ConnectFailedText(dataSourceName), true);
+        return false;
+    }
+}
+
+CVersionSet::CVersionSet(CDatabase* database) : CRecordset(database) {
+    m_nFields = 1;
+    m_nDefaultType = snapshot;
+}
+
+void CVersionSet::DoFieldExchange(CFieldExchange* fieldExchange) {
+    fieldExchange->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Int(fieldExchange, "SCHEMA_LEVEL", m_SCHEMA_LEVEL);
+}
+
+std::string OdbcConnectString(const std::string& dataSourceName, const std::string& connectOptions) {
+    return FormatText("DSN=%s;%s;", dataSourceName.c_str(), connectOptions.c_str());
+}
+
+std::string DaoConnectString(const std::string& dataSourceName, const std::string& connectOptions) {
+    return FormatText("ODBC;DSN=%s;%s;", dataSourceName.c_str(), connectOptions.c_str());
+}
+
+std::string VersionQuery(const std::string& schemaName) {
+    return FormatText("SELECT SCHEMA_VERSION FROM %s.ZV_DTLSYSTEM", schemaName.c_str());
+}
+
+bool IsQueryableSchemaName(const std::string& schemaName) {
+    return std::all_of(schemaName.begin(), schemaName.end(), IsSchemaNameChar);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "platform/odbc/odbc_recordset.h"
+
+// Proves that the data source named in ConnectionSettings can be used: connects through ODBC
+// (read-only, never prompting), reads SCHEMA_VERSION from the system table in the schema of the
+// schema file, then opens the data source through the engine. True when all three pass; on the
+// first failure a message has been shown and the result is false. The connect strings are never
+// shown.
+bool CheckOdbcConnection();
+
+// The record set on the data source's system table: the first column of the current row.
+class CVersionSet : public CRecordset {
+public:
+    explicit CVersionSet(CDatabase* database);
+    ~CVersionSet() override = default;
+
+    // Binds the one selected column by position, under the name "SCHEMA_LEVEL".
+    void DoFieldExchange(CFieldExchange* fieldExchange) override;
+
+    int m_SCHEMA_LEVEL = 0;
+};
+
+// "DSN=%s;%s;" with the data source name and the connect options.
+std::string OdbcConnectString(const std::string& dataSourceName, const std::string& connectOptions);
+// "ODBC;DSN=%s;%s;" with the data source name and the connect options.
+std::string DaoConnectString(const std::string& dataSourceName, const std::string& connectOptions);
+// "SELECT SCHEMA_VERSION FROM %s.ZV_DTLSYSTEM" with the schema name.
+std::string VersionQuery(const std::string& schemaName);
+// Whether the schema name may be written into the query: ASCII letters, digits, '_', '$', '#' and
+// '@' only. The empty name passes; the data source rejects the query itself.
+bool IsQueryableSchemaName(const std::string& schemaName);

@@ -1,0 +1,38 @@
+#include "platform/dao/dao_database.h"
+
+#include "platform/dao/dao_exception.h"
+#include "platform/dao/engine/engine_database.h"
+#include "platform/dao/engine/engine_error.h"
+
+CDaoDatabase::CDaoDatabase() = default;
+
+CDaoDatabase::~CDaoDatabase() {
+    Close();
+}
+
+// The file is only ever read: exclusive and readOnly change nothing.
+void CDaoDatabase::Open(const std::string& name, bool, bool, const std::string& connect) {
+    Close();
+    m_engine = dao::AtDaoBoundary(dao::kDatabaseSource, [&] { return DaoEngineDatabase::Open(name, connect); });
+}
+
+bool CDaoDatabase::IsOpen() const {
+    return m_engine && m_engine->IsOpen();
+}
+
+void CDaoDatabase::Close() {
+    if (m_engine) {
+        m_engine->Close();
+        m_engine.reset();
+    }
+}
+
+const std::shared_ptr<DaoEngineDatabase>& CDaoDatabase::Engine() const {
+    if (!IsOpen()) {
+        throw CDaoException::Framework(AFX_DAO_ERROR_OBJECT_NOT_OPEN);
+    }
+    return m_engine;
+}
+
+// Every object of the engine is closed with its database and owned by the program's objects.
+void AfxDaoTerm() {}

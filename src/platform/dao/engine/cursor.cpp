@@ -1,0 +1,166 @@
+#include "platform/dao/engine/cursor.h"
+
+#include <algorithm>
+
+#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/text/text_order.h"
+
+namespace {
+
+std::string WithoutBrackets(const std::string& name) {
+    std::string bare;
+    for (const char c : name) {
+        if (c != '[' && c != ']') {
+            bare += c;
+        }
+    }
+    return bare;
+}
+
+COleVariant VariantOf(const dao::Cell& cell) {
+    struct Convert {
+        COleVariant operator()(std::monostate) const { return COleVariant::Null(); }
+        COleVariant operator()(std::int16_t value) const { return COleVariant(value); }
+        COleVariant operator()(std::int32_t value) const { return COleVariant(value); }
+        COleVariant operator()(const std::string& text) const { return COleVariant(text, VT_BSTR); }
+        COleVariant operator()(const dao::LazyValuePtr& lazy) const { return COleVariant(lazy->Read(), VT_BSTR); }
+    };
+    return std::visit(Convert{}, cell);
+}
+
+// A bound member receives the field converted to its type; Null gives an empty text or 0.
+void Fill(const CDaoFieldExchange::Binding& binding, const dao::Cell& cell) {
+    COleVariant value = VariantOf(cell);
+    const bool null = value.IsNull();
+    switch (binding.type) {
+    case CDaoFieldExchange::ColumnType::Text:
+        if (!null) {
+            value.ChangeType(VT_BSTR);
+        }
+        *static_cast<std::string*>(binding.target) = null ? std::string() : value.TakeText();
+        break;
+    case CDaoFieldExchange::ColumnType::Long:
+        if (!null) {
+            value.ChangeType(VT_I4);
+        }
+        *static_cast<std::int32_t*>(binding.target) = null ? 0 : value.Long();
+        break;
+    case CDaoFieldExchange::ColumnType::Short:
+        if (!null) {
+            value.ChangeType(VT_I2);
+        }
+        *static_cast<std::int16_t*>(binding.target) = null ? std::int16_t{0} : static_cast<std::int16_t>(value.Long());
+        break;
+    }
+}
+
+}  // namespace
+
+DaoCursor::DaoCursor(std::shared_ptr<DaoEngineDatabase> database, std::shared_ptr<DaoPreparedQuery> query)
+    : m_database(std::move(database)), m_query(std::move(query)) {
+    m_database->Register(*this);
+}
+
+DaoCursor::~DaoCursor() {
+    m_database->Unregister(*this);
+}
+
+void DaoCursor::Requery() {
+    m_result = std::make_unique<dao::sql::ResultSet>(Query().Run());
+    m_reached = 0;
+    MoveTo(0);
+}
+
+void DaoCursor::Bind(const std::vector<CDaoFieldExchange::Binding>& bindings) {
+    m_bindings.clear();
+    for (const auto& binding : bindings) {
+        const auto field = FieldIndex(binding.column);
+        if (!field) {
+            throw dao::errors::ItemNotFound(binding.column);
+        }
+        m_bindings.emplace_back(binding, *field);
+    }
+    FillBoundMembers();
+}
+
+bool DaoCursor::IsEOF() const {
+    return m_position >= Result().RowCount();
+}
+
+void DaoCursor::MoveFirst() {
+    if (Result().RowCount() == 0) {
+        throw dao::errors::NoCurrentRecord();
+    }
+    MoveTo(0);
+}
+
+void DaoCursor::MoveNext() {
+    if (IsEOF()) {
+        throw dao::errors::NoCurrentRecord();
+    }
+    MoveTo(m_position + 1);
+}
+
+long DaoCursor::RecordCount() const {
+    Result();
+    return static_cast<long>(m_reached);
+}
+
+COleVariant DaoCursor::FieldValue(const std::string& name) const {
+    const auto field = FieldIndex(name);
+    if (!field) {
+        throw dao::errors::ItemNotFound(name);
+    }
+    if (IsEOF()) {
+        throw dao::errors::NoCurrentRecord();
+    }
+    return VariantOf(Result().At(m_position, *field));
+}
+
+DaoPreparedQuery& DaoCursor::Query() const {
+    if (!m_query->IsOpen()) {
+        throw dao::errors::ObjectInvalid();
+    }
+    return *m_query;
+}
+
+void DaoCursor::CloseWithDatabase() {
+    m_result.reset();
+}
+
+const dao::sql::ResultSet& DaoCursor::Result() const {
+    if (!m_result) {
+        throw dao::errors::ObjectInvalid();
+    }
+    return *m_result;
+}
+
+std::optional<std::size_t> DaoCursor::FieldIndex(const std::string& name) const {
+    const auto& result = Result();
+    const std::string bare = WithoutBrackets(name);
+    const auto& codePage = *m_database->CodePage();
+    for (const auto* names : {&result.names, &result.qualifiedNames}) {
+        for (std::size_t i = 0; i < names->size(); ++i) {
+            if (dao::TextEquals((*names)[i], bare, codePage)) {
+                return i;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void DaoCursor::MoveTo(std::size_t row) {
+    const std::size_t rows = Result().RowCount();
+    m_position = std::min(row, rows);
+    m_reached = std::max(m_reached, std::min(m_position + 1, rows));
+    FillBoundMembers();
+}
+
+void DaoCursor::FillBoundMembers() const {
+    if (IsEOF()) {
+        return;
+    }
+    for (const auto& [binding, field] : m_bindings) {
+        Fill(binding, Result().At(m_position, field));
+    }
+}

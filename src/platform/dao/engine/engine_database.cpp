@@ -1,0 +1,70 @@
+#include "platform/dao/engine/engine_database.h"
+
+#include <algorithm>
+
+#include "platform/dao/dao_exception.h"
+#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/engine/odbc_sources.h"
+#include "platform/dao/jet/jet_data_source.h"
+#include "platform/framework/settings.h"
+
+namespace {
+
+bool StartsWithOdbc(const std::string& connect) {
+    static constexpr char kOdbc[] = "ODBC;";
+    if (connect.size() < sizeof kOdbc - 1) {
+        return false;
+    }
+    for (std::size_t i = 0; i + 1 < sizeof kOdbc; ++i) {
+        const char c = connect[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != kOdbc[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<DaoEngineDatabase> DaoEngineDatabase::Open(const std::string& name, const std::string& connect) {
+    auto codePage = dao::CodePage::Named(CurrentSettings().codePage);
+    if (!codePage) {
+        throw CDaoException::Framework(AFX_DAO_ERROR_ENGINE_INITIALIZATION);
+    }
+    std::unique_ptr<dao::DataSource> tables;
+    if (StartsWithOdbc(connect)) {
+        tables = dao::OpenOdbcDataSource(connect);
+    } else if (connect.empty() || connect.front() == ';') {
+        tables = std::make_unique<dao::jet::JetDataSource>(name, codePage);
+    } else {
+        throw dao::errors::InstallableIsamNotFound();
+    }
+    return std::make_shared<DaoEngineDatabase>(std::move(tables), std::move(codePage));
+}
+
+DaoEngineDatabase::DaoEngineDatabase(std::unique_ptr<dao::DataSource> tables,
+                                     std::shared_ptr<const dao::CodePage> codePage)
+    : m_tables(std::move(tables)), m_codePage(std::move(codePage)) {}
+
+void DaoEngineDatabase::Close() {
+    const auto objects = m_objects;
+    for (DaoEngineObject* object : objects) {
+        object->CloseWithDatabase();
+    }
+    m_tables.reset();
+}
+
+dao::DataSource& DaoEngineDatabase::Tables() const {
+    if (!m_tables) {
+        throw dao::errors::ObjectInvalid();
+    }
+    return *m_tables;
+}
+
+void DaoEngineDatabase::Register(DaoEngineObject& object) {
+    m_objects.push_back(&object);
+}
+
+void DaoEngineDatabase::Unregister(DaoEngineObject& object) {
+    m_objects.erase(std::remove(m_objects.begin(), m_objects.end(), &object), m_objects.end());
+}

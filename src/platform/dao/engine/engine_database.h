@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dao/engine/table_source.h"
+#include "platform/dao/text/code_page.h"
+
+// An object that lives on an open database and is closed with it (query definitions, record sets).
+class DaoEngineObject {
+public:
+    virtual void CloseWithDatabase() = 0;
+
+protected:
+    ~DaoEngineObject() = default;
+};
+
+// The engine's side of an open database: where its tables come from, the code page of its texts,
+// and the objects open on it.
+class DaoEngineDatabase {
+public:
+    // A Jet file for a connect text that is empty or starts with ';', an ODBC data source for
+    // "ODBC;...". Throws dao::EngineError, or CDaoException (engine initialization) when the code page
+    // setting names no code page the system knows.
+    static std::shared_ptr<DaoEngineDatabase> Open(const std::string& name, const std::string& connect);
+
+    bool IsOpen() const { return m_tables != nullptr; }
+    // Closes every object still open on the database, then lets go of its tables and files.
+    void Close();
+
+    // Throws EngineError 3420 once the database is closed.
+    dao::DataSource& Tables() const;
+    const std::shared_ptr<const dao::CodePage>& CodePage() const { return m_codePage; }
+
+    void Register(DaoEngineObject& object);
+    void Unregister(DaoEngineObject& object);
+
+    DaoEngineDatabase(std::unique_ptr<dao::DataSource> tables, std::shared_ptr<const dao::CodePage> codePage);
+
+private:
+    std::unique_ptr<dao::DataSource> m_tables;
+    std::shared_ptr<const dao::CodePage> m_codePage;
+    std::vector<DaoEngineObject*> m_objects;
+};

@@ -1,0 +1,74 @@
+#include "platform/dao/engine/prepared_query.h"
+
+#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/sql/query_binder.h"
+#include "platform/dao/sql/sql_parser.h"
+#include "platform/dao/text/text_order.h"
+
+namespace {
+
+std::optional<dao::Cell> CellOf(const COleVariant& value) {
+    switch (value.vt()) {
+    case VT_EMPTY:
+        return std::nullopt;
+    case VT_NULL:
+        return dao::Cell{};
+    case VT_I2:
+        return dao::Cell{static_cast<std::int16_t>(value.Long())};
+    case VT_I4:
+        return dao::Cell{value.Long()};
+    default:
+        return dao::Cell{value.Text()};
+    }
+}
+
+std::string WithoutBrackets(const std::string& name) {
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
+        return name.substr(1, name.size() - 2);
+    }
+    return name;
+}
+
+}  // namespace
+
+DaoPreparedQuery::DaoPreparedQuery(std::shared_ptr<DaoEngineDatabase> database, const std::string& sql,
+                                   const std::vector<std::string>& boundColumns)
+    : m_database(std::move(database)) {
+    const auto statement = dao::sql::Parse(sql);
+    auto plan = std::make_shared<const dao::sql::QueryPlan>(
+        dao::sql::BindQuery(statement, m_database->Tables(), *m_database->CodePage(), boundColumns));
+    m_values.resize(plan->parameters.size());
+    m_runner = std::make_unique<dao::sql::QueryRunner>(std::move(plan), m_database->CodePage());
+    m_database->Register(*this);
+}
+
+DaoPreparedQuery::~DaoPreparedQuery() {
+    m_database->Unregister(*this);
+}
+
+void DaoPreparedQuery::SetParameter(const std::string& name, const COleVariant& value) {
+    const auto& parameters = Runner().Plan().parameters;
+    const std::string wanted = WithoutBrackets(name);
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (dao::TextEquals(parameters[i].name, wanted, *m_database->CodePage())) {
+            m_values[i] = CellOf(value);
+            return;
+        }
+    }
+    throw dao::errors::ItemNotFound(name);
+}
+
+dao::sql::ResultSet DaoPreparedQuery::Run() {
+    return Runner().Run(m_values);
+}
+
+void DaoPreparedQuery::CloseWithDatabase() {
+    m_runner.reset();
+}
+
+dao::sql::QueryRunner& DaoPreparedQuery::Runner() const {
+    if (!m_runner) {
+        throw dao::errors::ObjectInvalid();
+    }
+    return *m_runner;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dao/engine/engine_database.h"
+#include "platform/dao/ole_variant.h"
+#include "platform/dao/sql/query_runner.h"
+
+// A query compiled once: its SQL parsed and its names resolved, with the current parameter values.
+// A query definition and the record sets opened on it share one; re-running it costs no compiling.
+class DaoPreparedQuery final : public DaoEngineObject {
+public:
+    // boundColumns: the columns a bare table name selects (a record set's bound fields; none: all).
+    // Throws dao::EngineError for syntax errors and unknown tables.
+    DaoPreparedQuery(std::shared_ptr<DaoEngineDatabase> database, const std::string& sql,
+                     const std::vector<std::string>& boundColumns);
+    ~DaoPreparedQuery();
+    DaoPreparedQuery(const DaoPreparedQuery&) = delete;
+    DaoPreparedQuery& operator=(const DaoPreparedQuery&) = delete;
+
+    bool IsOpen() const { return m_runner != nullptr; }
+    // By name, with or without brackets; 3265 when the query has no such parameter. Parameters are
+    // values: they are never put into the SQL text.
+    void SetParameter(const std::string& name, const COleVariant& value);
+    // Runs the query with the current values (3061 when some have none).
+    dao::sql::ResultSet Run();
+
+    void CloseWithDatabase() override;
+
+private:
+    dao::sql::QueryRunner& Runner() const;
+
+    std::shared_ptr<DaoEngineDatabase> m_database;
+    std::unique_ptr<dao::sql::QueryRunner> m_runner;
+    dao::sql::ParameterValues m_values;
+};

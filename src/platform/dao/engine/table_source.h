@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dao/engine/cell.h"
+
+namespace dao {
+
+// What a column holds, as far as the SQL layer cares.
+enum class ColumnKind {
+    Text,     // cells are std::string
+    Memo,     // cells are LazyValuePtr (or std::string)
+    Long,     // cells are std::int32_t
+    Integer,  // cells are std::int16_t
+    Other,    // any other stored type, handed over as text; cannot be sorted or joined on
+};
+
+struct SourceColumn {
+    std::string name;  // in the engine's code page
+    ColumnKind kind = ColumnKind::Text;
+};
+
+// The rows of one scan, in the table's own order.
+class RowStream {
+public:
+    virtual ~RowStream() = default;
+    // Fills cells with the next row (one cell per asked column, in the asked order); false at the end.
+    // Throws EngineError, e.g. when the table turns out to be damaged.
+    virtual bool Next(std::vector<Cell>& cells) = 0;
+};
+
+// One table as the SQL layer reads it: a local Jet table, a table in a linked Access file, or (later)
+// a table behind an ODBC data source.
+class TableSource {
+public:
+    virtual ~TableSource() = default;
+    virtual const std::string& Name() const = 0;
+    virtual const std::vector<SourceColumn>& Columns() const = 0;
+    // A new pass over all rows with the given columns (indexes into Columns()). Several scans of one
+    // source may be open at the same time.
+    virtual std::unique_ptr<RowStream> Scan(const std::vector<std::size_t>& columns) = 0;
+};
+
+// Where the tables of an open database come from.
+class DataSource {
+public:
+    virtual ~DataSource() = default;
+    // The table with this name (compared without regard to case); throws EngineError 3078 when there
+    // is none, or another engine error when it exists but cannot be reached (a broken link).
+    virtual std::shared_ptr<TableSource> FindTable(const std::string& name) = 0;
+};
+
+}  // namespace dao

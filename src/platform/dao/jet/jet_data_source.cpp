@@ -1,0 +1,94 @@
+#include "platform/dao/jet/jet_data_source.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/engine/odbc_sources.h"
+#include "platform/dao/jet/linked_file.h"
+#include "platform/dao/text/text_order.h"
+
+namespace dao::jet {
+namespace {
+
+constexpr int kMaxLinkDepth = 8;  // links that lead to links, at most this far (and never in a circle)
+
+std::string CanonicalPath(const std::string& path) {
+    std::error_code error;
+    const auto canonical = std::filesystem::weakly_canonical(path, error);
+    return error ? path : canonical.string();
+}
+
+}  // namespace
+
+struct JetDataSource::OpenedFile {
+    std::shared_ptr<const JetFile> file;
+    std::shared_ptr<const MdbDatabase> database;
+    std::shared_ptr<const JetValueDecoder> decoder;
+    std::optional<JetCatalog> catalog;
+};
+
+JetDataSource::JetDataSource(const std::string& path, std::shared_ptr<const CodePage> codePage)
+    : m_codePage(std::move(codePage)), m_main(Open(path)) {}
+
+std::shared_ptr<JetDataSource::OpenedFile> JetDataSource::Open(const std::string& path) {
+    const std::string key = CanonicalPath(path);
+    if (const auto known = m_files.find(key); known != m_files.end()) {
+        return known->second;
+    }
+    auto opened = std::make_shared<OpenedFile>();
+    opened->file = JetFile::Open(path);
+    opened->database = std::make_shared<const MdbDatabase>(opened->file, m_codePage->Name());
+    opened->decoder = std::make_shared<const JetValueDecoder>(
+        opened->file, std::make_shared<const JetTextDecoder>(opened->file->Header(), m_codePage));
+    opened->catalog.emplace(opened->database, opened->decoder, *m_codePage);
+    m_files.emplace(key, opened);
+    return opened;
+}
+
+std::shared_ptr<TableSource> JetDataSource::FindTable(const std::string& name) {
+    const std::string key = FoldedText(name, *m_codePage);
+    if (const auto known = m_tables.find(key); known != m_tables.end()) {
+        return known->second;
+    }
+    auto table = Resolve(*m_main, name, 0);
+    m_tables.emplace(key, table);
+    return table;
+}
+
+std::shared_ptr<TableSource> JetDataSource::Resolve(const OpenedFile& file, const std::string& name, int linkDepth) {
+    const CatalogEntry* entry = file.catalog->Find(name);
+    if (entry == nullptr) {
+        if (linkDepth == 0) {
+            throw errors::TableNotFound(name);
+        }
+        throw errors::LinkedTableNotFound(name, file.file->Path());
+    }
+    switch (entry->type) {
+    case CatalogType::LocalTable:
+        return std::make_shared<JetTable>(entry->name, entry->id, file.database, file.decoder);
+    case CatalogType::AccessLink:
+        return FollowAccessLink(file, *entry, linkDepth);
+    case CatalogType::OdbcLink:
+        return OpenOdbcLinkedTable(entry->connect, entry->foreignName);
+    case CatalogType::SavedQuery:
+        break;
+    }
+    throw errors::SavedQueryNotSupported(entry->name);
+}
+
+std::shared_ptr<TableSource> JetDataSource::FollowAccessLink(const OpenedFile& file, const CatalogEntry& link,
+                                                            int linkDepth) {
+    if (linkDepth >= kMaxLinkDepth) {
+        throw errors::LinkedTableNotFound(link.foreignName, link.database);
+    }
+    const auto path = FindLinkedFile(link.database, file.file->Path());
+    if (!path) {
+        throw errors::FileNotFound(link.database);
+    }
+    const auto linked = Open(*path);
+    return Resolve(*linked, link.foreignName.empty() ? link.name : link.foreignName, linkDepth + 1);
+}
+
+}  // namespace dao::jet

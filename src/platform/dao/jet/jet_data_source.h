@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/dao/engine/table_source.h"
+#include "platform/dao/jet/jet_catalog.h"
+#include "platform/dao/jet/jet_file.h"
+#include "platform/dao/jet/mdb_library.h"
+#include "platform/dao/text/code_page.h"
+
+namespace dao::jet {
+
+// The tables of a Jet file: its own tables, and tables linked to other Access files, which are
+// followed to those files transparently (links to ODBC data sources go to the ODBC side).
+class JetDataSource final : public DataSource {
+public:
+    // Opens and checks the file; throws EngineError (3024, 3051, 3343, 3049 ...).
+    JetDataSource(const std::string& path, std::shared_ptr<const CodePage> codePage);
+
+    std::shared_ptr<TableSource> FindTable(const std::string& name) override;
+
+private:
+    struct OpenedFile;
+    std::shared_ptr<OpenedFile> Open(const std::string& path);
+    std::shared_ptr<TableSource> Resolve(const OpenedFile& file, const std::string& name, int linkDepth);
+    std::shared_ptr<TableSource> FollowAccessLink(const OpenedFile& file, const CatalogEntry& link, int linkDepth);
+
+    std::shared_ptr<const CodePage> m_codePage;
+    std::map<std::string, std::shared_ptr<OpenedFile>> m_files;  // by canonical path
+    std::shared_ptr<OpenedFile> m_main;
+    std::map<std::string, std::shared_ptr<TableSource>> m_tables;  // by folded name
+};
+
+}  // namespace dao::jet

@@ -1,0 +1,122 @@
+#include "platform/dao/jet/jet_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/jet/rc4.h"
+
+namespace dao::jet {
+namespace {
+
+constexpr std::size_t kJet3PageSize = 2048;
+constexpr std::size_t kJet4PageSize = 4096;
+constexpr std::array<std::uint8_t, 4> kHeaderKey = {0xC7, 0xDA, 0x39, 0x6B};
+constexpr char kSignature[] = "\x00\x01\x00\x00Standard Jet DB";  // the terminating zero is part of it
+
+// Reads exactly size bytes at offset; false when the file ends first.
+bool ReadFully(int descriptor, std::uint8_t* buffer, std::size_t size, std::uint64_t offset, int& error) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = pread(descriptor, buffer + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const JetFile> JetFile::Open(const std::string& path) {
+    struct stat status {};
+    if (path.empty() || stat(path.c_str(), &status) != 0) {
+        if (path.empty() || errno == ENOENT || errno == ENOTDIR) {
+            throw errors::FileNotFound(path);
+        }
+        throw errors::CannotOpenFile(path, std::strerror(errno));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw errors::CannotOpenFile(path, S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a file");
+    }
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        throw errors::CannotOpenFile(path, std::strerror(errno));
+    }
+    std::shared_ptr<JetFile> file(new JetFile(path, descriptor));
+    if (fstat(descriptor, &status) != 0) {
+        throw errors::DiskError(path, std::strerror(errno));
+    }
+    file->ReadHeader(static_cast<std::uint64_t>(status.st_size));
+    return file;
+}
+
+JetFile::JetFile(std::string path, int descriptor) : m_path(std::move(path)), m_descriptor(descriptor) {}
+
+JetFile::~JetFile() {
+    close(m_descriptor);
+}
+
+void JetFile::ReadHeader(std::uint64_t fileSize) {
+    std::vector<std::uint8_t> page(kJet4PageSize);
+    int error = 0;
+    if (fileSize < kJet3PageSize || !ReadFully(m_descriptor, page.data(), kJet3PageSize, 0, error)) {
+        if (error != 0) {
+            throw errors::DiskError(m_path, std::strerror(error));
+        }
+        throw errors::UnrecognizedFormat(m_path);
+    }
+    if (std::memcmp(page.data(), kSignature, sizeof kSignature) != 0 || page[0x14] > 1) {
+        throw errors::UnrecognizedFormat(m_path);
+    }
+    m_header.version = page[0x14] == 0 ? JetVersion::Jet3 : JetVersion::Jet4;
+    m_header.pageSize = m_header.version == JetVersion::Jet3 ? kJet3PageSize : kJet4PageSize;
+    if (fileSize < m_header.pageSize) {
+        throw errors::UnrecognizedFormat(m_path);
+    }
+    const std::size_t encryptedLength = m_header.version == JetVersion::Jet3 ? 126 : 128;
+    Rc4Apply(kHeaderKey, std::span(page).subspan(0x18, encryptedLength));
+    m_header.codePage = ReadU16(page, 0x3C);
+    m_header.databaseKey = ReadU32(page, 0x3E);
+    const std::uint64_t pages = fileSize / m_header.pageSize;
+    m_pageCount = pages > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(pages);
+}
+
+std::string JetFile::ReopenPath() const {
+    const std::string own = "/proc/self/fd/" + std::to_string(m_descriptor);
+    return access(own.c_str(), R_OK) == 0 ? own : m_path;
+}
+
+void JetFile::ReadPage(std::uint32_t page, std::vector<std::uint8_t>& buffer) const {
+    if (page >= m_pageCount) {
+        throw Damaged("page " + std::to_string(page) + " lies beyond the end of the file");
+    }
+    buffer.resize(m_header.pageSize);
+    int error = 0;
+    if (!ReadFully(m_descriptor, buffer.data(), buffer.size(), std::uint64_t{page} * m_header.pageSize, error)) {
+        throw errors::DiskError(m_path, error != 0 ? std::strerror(error) : "the file became shorter");
+    }
+    if (m_header.databaseKey != 0 && page != 0) {
+        const std::uint32_t key = m_header.databaseKey ^ page;
+        const std::array<std::uint8_t, 4> keyBytes = {
+            static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(key >> 8),
+            static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 24)};
+        Rc4Apply(keyBytes, buffer);
+    }
+}
+
+EngineError JetFile::Damaged(const std::string& what) const {
+    return errors::DamagedFile(m_path, what);
+}
+
+}  // namespace dao::jet

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/dao/engine/cell.h"
+#include "platform/dao/engine/table_source.h"
+#include "platform/dao/jet/jet_file.h"
+#include "platform/dao/jet/jet_text.h"
+#include "platform/dao/jet/mdb_library.h"
+
+namespace dao::jet {
+
+// How the engine sees a stored column type: Text, Memo, Long (Long, Complex), Integer (Integer, Byte,
+// and Boolean as -1 or 0), or Other, shown as text: Money and Numeric as decimals, Single and Double
+// as numbers, Date/Time as "YYYY-MM-DD hh:mm:ss", GUID in braces, Binary and OLE as their bytes.
+ColumnKind KindOfJetType(int jetType);
+
+// Turns the fields of the current row into cells.
+class JetValueDecoder {
+public:
+    JetValueDecoder(std::shared_ptr<const JetFile> file, std::shared_ptr<const JetTextDecoder> text);
+
+    // The cell of one field; page is the current page of the reader, pageNumber its number.
+    Cell Decode(const MdbColumnDefinition& column, const FieldLocation& field, std::span<const std::uint8_t> page,
+                std::uint32_t pageNumber) const;
+
+private:
+    Cell LongValue(const FieldLocation& field, std::span<const std::uint8_t> page, std::uint32_t pageNumber,
+                   bool text) const;
+
+    std::shared_ptr<const JetFile> m_file;
+    std::shared_ptr<const JetTextDecoder> m_text;
+};
+
+}  // namespace dao::jet

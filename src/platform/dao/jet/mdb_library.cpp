@@ -1,0 +1,230 @@
+#include "platform/dao/jet/mdb_library.h"
+
+// glib must come before mdbtools, whose extern "C" block would otherwise enclose glib's C++ parts.
+#include <glib.h>
+#include <mdbtools.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dao/jet/usage_map_check.h"
+
+namespace dao::jet {
+namespace {
+
+constexpr unsigned kMaxColumns = 255;  // Jet's limit per table
+constexpr unsigned kMaxIndexes = 255;
+constexpr int kRowOffsetMask = 0x1FFF;
+
+// The library writes warnings to stderr (and debugging to stdout): while it runs, both streams point
+// at the null device. glibc allows assigning the standard streams.
+class QuietOutput {
+public:
+    QuietOutput() : m_stdout(stdout), m_stderr(stderr) {
+        static FILE* const nullDevice = std::fopen("/dev/null", "w");
+        if (nullDevice != nullptr) {
+            stdout = nullDevice;
+            stderr = nullDevice;
+        }
+    }
+    ~QuietOutput() {
+        stdout = m_stdout;
+        stderr = m_stderr;
+    }
+    QuietOutput(const QuietOutput&) = delete;
+    QuietOutput& operator=(const QuietOutput&) = delete;
+
+private:
+    FILE* m_stdout;
+    FILE* m_stderr;
+};
+
+// Column names are converted by the library with its iconv handle; point it at our code page
+// instead of what the environment (MDBICONV) asks for.
+void UseCodePageForNames(MdbHandle& handle, const std::string& codePageName, const JetHeader& header) {
+    if (handle.iconv_in != reinterpret_cast<iconv_t>(-1) && handle.iconv_in != iconv_t{}) {
+        iconv_close(handle.iconv_in);
+    }
+    const std::string stored =
+        header.version == JetVersion::Jet4 ? std::string("UCS-2LE") : "CP" + std::to_string(header.codePage);
+    handle.iconv_in = iconv_open(codePageName.c_str(), stored.c_str());
+    if (handle.iconv_in == reinterpret_cast<iconv_t>(-1)) {
+        handle.iconv_in = iconv_open(codePageName.c_str(), "CP1252");
+    }
+}
+
+bool IsKnownType(int type) {
+    switch (type) {
+    case kJetBoolean:
+    case kJetByte:
+    case kJetInteger:
+    case kJetLong:
+    case kJetMoney:
+    case kJetSingle:
+    case kJetDouble:
+    case kJetDateTime:
+    case kJetBinary:
+    case kJetText:
+    case kJetOle:
+    case kJetMemo:
+    case kJetGuid:
+    case kJetNumeric:
+    case kJetComplex:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+struct MdbDatabase::Library {
+    std::shared_ptr<const JetFile> file;
+    std::string codePageName;
+    MdbHandle* handle = nullptr;
+
+    ~Library() {
+        const QuietOutput quiet;
+        mdb_close(handle);
+    }
+};
+
+struct MdbTableReader::State {
+    std::shared_ptr<const JetFile> file;
+    MdbHandle* handle = nullptr;  // a clone of the database's handle: its own page buffer
+    MdbCatalogEntry entry{};
+    MdbTableDef* table = nullptr;
+    std::vector<MdbColumnDefinition> columns;
+    std::vector<MdbField> cracked;
+    std::vector<FieldLocation> fields;
+    bool finished = false;
+
+    ~State() {
+        const QuietOutput quiet;
+        mdb_free_tabledef(table);
+        mdb_close(handle);
+    }
+
+    void ReadDefinition(const std::string& name) {
+        const QuietOutput quiet;
+        table = mdb_read_table(&entry);
+        if (table == nullptr) {
+            throw file->Damaged("the definition of table '" + name + "' cannot be read");
+        }
+        if (table->num_cols == 0 || table->num_cols > kMaxColumns || table->num_real_idxs > kMaxIndexes ||
+            table->num_idxs > kMaxIndexes) {
+            throw file->Damaged("the definition of table '" + name + "' is not sound");
+        }
+        CheckUsageMap(std::span<const std::uint8_t>(table->usage_map, table->map_sz), *file);
+        if (mdb_read_columns(table) == nullptr || table->columns->len != table->num_cols) {
+            throw file->Damaged("the columns of table '" + name + "' cannot be read");
+        }
+        const auto pageSize = static_cast<int>(file->Header().pageSize);
+        for (unsigned i = 0; i < table->num_cols; ++i) {
+            const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
+            if (column->name[0] == '\0' || !IsKnownType(column->col_type) ||
+                (column->is_fixed && (column->fixed_offset < 0 || column->col_size < 0 ||
+                                      column->fixed_offset + column->col_size > pageSize))) {
+                throw file->Damaged("a column of table '" + name + "' is not sound");
+            }
+            // The library's col_prec holds the byte Jet keeps the scale in.
+            columns.push_back(MdbColumnDefinition{column->name, column->col_type, column->col_size, column->col_prec});
+        }
+        cracked.resize(table->num_cols);
+        fields.resize(table->num_cols);
+        mdb_rewind_table(table);
+    }
+
+    // The library has located the row it returned; split it again to learn where each field lies
+    // and which are Null (its bound values cannot tell Null from an empty text).
+    void LocateFields() {
+        const std::size_t pageSize = file->Header().pageSize;
+        int start = 0;
+        std::size_t length = 0;
+        if (table->cur_row == 0 || mdb_find_row(handle, static_cast<int>(table->cur_row - 1), &start, &length) != 0 ||
+            mdb_crack_row(table, start & kRowOffsetMask, length, cracked.data()) < 0) {
+            throw file->Damaged("a row of table '" + std::string(table->name) + "' cannot be split");
+        }
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const MdbField& field = cracked[i];
+            if (field.start < 0 || field.siz < 0 ||
+                static_cast<std::size_t>(field.start) + static_cast<std::size_t>(field.siz) > pageSize) {
+                throw file->Damaged("a field of table '" + std::string(table->name) + "' lies outside its page");
+            }
+            fields[i] = FieldLocation{field.is_null != 0, static_cast<std::size_t>(field.start),
+                                      static_cast<std::size_t>(field.siz)};
+        }
+    }
+};
+
+MdbDatabase::MdbDatabase(std::shared_ptr<const JetFile> file, const std::string& codePageName)
+    : m_library(std::make_unique<Library>()) {
+    m_library->file = std::move(file);
+    m_library->codePageName = codePageName;
+    const QuietOutput quiet;
+    m_library->handle = mdb_open(m_library->file->ReopenPath().c_str(), MDB_NOFLAGS);
+    if (m_library->handle == nullptr) {
+        throw m_library->file->Damaged("the library cannot open it");
+    }
+}
+
+MdbDatabase::~MdbDatabase() = default;
+
+std::unique_ptr<MdbTableReader> MdbDatabase::OpenTable(std::uint32_t definitionPage, const std::string& name) const {
+    const JetFile& file = *m_library->file;
+    if (definitionPage == 0 || definitionPage >= file.PageCount()) {
+        throw file.Damaged("the table '" + name + "' has no definition inside the file");
+    }
+    auto state = std::make_unique<MdbTableReader::State>();
+    state->file = m_library->file;
+    {
+        const QuietOutput quiet;
+        state->handle = mdb_clone_handle(m_library->handle);
+    }
+    UseCodePageForNames(*state->handle, m_library->codePageName, file.Header());
+    state->entry.mdb = state->handle;
+    std::snprintf(state->entry.object_name, sizeof state->entry.object_name, "%s", name.c_str());
+    state->entry.object_type = MDB_TABLE;
+    state->entry.table_pg = definitionPage;
+    state->ReadDefinition(name);
+    return std::make_unique<MdbTableReader>(std::move(state));
+}
+
+const JetFile& MdbDatabase::File() const {
+    return *m_library->file;
+}
+
+MdbTableReader::MdbTableReader(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+MdbTableReader::~MdbTableReader() = default;
+
+const std::vector<MdbColumnDefinition>& MdbTableReader::Columns() const {
+    return m_state->columns;
+}
+
+bool MdbTableReader::NextRow() {
+    if (m_state->finished) {
+        return false;
+    }
+    const QuietOutput quiet;
+    if (mdb_fetch_row(m_state->table) == 0) {
+        m_state->finished = true;  // fetching again would replay rows
+        return false;
+    }
+    m_state->LocateFields();
+    return true;
+}
+
+std::uint32_t MdbTableReader::CurrentPage() const {
+    return m_state->table->cur_phys_pg;
+}
+
+std::span<const std::uint8_t> MdbTableReader::PageBytes() const {
+    return std::span<const std::uint8_t>(m_state->handle->pg_buf, m_state->file->Header().pageSize);
+}
+
+const std::vector<FieldLocation>& MdbTableReader::Fields() const {
+    return m_state->fields;
+}
+
+}  // namespace dao::jet

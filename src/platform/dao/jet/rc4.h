@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace dao::jet {
+
+// The RC4 stream cipher, which Jet applies to the header of page 0 and, in encrypted files, to every
+// other page. Encrypting and decrypting are the same operation, done in place.
+void Rc4Apply(std::span<const std::uint8_t> key, std::span<std::uint8_t> data);
+
+}  // namespace dao::jet

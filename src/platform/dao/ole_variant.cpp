@@ -1,0 +1,115 @@
+#include "platform/dao/ole_variant.h"
+
+#include <charconv>
+#include <limits>
+
+#include "platform/dao/engine/engine_errors.h"
+
+namespace {
+
+bool IsTextType(VarType type) {
+    return type == VT_BSTR || type == VT_BSTRT;
+}
+
+[[noreturn]] void Fail(const dao::EngineError& error) {
+    throw dao::ToDaoException(error, dao::kFieldSource);
+}
+
+// Reads a whole number with optional blanks around it and an optional sign.
+std::int64_t ParseWholeNumber(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    const auto last = text.find_last_not_of(' ');
+    if (first == std::string::npos) {
+        Fail(dao::errors::ConversionError());
+    }
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last + 1;
+    if (*begin == '+') {
+        ++begin;
+    }
+    std::int64_t value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error == std::errc::result_out_of_range) {
+        Fail(dao::errors::NumericFieldOverflow());
+    }
+    if (error != std::errc{} || stop != end) {
+        Fail(dao::errors::ConversionError());
+    }
+    return value;
+}
+
+}  // namespace
+
+COleVariant::COleVariant(std::string text, VarType type) : m_type(type), m_value(std::move(text)) {
+    if (!IsTextType(type)) {
+        Fail(dao::errors::InvalidArgument());
+    }
+}
+
+COleVariant::COleVariant(std::int32_t value) : m_type(VT_I4), m_value(value) {}
+
+COleVariant::COleVariant(std::int16_t value) : m_type(VT_I2), m_value(std::int32_t{value}) {}
+
+COleVariant COleVariant::Null() {
+    COleVariant value;
+    value.m_type = VT_NULL;
+    return value;
+}
+
+void COleVariant::ChangeType(VarType type) {
+    if (type == m_type) {
+        return;
+    }
+    if (m_type == VT_NULL) {
+        Fail(dao::errors::InvalidUseOfNull());
+    }
+    if (IsTextType(type)) {
+        if (!IsTextType(m_type)) {
+            m_value = m_type == VT_EMPTY ? std::string() : std::to_string(std::get<std::int32_t>(m_value));
+        }
+        m_type = type;
+        return;
+    }
+    if (type != VT_I4 && type != VT_I2) {
+        Fail(dao::errors::ConversionError());
+    }
+    std::int64_t number = 0;
+    if (IsTextType(m_type)) {
+        number = ParseWholeNumber(std::get<std::string>(m_value));
+    } else if (m_type != VT_EMPTY) {
+        number = std::get<std::int32_t>(m_value);
+    }
+    const std::int64_t lowest = type == VT_I4 ? std::numeric_limits<std::int32_t>::min() : -32768;
+    const std::int64_t highest = type == VT_I4 ? std::numeric_limits<std::int32_t>::max() : 32767;
+    if (number < lowest || number > highest) {
+        Fail(dao::errors::NumericFieldOverflow());
+    }
+    m_value = static_cast<std::int32_t>(number);
+    m_type = type;
+}
+
+void COleVariant::Clear() {
+    m_type = VT_EMPTY;
+    m_value = std::monostate{};
+}
+
+const std::string& COleVariant::Text() const {
+    if (!IsTextType(m_type)) {
+        Fail(m_type == VT_NULL ? dao::errors::InvalidUseOfNull() : dao::errors::ConversionError());
+    }
+    return std::get<std::string>(m_value);
+}
+
+std::int32_t COleVariant::Long() const {
+    if (m_type != VT_I4 && m_type != VT_I2) {
+        Fail(m_type == VT_NULL ? dao::errors::InvalidUseOfNull() : dao::errors::ConversionError());
+    }
+    return std::get<std::int32_t>(m_value);
+}
+
+std::string COleVariant::TakeText() {
+    if (!IsTextType(m_type)) {
+        Fail(m_type == VT_NULL ? dao::errors::InvalidUseOfNull() : dao::errors::ConversionError());
+    }
+    return std::move(std::get<std::string>(m_value));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/dao/engine/cell.h"
+#include "platform/dao/sql/query_plan.h"
+#include "platform/dao/text/code_page.h"
+
+// How the SQL layer compares, hashes and orders cells.
+namespace dao::sql {
+
+// The cell as text (numbers in decimal, lazy values read); Null gives nothing.
+std::optional<std::string> TextOfCell(const Cell& cell);
+// The cell as a whole number; a text that is not one raises 3464.
+std::optional<std::int64_t> NumberOfCell(const Cell& cell);
+
+// "a = b" as Jet evaluates it: false when either is Null.
+bool CellsEqual(const Cell& left, const Cell& right, CompareAs compareAs, const CodePage& codePage);
+// A key that equal cells share (texts folded); nothing for Null, which equals nothing.
+std::optional<std::string> CellKey(const Cell& cell, CompareAs compareAs, const CodePage& codePage);
+// Sort order: Null first, numbers by value, texts as CompareText; a number before a text.
+int CompareCells(const Cell& left, const Cell& right, const CodePage& codePage);
+
+}  // namespace dao::sql

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dao/engine/cell.h"
+#include "platform/dao/sql/query_plan.h"
+#include "platform/dao/text/code_page.h"
+
+namespace dao::sql {
+
+// The rows of one run. Rows are kept as their cells; Memo values stay in the file as lazy cells, so a
+// result holds a locator per row, not the texts.
+struct ResultSet {
+    std::vector<std::string> names;           // one per field
+    std::vector<std::string> qualifiedNames;  // "table.column" where the field is a column
+    std::size_t width = 0;                    // cells per row: the fields, then any sort keys
+    std::vector<Cell> cells;
+    std::vector<std::uint32_t> order;  // the rows in result order
+
+    std::size_t RowCount() const { return order.size(); }
+    const Cell& At(std::size_t row, std::size_t field) const { return cells[order[row] * width + field]; }
+};
+
+// The parameter values of a run, in the plan's order; nothing where a parameter has no value.
+using ParameterValues = std::vector<std::optional<Cell>>;
+
+// Runs a plan. Joins are hash joins: the first table is read into a table keyed by the join columns,
+// then the joined table is read once and each of its rows looked up. A single-table query whose WHERE
+// compares columns with parameters reads its table once, at the first run, into an index on those
+// columns; each later run is a lookup. Results are sorted stably (see text_order.h for texts).
+class QueryRunner {
+public:
+    QueryRunner(std::shared_ptr<const QueryPlan> plan, std::shared_ptr<const CodePage> codePage);
+    ~QueryRunner();
+    QueryRunner(const QueryRunner&) = delete;
+    QueryRunner& operator=(const QueryRunner&) = delete;
+
+    // Throws EngineError: 3061 when parameters have no value, 3464 when a value does not fit its
+    // column, and whatever reading the tables raises.
+    ResultSet Run(const ParameterValues& values);
+
+    const QueryPlan& Plan() const { return *m_plan; }
+
+private:
+    class Index;
+
+    std::shared_ptr<const QueryPlan> m_plan;
+    std::shared_ptr<const CodePage> m_codePage;
+    std::unique_ptr<Index> m_index;
+};
+
+}  // namespace dao::sql

@@ -1,0 +1,306 @@
+#include "platform/dao/sql/sql_parser.h"
+
+#include <array>
+#include <charconv>
+
+#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/sql/sql_lexer.h"
+
+namespace dao::sql {
+namespace {
+
+// Words that cannot stand as bare names; several belong to SQL the engine does not support.
+constexpr std::array kReservedWords = {
+    "ALTER", "AND",   "AS",     "ASC",      "BETWEEN", "BY",     "CREATE", "DELETE", "DESC",  "DISTINCT",
+    "DROP",  "FROM",  "GROUP",  "HAVING",   "IN",      "INNER",  "INSERT", "INTO",   "IS",    "JOIN",
+    "LEFT",  "LIKE",  "NOT",    "NULL",     "ON",      "OR",     "ORDER",  "OUTER",  "PARAMETERS",
+    "PROCEDURE", "RIGHT", "SELECT", "SET", "TOP", "TRANSFORM", "UNION", "UPDATE", "VALUES", "WHERE",
+};
+
+bool SameWord(const std::string& word, const char* keyword) {
+    std::size_t i = 0;
+    for (; keyword[i] != '\0'; ++i) {
+        if (i >= word.size()) {
+            return false;
+        }
+        char c = word[i];
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 32);
+        }
+        if (c != keyword[i]) {
+            return false;
+        }
+    }
+    return i == word.size();
+}
+
+bool IsReserved(const std::string& word) {
+    for (const char* reserved : kReservedWords) {
+        if (SameWord(word, reserved)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+using ClauseError = EngineError (*)(const std::string& near);
+
+class Parser {
+public:
+    explicit Parser(std::string_view sql) : m_tokens(Tokenize(sql)) {}
+
+    SelectStatement Run() {
+        SelectStatement statement;
+        m_clause = errors::InvalidStatement;
+        if (IsWord("PARAMETERS")) {
+            Take();
+            ParseParameters(statement);
+            m_clause = errors::InvalidStatement;
+        }
+        if (IsWord("SELECT")) {
+            Take();
+            ParseSelect(statement);
+        } else if (statement.parameters.empty() && IsName()) {
+            statement.tableNameOnly = true;
+            statement.table = TakeName();
+        } else {
+            Fail();
+        }
+        if (IsSymbol(';')) {
+            Take();
+        }
+        if (Peek().kind != TokenKind::End) {
+            m_clause = errors::TextAfterStatement;
+            Fail();
+        }
+        return statement;
+    }
+
+private:
+    void ParseParameters(SelectStatement& statement) {
+        m_clause = errors::ParametersClauseError;
+        do {
+            statement.parameters.push_back(TakeName());
+            if (!IsWord("TEXT")) {
+                Fail();
+            }
+            Take();
+            if (IsSymbol('(')) {
+                Take();
+                TakeNumber();
+                Expect(')');
+            }
+        } while (TakeIfSymbol(','));
+        Expect(';');
+    }
+
+    void ParseSelect(SelectStatement& statement) {
+        m_clause = errors::SelectClauseError;
+        if (TakeIfSymbol('*')) {
+            statement.selectAll = true;
+        } else {
+            do {
+                statement.items.push_back(ParseSelectItem());
+            } while (TakeIfSymbol(','));
+        }
+        if (!IsWord("FROM")) {
+            Fail();
+        }
+        Take();
+        m_clause = errors::FromClauseError;
+        statement.table = TakeName();
+        if (IsWord("INNER")) {
+            Take();
+            m_clause = errors::JoinSyntaxError;
+            if (!IsWord("JOIN")) {
+                Fail();
+            }
+            Take();
+            statement.joinedTable = TakeName();
+            if (!IsWord("ON")) {
+                Fail();
+            }
+            Take();
+            statement.joinConditions = ParseConditions();
+        }
+        if (IsWord("WHERE")) {
+            Take();
+            m_clause = errors::WhereClauseError;
+            statement.where = ParseConditions();
+        }
+        if (IsWord("ORDER")) {
+            Take();
+            m_clause = errors::OrderByClauseError;
+            if (!IsWord("BY")) {
+                Fail();
+            }
+            Take();
+            do {
+                statement.order.push_back(ParseOrderItem());
+            } while (TakeIfSymbol(','));
+        }
+        if (!IsSymbol(';') && Peek().kind != TokenKind::End) {
+            Fail();
+        }
+    }
+
+    SelectItem ParseSelectItem() {
+        SelectItem item;
+        if (IsWord("COUNT") && Peek(1).kind == TokenKind::Symbol && Peek(1).text == "(") {
+            Take();
+            Take();
+            Expect('*');
+            Expect(')');
+            item.countAll = true;
+        } else {
+            item.value = ParseOperand();
+        }
+        if (IsWord("AS")) {
+            Take();
+            item.alias = TakeName();
+        }
+        return item;
+    }
+
+    OrderItem ParseOrderItem() {
+        OrderItem item;
+        item.column = ParseNameReference();
+        if (IsWord("ASC")) {
+            Take();
+        } else if (IsWord("DESC")) {
+            Take();
+            item.descending = true;
+        }
+        return item;
+    }
+
+    std::vector<Comparison> ParseConditions() {
+        std::vector<Comparison> conditions;
+        ParseConditionList(conditions);
+        return conditions;
+    }
+
+    void ParseConditionList(std::vector<Comparison>& conditions) {
+        do {
+            if (TakeIfSymbol('(')) {
+                ParseConditionList(conditions);
+                Expect(')');
+            } else {
+                Comparison comparison;
+                comparison.left = ParseOperand();
+                Expect('=');
+                comparison.right = ParseOperand();
+                conditions.push_back(std::move(comparison));
+            }
+        } while (TakeIfWord("AND"));
+    }
+
+    Operand ParseOperand() {
+        Operand operand;
+        if (Peek().kind == TokenKind::String) {
+            operand.kind = Operand::Kind::Text;
+            operand.text = Take().text;
+        } else if (Peek().kind == TokenKind::Number || IsSymbol('-')) {
+            const bool negative = TakeIfSymbol('-');
+            operand.kind = Operand::Kind::Number;
+            operand.number = TakeNumber(negative);
+        } else {
+            operand.name = ParseNameReference();
+        }
+        return operand;
+    }
+
+    NameReference ParseNameReference() {
+        NameReference reference;
+        reference.name = TakeName();
+        if (TakeIfSymbol('.')) {
+            reference.table = std::move(reference.name);
+            reference.name = TakeName();
+        }
+        return reference;
+    }
+
+    bool IsName() const {
+        const Token& token = Peek();
+        return (token.kind == TokenKind::Word && !IsReserved(token.text)) ||
+               (token.kind == TokenKind::Bracket && !token.text.empty());
+    }
+
+    std::string TakeName() {
+        if (!IsName()) {
+            Fail();
+        }
+        return Take().text;
+    }
+
+    std::int32_t TakeNumber(bool negative = false) {
+        if (Peek().kind != TokenKind::Number) {
+            Fail();
+        }
+        const std::string digits = (negative ? "-" : "") + Peek().text;
+        std::int32_t value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error != std::errc{} || end != digits.data() + digits.size()) {
+            Fail();
+        }
+        Take();
+        return value;
+    }
+
+    const Token& Peek(std::size_t ahead = 0) const {
+        const std::size_t index = m_next + ahead;
+        return index < m_tokens.size() ? m_tokens[index] : m_tokens.back();
+    }
+
+    const Token& Take() {
+        const Token& token = Peek();
+        if (m_next < m_tokens.size() - 1) {
+            ++m_next;
+        }
+        return token;
+    }
+
+    bool IsWord(const char* keyword) const {
+        return Peek().kind == TokenKind::Word && SameWord(Peek().text, keyword);
+    }
+
+    bool IsSymbol(char symbol) const {
+        return Peek().kind == TokenKind::Symbol && Peek().text.size() == 1 && Peek().text[0] == symbol;
+    }
+
+    bool TakeIfWord(const char* keyword) {
+        if (!IsWord(keyword)) {
+            return false;
+        }
+        Take();
+        return true;
+    }
+
+    bool TakeIfSymbol(char symbol) {
+        if (!IsSymbol(symbol)) {
+            return false;
+        }
+        Take();
+        return true;
+    }
+
+    void Expect(char symbol) {
+        if (!TakeIfSymbol(symbol)) {
+            Fail();
+        }
+    }
+
+    [[noreturn]] void Fail() const { throw m_clause(Peek().spelling); }
+
+    std::vector<Token> m_tokens;
+    std::size_t m_next = 0;
+    ClauseError m_clause = errors::InvalidStatement;
+};
+
+}  // namespace
+
+SelectStatement Parse(std::string_view sql) {
+    return Parser(sql).Run();
+}
+
+}  // namespace dao::sql

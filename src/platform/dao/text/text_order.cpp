@@ -1,0 +1,45 @@
+#include "platform/dao/text/text_order.h"
+
+#include <algorithm>
+
+namespace dao {
+namespace {
+
+int CompareFolded(std::string_view left, std::string_view right, const CodePage& codePage) {
+    const std::size_t common = std::min(left.size(), right.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const int difference = codePage.Fold(static_cast<unsigned char>(left[i])) -
+                               codePage.Fold(static_cast<unsigned char>(right[i]));
+        if (difference != 0) {
+            return difference < 0 ? -1 : 1;
+        }
+    }
+    if (left.size() == right.size()) {
+        return 0;
+    }
+    return left.size() < right.size() ? -1 : 1;
+}
+
+}  // namespace
+
+int CompareText(std::string_view left, std::string_view right, const CodePage& codePage) {
+    if (const int folded = CompareFolded(left, right, codePage); folded != 0) {
+        return folded;
+    }
+    const int raw = left.compare(right);
+    return raw == 0 ? 0 : (raw < 0 ? -1 : 1);
+}
+
+bool TextEquals(std::string_view left, std::string_view right, const CodePage& codePage) {
+    return left.size() == right.size() && CompareFolded(left, right, codePage) == 0;
+}
+
+std::string FoldedText(std::string_view text, const CodePage& codePage) {
+    std::string folded(text);
+    for (char& byte : folded) {
+        byte = static_cast<char>(codePage.Fold(static_cast<unsigned char>(byte)));
+    }
+    return folded;
+}
+
+}  // namespace dao

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+// The quit request of the desktop front end. It is posted by PostQuitMessage, by SIGTERM (watched
+// for the life of the object; the signal wakes the toolkit and is posted when the toolkit's queue is
+// served) and by the end of the desktop session; it stays pending until taken.
+class QuitRequest {
+public:
+    QuitRequest();
+    ~QuitRequest();
+    QuitRequest(const QuitRequest&) = delete;
+    QuitRequest& operator=(const QuitRequest&) = delete;
+
+    void Post();
+    bool IsPending() const { return m_pending; }
+    // True when a request was pending; none is pending afterwards.
+    bool Take();
+
+    // Called on every post while set, e.g. to end an open modal box; an empty function clears it.
+    void SetPostedHandler(std::function<void()> handler);
+
+private:
+    bool m_pending = false;
+    unsigned m_signalWatch;
+    std::function<void()> m_onPosted;
+};

@@ -1,0 +1,94 @@
+#include "platform/framework/wx/wx_message_box.h"
+
+#include <glib-object.h>
+#include <wx/msgdlg.h>
+
+#include <optional>
+
+#include "platform/framework/message_box.h"
+#include "platform/framework/settings.h"
+#include "platform/framework/wx/quit_request.h"
+#include "platform/framework/wx/toolkit_text.h"
+
+namespace {
+
+struct Buttons {
+    long toolkitStyle;
+    int closedAnswer;  // the answer of Escape, of closing the box and of the quit request
+};
+
+std::optional<Buttons> ButtonsOf(unsigned style) {
+    switch (style & MB_TYPEMASK) {
+    case MB_OK:
+        return Buttons{wxOK, IDOK};
+    case MB_OKCANCEL:
+        return Buttons{wxOK | wxCANCEL, IDCANCEL};
+    case MB_YESNO:
+        return Buttons{wxYES_NO, IDNO};
+    default:
+        return std::nullopt;
+    }
+}
+
+long IconOf(unsigned style) {
+    switch (style & MB_ICONMASK) {
+    case MB_ICONINFORMATION:
+        return wxICON_INFORMATION;
+    case MB_ICONQUESTION:
+        return wxICON_QUESTION;
+    case MB_ICONEXCLAMATION:
+        return wxICON_WARNING;
+    default:
+        return wxICON_NONE;
+    }
+}
+
+int AnswerOf(int toolkitResult, const Buttons& buttons) {
+    switch (toolkitResult) {
+    case wxID_OK:
+        return IDOK;
+    case wxID_YES:
+        return IDYES;
+    case wxID_NO:
+        return IDNO;
+    default:
+        return buttons.closedAnswer;
+    }
+}
+
+wxString ToolkitMessage(const std::string& text) {
+    return wxString::FromUTF8(ToToolkitText(text, CurrentSettings().codePage));
+}
+
+// While the box is open, the quit request closes it as Escape would.
+class QuitClosesBox {
+public:
+    QuitClosesBox(QuitRequest& quit, wxMessageDialog& box) : m_quit(quit) {
+        m_quit.SetPostedHandler([&box] {
+            if (WXWidget window = box.GetHandle()) {
+                g_signal_emit_by_name(window, "close");
+            }
+        });
+    }
+    ~QuitClosesBox() { m_quit.SetPostedHandler({}); }
+    QuitClosesBox(const QuitClosesBox&) = delete;
+    QuitClosesBox& operator=(const QuitClosesBox&) = delete;
+
+private:
+    QuitRequest& m_quit;
+};
+
+}  // namespace
+
+int ShowWxMessageBox(const std::string& text, const std::string& caption, unsigned style, QuitRequest& quit) {
+    const std::optional<Buttons> buttons = ButtonsOf(style);
+    if (!buttons) {
+        return 0;
+    }
+    if (quit.IsPending()) {
+        return buttons->closedAnswer;
+    }
+    wxMessageDialog box(nullptr, ToolkitMessage(text), ToolkitMessage(caption), buttons->toolkitStyle | IconOf(style));
+    const QuitClosesBox closing(quit, box);
+    return AnswerOf(box.ShowModal(), *buttons);
+}

@@ -1,0 +1,280 @@
+#include "database/odbc_connection_check.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "decoding/connection_settings.h"
+#include "platform/framework/message_box.h"
+#include "platform/framework/settings.h"
+#include "platform/odbc/odbc_database.h"
+#include "platform/odbc/odbc_test_sources.h"
+#include "ui/recording_front_end.h"
+
+namespace {
+
+using namespace odbc_test;
+
+constexpr const char* kDataSourceProblemCaption = "Vexlor - Data Source Problem";
+constexpr const char* kEngineOdbcPending =
+    "Needs the engine's ODBC connect (CDaoDatabase::Open with an \"ODBC;\" connect text), which raises "
+    "error 3151 for every data source for now.";
+
+std::string NoOptions() {
+    return "";
+}
+std::string Login() {
+    return OdbcTestSources::Get().PostgresLogin();
+}
+std::string LoginEndingInSemicolon() {
+    return OdbcTestSources::Get().PostgresLogin() + ";";
+}
+std::string SqliteOptionsEndingInSemicolon() {
+    return "NoCreat=1;Timeout=2000;";
+}
+
+// A data source as the configuration table and the schema file describe it.
+struct SourceCase {
+    const char* label;
+    const char* source;
+    std::string (*options)();
+    const char* schema;
+};
+
+void PrintTo(const SourceCase& source, std::ostream* out) {
+    *out << source.label;
+}
+
+// The text of message 15272 up to the driver's texts.
+std::string ConnectErrorHead(const std::string& source) {
+    return "Error connecting to ODBC data source '" + source + "'\n\nError Code -1, ";
+}
+
+class OdbcConnectionCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OdbcTestSources::Get();
+        m_savedSettings = ConnectionSettings;
+    }
+    void TearDown() override { ConnectionSettings = m_savedSettings; }
+
+    void UseSource(const SourceCase& source) {
+        ConnectionSettings.dataSourceName = source.source;
+        ConnectionSettings.connectOptions = source.options();
+        ConnectionSettings.schemaName = source.schema;
+    }
+
+    // Runs the check on a source whose ODBC steps fail: false, and the one box of message 15272.
+    const RecordingFrontEnd::Box& CheckExpectingOdbcFailure(const SourceCase& source) {
+        UseSource(source);
+        EXPECT_FALSE(CheckOdbcConnection());
+        EXPECT_EQ(m_frontEnd->boxes.size(), 1u) << "the engine step is not attempted";
+        if (m_frontEnd->boxes.empty()) {
+            static const RecordingFrontEnd::Box none{};
+            return none;
+        }
+        const auto& box = m_frontEnd->boxes.front();
+        EXPECT_EQ(box.caption, kDataSourceProblemCaption);
+        EXPECT_EQ(box.style, unsigned{MB_OK | MB_ICONEXCLAMATION});
+        EXPECT_TRUE(box.text.starts_with(ConnectErrorHead(source.source))) << box.text;
+        EXPECT_EQ(box.text.find(OdbcTestSources::Get().PostgresPassword()), std::string::npos);
+        EXPECT_EQ(box.text.find("DSN="), std::string::npos) << "no connect string in the message";
+        return box;
+    }
+
+    bool HasDataSourceProblemBox() const {
+        for (const auto& box : m_frontEnd->boxes) {
+            if (box.caption == kDataSourceProblemCaption) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    ScopedRecordingFrontEnd m_frontEnd;
+    ConnectionSettingSet m_savedSettings;
+};
+
+struct TextsCase {
+    const char* dataSourceName;
+    const char* connectOptions;
+    const char* odbcConnect;
+    const char* daoConnect;
+};
+
+void PrintTo(const TextsCase& texts, std::ostream* out) {
+    *out << texts.odbcConnect;
+}
+
+class ConnectStringTest : public ::testing::TestWithParam<TextsCase> {};
+
+TEST_P(ConnectStringTest, AppendsTheOptionsAndOneSemicolonToTheDataSourceName) {
+    const TextsCase& texts = GetParam();
+    EXPECT_EQ(OdbcConnectString(texts.dataSourceName, texts.connectOptions), texts.odbcConnect);
+    EXPECT_EQ(DaoConnectString(texts.dataSourceName, texts.connectOptions), texts.daoConnect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ConnectStringTest,
+                         ::testing::Values(TextsCase{"Name", "A=1;", "DSN=Name;A=1;;", "ODBC;DSN=Name;A=1;;"},
+                                           TextsCase{"Name", "", "DSN=Name;;", "ODBC;DSN=Name;;"},
+                                           TextsCase{"Name", "A=1", "DSN=Name;A=1;", "ODBC;DSN=Name;A=1;"},
+                                           TextsCase{"", "", "DSN=;;", "ODBC;DSN=;;"},
+                                           TextsCase{"My Source", "UID=u;PWD=p;", "DSN=My Source;UID=u;PWD=p;;",
+                                                     "ODBC;DSN=My Source;UID=u;PWD=p;;"}));
+
+TEST(VersionQueryTest, PutsTheSchemaNameBeforeTheSystemTable) {
+    EXPECT_EQ(VersionQuery("TRELVO"), "SELECT SCHEMA_VERSION FROM TRELVO.ZV_DTLSYSTEM");
+    EXPECT_EQ(VersionQuery(""), "SELECT SCHEMA_VERSION FROM .ZV_DTLSYSTEM");
+}
+
+TEST(SchemaNameRuleTest, AcceptsOnlyNameCharacters) {
+    for (const char* name : {"", "vexlor", "TRELVO_01", "A$B#C@D", "_", "9"}) {
+        EXPECT_TRUE(IsQueryableSchemaName(name)) << name;
+    }
+    for (const char* name :
+         {"a.b", "a b", "x;DROP TABLE y", "\"q\"", "a-b", "[x]", "x'--", "\xE9t\xE9", "a\tb", "a\nb", "a/*b*/"}) {
+        EXPECT_FALSE(IsQueryableSchemaName(name)) << name;
+    }
+}
+
+TEST(VersionSetTest, BindsOneFieldAndOpensAsSnapshot) {
+    CDatabase database;
+    CVersionSet versions(&database);
+    EXPECT_EQ(versions.m_SCHEMA_LEVEL, 0);
+    CFieldExchange fields;
+    versions.DoFieldExchange(&fields);
+    ASSERT_EQ(fields.Bindings().size(), 1u);
+    EXPECT_EQ(fields.Bindings().front().column, "SCHEMA_LEVEL");
+    EXPECT_EQ(fields.Bindings().front().target, &versions.m_SCHEMA_LEVEL);
+}
+
+class ReachableSourceTest : public OdbcConnectionCheckTest, public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(ReachableSourceTest, OdbcStepsPass) {
+    UseSource(GetParam());
+    CheckOdbcConnection();
+    EXPECT_FALSE(HasDataSourceProblemBox()) << m_frontEnd->boxes.front().text;
+}
+
+TEST_P(ReachableSourceTest, PassesAllThreeSteps) {
+    GTEST_SKIP() << kEngineOdbcPending;
+    UseSource(GetParam());
+    EXPECT_TRUE(CheckOdbcConnection());
+    EXPECT_TRUE(m_frontEnd->boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ReachableSourceTest,
+    ::testing::Values(
+        SourceCase{"SqliteEmptyOptions", kSqliteSource, &NoOptions, kSqliteSchema},
+        SourceCase{"SqliteOptionsEndingInSemicolon", kSqliteSource, &SqliteOptionsEndingInSemicolon, kSqliteSchema},
+        SourceCase{"SqliteTableWithoutRows", kSqliteEmptySource, &NoOptions, kSqliteSchema},
+        SourceCase{"Postgres", kPostgresSource, &Login, kPostgresSchema},
+        SourceCase{"PostgresOptionsEndingInSemicolon", kPostgresSource, &LoginEndingInSemicolon, kPostgresSchema},
+        SourceCase{"PostgresEmptyOptions", kPostgresLoginSource, &NoOptions, kPostgresSchema},
+        SourceCase{"PostgresTableWithoutRows", kPostgresSource, &Login, kPostgresEmptySchema},
+        SourceCase{"PostgresSchemaNameInAnotherCase", kPostgresSource, &Login, "VEXLOR"}),
+    [](const auto& test) { return std::string(test.param.label); });
+
+struct FailureCase {
+    SourceCase source;
+    const char* state;      // the SQL state the message shows
+    const char* errorPart;  // a part of the driver's error text
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out) {
+    *out << failure.source.label;
+}
+
+class UnusableSourceTest : public OdbcConnectionCheckTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(UnusableSourceTest, ShowsTheDriversDiagnosticsAndSkipsTheEngine) {
+    const FailureCase& failure = GetParam();
+    const auto& box = CheckExpectingOdbcFailure(failure.source);
+    EXPECT_NE(box.text.find(std::string("\nState:") + failure.state + ",Native:"), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find(failure.errorPart), std::string::npos) << box.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, UnusableSourceTest,
+    ::testing::Values(
+        FailureCase{{"MissingDataSource", kMissingSource, &NoOptions, kSqliteSchema},
+                    "IM002",
+                    "Data source name not found and no default driver specified"},
+        FailureCase{{"ServerDown", kPostgresDownSource, &Login, kPostgresSchema}, "08001", "Connection refused"},
+        FailureCase{{"PostgresNoLogin", kPostgresSource, &NoOptions, kPostgresSchema}, "08001", "no password supplied"},
+        FailureCase{{"PostgresEmptySchemaName", kPostgresSource, &Login, ""}, "42601", "syntax error"},
+        FailureCase{{"SqliteEmptySchemaName", kSqliteSource, &NoOptions, ""}, "HY000", "syntax error"},
+        FailureCase{{"PostgresSchemaWithoutSystemTable", kPostgresSource, &Login, kPostgresBareSchema},
+                    "42P01",
+                    "vexlor_bare.zv_dtlsystem"},
+        FailureCase{{"PostgresMissingSchema", kPostgresSource, &Login, "no_such_schema"},
+                    "42P01",
+                    "no_such_schema.zv_dtlsystem"},
+        FailureCase{{"SqliteSchemaWithoutSystemTable", kSqliteSource, &NoOptions, kSqliteSchemaWithoutTables},
+                    "HY000",
+                    "no such table: temp.ZV_DTLSYSTEM"},
+        FailureCase{
+            {"SqliteNameCharactersReachTheDriver", kSqliteSource, &NoOptions, "no$such#name@x"}, "HY000", "[SQLite]"}),
+    [](const auto& test) { return std::string(test.param.source.label); });
+
+// Each name would make a query that the data source answers; the rule keeps it from being sent.
+class UnusableSchemaNameTest : public OdbcConnectionCheckTest, public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(UnusableSchemaNameTest, FailsWithoutSendingTheQuery) {
+    const SourceCase& source = GetParam();
+    const auto& box = CheckExpectingOdbcFailure(source);
+    EXPECT_EQ(box.text, ConnectErrorHead(source.source) +
+                            "The schema name holds characters that cannot be used in a query.\n"
+                            "\nState:42000,Native:0,Origin:[Vexlor]\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, UnusableSchemaNameTest,
+    ::testing::Values(SourceCase{"SqliteComment", kSqliteSource, &NoOptions, "main.ZV_DTLSYSTEM --"},
+                      SourceCase{"SqliteQuoted", kSqliteSource, &NoOptions, "\"main\""},
+                      SourceCase{"SqliteBracketed", kSqliteSource, &NoOptions, "[main]"},
+                      SourceCase{"PostgresQuoted", kPostgresSource, &Login, "\"vexlor\""},
+                      SourceCase{"PostgresSubquery", kPostgresSource, &Login, "(SELECT 1 AS SCHEMA_VERSION) AS x --"}),
+    [](const auto& test) { return std::string(test.param.label); });
+
+class OdbcTimeoutTest : public OdbcConnectionCheckTest {
+protected:
+    void SetUp() override {
+        OdbcConnectionCheckTest::SetUp();
+        m_savedTimeouts = CurrentSettings();
+        Settings shortWait = m_savedTimeouts;
+        shortWait.odbcLoginTimeoutSeconds = 2;
+        InstallSettings(shortWait);
+    }
+    void TearDown() override {
+        InstallSettings(m_savedTimeouts);
+        OdbcConnectionCheckTest::TearDown();
+    }
+
+    Settings m_savedTimeouts;
+};
+
+// With the default of 15 seconds the same server would keep the check waiting that long; without
+// a time-out, for ever.
+TEST_F(OdbcTimeoutTest, ServerThatNeverAnswersFailsAfterTheLoginTimeout) {
+    const auto& box = CheckExpectingOdbcFailure({"SilentServer", kSilentServerSource, &Login, kPostgresSchema});
+    EXPECT_NE(box.text.find("timeout expired"), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("\nState:08001,"), std::string::npos) << box.text;
+}
+
+// The engine refuses every ODBC connect for now, which is the failure this test needs; once the
+// engine connects through ODBC it needs a data source that ODBC reaches and the engine does not.
+TEST_F(OdbcConnectionCheckTest, EngineFailureShowsTheEngineErrorUnderMessage15266) {
+    UseSource({"Sqlite", kSqliteSource, &NoOptions, kSqliteSchema});
+    EXPECT_FALSE(CheckOdbcConnection());
+    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
+    const auto& box = m_frontEnd->boxes.front();
+    EXPECT_EQ(box.caption, "Vexlor");
+    EXPECT_EQ(box.style, unsigned{MB_OK});
+    EXPECT_TRUE(box.text.starts_with("Error connecting to ODBC data source 'VexlorSqlite'.\n(")) << box.text;
+    EXPECT_EQ(box.text.find("DSN="), std::string::npos) << "no connect string in the message";
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "gui/desktop_driver.h"
+#include "platform/framework/front_end.h"
+
+namespace gui_test {
+
+// A test with the desktop front end installed as the program's front end for its duration.
+class DesktopTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    FrontEnd& Desktop() const { return *m_desktop; }
+
+    // Serves the queue until a window with that title is visible; the window, or 0 after 10 seconds.
+    WindowId WaitForWindow(const std::string& title) const;
+    // Serves the queue long enough for the toolkit to draw what changed, then reads the window.
+    Screenshot SettledCapture(WindowId window) const;
+
+private:
+    FrontEnd* m_desktop = nullptr;
+    std::unique_ptr<FrontEnd> m_previous;
+};
+
+}  // namespace gui_test

@@ -1,0 +1,223 @@
+// The real program on the desktop front end: the dialog, its Cancel button, the boxes and SIGTERM.
+// Screenshots of what the user sees go to $VEXLOR_GUI_SCREENSHOT_DIR (default: the build's
+// tests/gui/screenshots). The tests are skipped while the binary cannot scan a database.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "app/vexlor_process.h"
+#include "gui/desktop_driver.h"
+#include "gui/template_areas.h"
+#include "resources/progress_dialog_template.h"
+#include "support/temporary_directory.h"
+#include "support/trelvo_database_builder.h"
+
+namespace gui_test {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+using test_support::TemporaryDirectory;
+using test_support::TrelvoDatabaseBuilder;
+
+constexpr const char* kDialogCaption = "Trelvo Database Scan";
+constexpr const char* kBoxCaption = "Vexlor";
+constexpr int kManyScripts = 4000;
+const std::string kRecorder = std::string(VEXLOR_SOURCE_DIR) + "/tests/gui/record_arguments.sh";
+
+std::string FileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A valid database; every script yields one finding, so the report grows with every script.
+std::string ScriptsDatabase(const TemporaryDirectory& dir, int scripts) {
+    TrelvoDatabaseBuilder builder;
+    builder.WithScriptTables().WithAliasTable().WithSystemTable().AddSystemRow(1, 5, 0, 0);
+    for (int i = 0; i < scripts; ++i) {
+        builder.AddScriptWithSource("S" + std::to_string(100000 + i), "Attach \"~IE4.EXE~a window with a long title\"\n");
+    }
+    return builder.WriteTo(dir.Path() / "trelvo.mdb");
+}
+
+bool BinaryScans() {
+    static const bool scans = [] {
+        if (!std::filesystem::exists(VexlorBinary())) {
+            return false;
+        }
+        const TemporaryDirectory dir;
+        const std::string report = dir.FilePath("report.txt");
+        const VexlorRun run = RunVexlor({"-a", ScriptsDatabase(dir, 1), "-r", report});
+        return run.exitCode == 0 && FileText(report).find("Total scripts scanned:") != std::string::npos;
+    }();
+    return scans;
+}
+
+WindowId AwaitWindow(const std::string& title) {
+    const auto deadline = steady_clock::now() + std::chrono::seconds(60);
+    while (steady_clock::now() < deadline) {
+        const auto windows = VisibleWindowsTitled(title);
+        if (!windows.empty()) {
+            return windows.front();
+        }
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    return 0;
+}
+
+void SaveScreenshot(WindowId window, const std::string& name) {
+    const char* configured = std::getenv("VEXLOR_GUI_SCREENSHOT_DIR");
+    const std::string directory =
+        configured != nullptr ? configured : std::string(VEXLOR_BUILD_DIR) + "/tests/gui/screenshots";
+    std::filesystem::create_directories(directory);
+    const std::string command = "import -window " + std::to_string(window) + " '" + directory + "/" + name + ".png'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+int ScannedTotal(const std::string& report) {
+    std::smatch match;
+    EXPECT_TRUE(std::regex_search(report, match, std::regex("Total scripts scanned: +([0-9]+)\r\n")));
+    return match.empty() ? -1 : std::stoi(match[1]);
+}
+
+class GuiEndToEndTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!BinaryScans()) {
+            GTEST_SKIP() << "the vexlor binary does not scan a database yet";
+        }
+        m_options.environment = {{"DISPLAY", std::getenv("DISPLAY")},
+                                 {"GDK_BACKEND", "x11"},
+                                 {"VEXLOR_FRONT_END", "gui"},
+                                 {"VEXLOR_VIEWER", "sh " + kRecorder + " " + ViewerRecord()}};
+    }
+
+    std::string ViewerRecord() const { return m_dir.FilePath("viewer-arguments.txt"); }
+
+    // Runs a scan of many scripts whose report goes into a FIFO that is read only once the pipe is
+    // full: the run is then blocked inside a script, and whatever `interrupt` does to it meanwhile
+    // takes effect at the run's next checkpoint. `afterReport` runs once the report is complete.
+    std::string BlockedScan(const std::function<void(int pid, WindowId dialog)>& interrupt,
+                            const std::function<void()>& afterReport, int& exitCode) {
+        const std::string database = ScriptsDatabase(m_dir, kManyScripts);
+        const std::string fifo = m_dir.FilePath("report.fifo");
+        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        std::string report;
+        m_options.whileRunning = [&](int pid) {
+            const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(fd, 0);
+            const WindowId dialog = AwaitWindow(kDialogCaption);
+            const auto deadline = steady_clock::now() + std::chrono::seconds(60);
+            int available = 0;
+            while (steady_clock::now() < deadline && ioctl(fd, FIONREAD, &available) == 0 && available < 65536) {
+                std::this_thread::sleep_for(milliseconds(5));
+            }
+            interrupt(pid, dialog);
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            char buffer[65536];
+            for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+                if (n > 0) {
+                    report.append(buffer, static_cast<std::size_t>(n));
+                }
+            }
+            close(fd);
+            afterReport();
+        };
+        exitCode = RunVexlor({"-a", database, "-r", fifo}, m_options).exitCode;
+        return report;
+    }
+
+    TemporaryDirectory m_dir;
+    VexlorOptions m_options;
+};
+
+TEST_F(GuiEndToEndTest, CancelDuringTheScanWritesTheAbortedBlockAndEscapeDeclinesTheViewer) {
+    int exitCode = -1;
+    const std::string report = BlockedScan(
+        [](int, WindowId dialog) {
+            ASSERT_NE(dialog, 0u) << "the dialog did not appear";
+            SaveScreenshot(dialog, "progress-dialog");
+            const Rectangle button = ControlArea(IDC_CANCEL_BUTTON, WindowRectangle(dialog));
+            ClickAt(dialog, button.x + button.width / 2, button.y + button.height / 2);
+        },
+        [] {
+            const WindowId box = AwaitWindow(kBoxCaption);
+            ASSERT_NE(box, 0u) << "the completion box did not appear";
+            SaveScreenshot(box, "completion-box");
+            PressKey(box, "Escape");
+        },
+        exitCode);
+
+    EXPECT_EQ(exitCode, 0);
+    const int scanned = ScannedTotal(report);
+    EXPECT_GT(scanned, 0);
+    EXPECT_LT(scanned, kManyScripts);
+    EXPECT_NE(report.find("\r\n-------------------\r\n Execution aborted \r\n-------------------\r\n\r\n"
+                          "Total scripts scanned:"),
+              std::string::npos);
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_FALSE(std::filesystem::exists(ViewerRecord())) << "Escape started the viewer";
+}
+
+TEST_F(GuiEndToEndTest, SigtermDuringTheScanCompletesTheReportWithoutTheAbortedBlockOrABox) {
+    int exitCode = -1;
+    const std::string report = BlockedScan([](int pid, WindowId) { kill(pid, SIGTERM); }, [] {}, exitCode);
+
+    EXPECT_EQ(exitCode, 0);
+    const int scanned = ScannedTotal(report);
+    EXPECT_GT(scanned, 0);
+    EXPECT_LT(scanned, kManyScripts);
+    EXPECT_EQ(report.find("Execution aborted"), std::string::npos);
+    EXPECT_TRUE(report.ends_with("You should review and correct the indicated script statements.\r\n"));
+}
+
+TEST_F(GuiEndToEndTest, ReturnInTheCompletionBoxOpensTheReportInTheViewer) {
+    const std::string report = m_dir.FilePath("the report.txt");
+    m_options.whileRunning = [](int) {
+        const WindowId box = AwaitWindow(kBoxCaption);
+        ASSERT_NE(box, 0u) << "the completion box did not appear";
+        PressKey(box, "Return");
+    };
+    const VexlorRun run = RunVexlor({"-a", ScriptsDatabase(m_dir, 3), "-r", report}, m_options);
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(ScannedTotal(FileText(report)), 3);
+    const auto deadline = steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(ViewerRecord()) && steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    EXPECT_EQ(FileText(ViewerRecord()), "1\n" + report + "\n");
+}
+
+TEST_F(GuiEndToEndTest, AValidationFailureShowsItsBoxAndEndsWithExitCode1) {
+    TrelvoDatabaseBuilder builder;
+    builder.WithScriptTables();
+    const std::string database = builder.WriteTo(m_dir.Path() / "not-trelvo.mdb");
+    const std::string report = m_dir.FilePath("report.txt");
+    m_options.whileRunning = [](int) {
+        const WindowId box = AwaitWindow(kBoxCaption);
+        ASSERT_NE(box, 0u) << "the failure box did not appear";
+        SaveScreenshot(box, "validation-failure-box");
+        PressKey(box, "Return");
+    };
+    const VexlorRun run = RunVexlor({"-a", database, "-r", report}, m_options);
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(report));
+}
+
+}  // namespace
+}  // namespace gui_test

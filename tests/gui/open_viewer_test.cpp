@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "gui/desktop_test.h"
+#include "platform/framework/settings.h"
+#include "support/temporary_directory.h"
+
+namespace gui_test {
+namespace {
+
+const std::string kRecorder = std::string(VEXLOR_SOURCE_DIR) + "/tests/gui/record_arguments.sh";
+
+// What the recorder wrote, once it has (empty after 10 seconds).
+std::string RecordedArguments(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class OpenViewerTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        m_previousSettings = CurrentSettings();
+        m_report = m_directory.FilePath("my report") + "/Vexlor report.txt";
+        m_record = m_directory.FilePath("arguments.txt");
+    }
+
+    void TearDown() override {
+        InstallSettings(m_previousSettings);
+        DesktopTest::TearDown();
+    }
+
+    void UseViewer(const std::string& command) const {
+        Settings settings = m_previousSettings;
+        settings.viewer = command;
+        InstallSettings(settings);
+    }
+
+    test_support::TemporaryDirectory m_directory;
+    Settings m_previousSettings;
+    std::string m_report;
+    std::string m_record;
+};
+
+TEST_F(OpenViewerTest, StartsTheViewerSettingWithThePathAsOneArgument) {
+    UseViewer("sh  " + kRecorder + "\t" + m_record);
+    EXPECT_TRUE(Desktop().OpenViewer(m_report));
+    EXPECT_EQ(RecordedArguments(m_record), "1\n" + m_report + "\n");
+}
+
+TEST_F(OpenViewerTest, WithoutAViewerSettingStartsTheDesktopsOpener) {
+    const std::string bin = m_directory.FilePath("bin");
+    std::filesystem::create_directory(bin);
+    {
+        std::ofstream opener(bin + "/xdg-open");
+        opener << "#!/bin/sh\nexec sh " << kRecorder << " " << m_record << " \"$@\"\n";
+    }
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    UseViewer("");
+    const bool started = Desktop().OpenViewer(m_report);
+    setenv("PATH", path.c_str(), 1);
+
+    EXPECT_TRUE(started);
+    EXPECT_EQ(RecordedArguments(m_record), "1\n" + m_report + "\n");
+}
+
+TEST_F(OpenViewerTest, AViewerThatCannotStartIsReported) {
+    UseViewer(m_directory.FilePath("no-such-viewer"));
+    EXPECT_FALSE(Desktop().OpenViewer(m_report));
+}
+
+}  // namespace
+}  // namespace gui_test

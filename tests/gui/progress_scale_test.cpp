@@ -1,0 +1,60 @@
+#include "platform/framework/wx/progress_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+namespace {
+
+struct ScaleCase {
+    const char* name;
+    std::optional<std::pair<unsigned short, unsigned short>> range;  // none: the control's default
+    int position;
+    int length;
+    int filled;
+};
+
+void PrintTo(const ScaleCase& given, std::ostream* out) {
+    *out << given.name;
+}
+
+class ProgressScaleTest : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ProgressScaleTest, FillsTheBarAsTheControlDoes) {
+    const ScaleCase& given = GetParam();
+    ProgressScale scale;
+    if (given.range) {
+        scale.SetRange(given.range->first, given.range->second);
+    }
+    scale.SetPosition(given.position);
+    const ProgressScale::Fill fill = scale.CurrentFill();
+    EXPECT_EQ(fill.length, given.length);
+    EXPECT_EQ(fill.filled, given.filled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgressScaleTest,
+    testing::Values(ScaleCase{"DefaultRange", std::nullopt, 40, 100, 40},
+                    ScaleCase{"UpperBoundCutTo16Bits", std::pair<unsigned short, unsigned short>{0, 4464}, 2000,
+                              4464, 2000},
+                    ScaleCase{"PastTheRangeIsFull", std::pair<unsigned short, unsigned short>{0, 4464}, 70000, 4464,
+                              4464},
+                    ScaleCase{"BelowTheRangeIsEmpty", std::pair<unsigned short, unsigned short>{10, 20}, 3, 10, 0},
+                    ScaleCase{"LowerBoundShiftsTheBar", std::pair<unsigned short, unsigned short>{10, 20}, 15, 10, 5},
+                    ScaleCase{"FullSixteenBitRange", std::pair<unsigned short, unsigned short>{0, 65535}, 65535,
+                              65535, 65535},
+                    ScaleCase{"EmptyRange", std::pair<unsigned short, unsigned short>{0, 0}, 0, 1, 0},
+                    ScaleCase{"ReversedRange", std::pair<unsigned short, unsigned short>{20, 10}, 15, 1, 0}),
+    [](const testing::TestParamInfo<ScaleCase>& testCase) { return testCase.param.name; });
+
+TEST(ProgressScale, ANewRangeKeepsThePositionInside) {
+    ProgressScale scale;
+    scale.SetPosition(90);
+    scale.SetRange(0, 50);
+    EXPECT_EQ(scale.CurrentFill().filled, 50);
+    scale.SetRange(0, 100);
+    EXPECT_EQ(scale.CurrentFill().filled, 50) << "the position was cut to the old range";
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// Every test of a program linked with this file runs against its own virtual X server, through
+// GTK's X11 backend.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "gui/xvfb_server.h"
+
+namespace {
+
+class XvfbEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        m_server = std::make_unique<gui_test::XvfbServer>();
+        setenv("DISPLAY", m_server->DisplayName().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("GDK_BACKEND", "x11", 1);
+    }
+
+    void TearDown() override { m_server.reset(); }
+
+private:
+    std::unique_ptr<gui_test::XvfbServer> m_server;
+};
+
+[[maybe_unused]] testing::Environment* const kXvfb = testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+}  // namespace

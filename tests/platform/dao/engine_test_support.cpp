@@ -1,0 +1,79 @@
+#include "engine_test_support.h"
+
+#include "platform/framework/settings.h"
+
+namespace dao_test {
+
+int ErrorCodeOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const CDaoException& exception) {
+        return exception.m_pErrorInfo ? exception.m_pErrorInfo->m_lErrorCode : -1;
+    }
+    return 0;
+}
+
+CDaoException ExceptionOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const CDaoException& exception) {
+        return exception;
+    }
+    ADD_FAILURE() << "no CDaoException was raised";
+    return CDaoException{};
+}
+
+std::string FieldText(CDaoRecordset& recordset, const std::string& field) {
+    COleVariant value = recordset.GetFieldValue(field);
+    if (value.IsNull()) {
+        return "<Null>";
+    }
+    value.ChangeType(VT_BSTR);
+    return value.TakeText();
+}
+
+std::vector<std::vector<std::string>> ReadRows(CDaoDatabase& database, const std::string& sql,
+                                               const std::vector<std::string>& fields) {
+    CDaoRecordset recordset(&database);
+    recordset.Open(dbOpenSnapshot, sql.c_str(), dbReadOnly);
+    std::vector<std::vector<std::string>> rows;
+    while (!recordset.IsEOF()) {
+        std::vector<std::string> row;
+        for (const std::string& field : fields) {
+            row.push_back(FieldText(recordset, field));
+        }
+        rows.push_back(std::move(row));
+        recordset.MoveNext();
+    }
+    return rows;
+}
+
+EngineTest::EngineTest() {
+    InstallSettings(Settings{});
+}
+
+EngineTest::~EngineTest() {
+    InstallSettings(Settings{});
+}
+
+std::string EngineTest::Write(const test_support::TrelvoDatabaseBuilder& builder, const std::string& name) {
+    return builder.WriteTo(m_folder.Path() / name);
+}
+
+std::string EngineTest::Write(const mkmdb::Database& database, const std::string& name) {
+    const std::string path = m_folder.FilePath(name);
+    mkmdb::WriteDatabase(database, path);
+    return path;
+}
+
+void EngineTest::UseCodePage(const std::string& codePage) {
+    Settings settings;
+    settings.codePage = codePage;
+    InstallSettings(settings);
+}
+
+std::string FormatName(const testing::TestParamInfo<mkmdb::JetVersion>& info) {
+    return info.param == mkmdb::JetVersion::Jet3 ? "Jet3" : "Jet4";
+}
+
+}  // namespace dao_test

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dao/dao_database.h"
+#include "platform/dao/dao_exception.h"
+#include "platform/dao/dao_recordset.h"
+#include "support/temporary_directory.h"
+#include "support/trelvo_database_builder.h"
+#include "tools/mkmdb/jet_writer.h"
+
+namespace dao_test {
+
+// The SQL texts of the scan run, byte for byte.
+inline constexpr const char* kAliasQuery =
+    "PARAMETERS [PARAM0] TEXT ; SELECT [MODULE] FROM [ZV_MAP_ATTACH_ALIAS] WHERE [ATTACH_NAME] = [PARAM0] ;";
+inline constexpr const char* kCountQuery =
+    "SELECT COUNT(*) AS [COUNT] FROM [ZV_SCRIPT] INNER JOIN [ZV_SCRIPT_SOURCE] ON [ZV_SCRIPT].[ZV_NAME] = "
+    "[ZV_SCRIPT_SOURCE].[ZV_NAME] AND [ZV_SCRIPT].[CURRENT_VERSION] = [ZV_SCRIPT_SOURCE].[ZV_VERSION];";
+inline constexpr const char* kScriptsQuery =
+    "SELECT [ZV_SCRIPT].[ZV_NAME] AS [ZV_NAME], [ZV_SCRIPT_SOURCE].[ZV_VERSION] AS [ZV_VERSION], "
+    "[ZV_SCRIPT_SOURCE].[SOURCE_CODE] AS [SOURCE_CODE] FROM [ZV_SCRIPT] INNER JOIN [ZV_SCRIPT_SOURCE] ON "
+    "[ZV_SCRIPT].[ZV_NAME] = [ZV_SCRIPT_SOURCE].[ZV_NAME] AND [ZV_SCRIPT].[CURRENT_VERSION] = "
+    "[ZV_SCRIPT_SOURCE].[ZV_VERSION] ORDER BY [ZV_SCRIPT].[ZV_NAME] ASC ;";
+
+// The Jet error number of the engine error an operation raises; 0 when it raises none, -1 for a
+// failure of the class layer.
+int ErrorCodeOf(const std::function<void()>& operation);
+// The whole exception, for tests of its fields; fails the test when nothing is raised.
+CDaoException ExceptionOf(const std::function<void()>& operation);
+
+// The value of a field as text, "<Null>" for Null.
+std::string FieldText(CDaoRecordset& recordset, const std::string& field);
+// Every row of a query (snapshot, read-only), the given fields as text.
+std::vector<std::vector<std::string>> ReadRows(CDaoDatabase& database, const std::string& sql,
+                                               const std::vector<std::string>& fields);
+
+// Tests on databases written by our writer, in a folder of their own, with the default settings
+// (texts in Windows-1252) unless a test installs others.
+class EngineTest : public testing::Test {
+protected:
+    EngineTest();
+    ~EngineTest() override;
+
+    std::string Write(const test_support::TrelvoDatabaseBuilder& builder, const std::string& name = "trelvo.mdb");
+    std::string Write(const mkmdb::Database& database, const std::string& name);
+    void UseCodePage(const std::string& codePage);
+
+    test_support::TemporaryDirectory m_folder;
+};
+
+// The same tests on both file formats.
+class FormatTest : public EngineTest, public testing::WithParamInterface<mkmdb::JetVersion> {
+protected:
+    test_support::TrelvoDatabaseBuilder Builder() const { return test_support::TrelvoDatabaseBuilder(GetParam()); }
+};
+
+std::string FormatName(const testing::TestParamInfo<mkmdb::JetVersion>& info);
+
+#define DAO_INSTANTIATE_FOR_FORMATS(Suite)                                                                \
+    INSTANTIATE_TEST_SUITE_P(Formats, Suite, testing::Values(mkmdb::JetVersion::Jet3, mkmdb::JetVersion::Jet4), \
+                             dao_test::FormatName)
+
+}  // namespace dao_test

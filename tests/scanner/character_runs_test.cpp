@@ -1,0 +1,94 @@
+#include "scanner/character_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// The run ends by their definitions, one character at a time.
+template <typename InRun>
+std::size_t StepwiseRunEnd(std::string_view text, std::size_t from, InRun inRun) {
+    while (from < text.size() && inRun(text[from])) {
+        ++from;
+    }
+    return from;
+}
+
+std::size_t StepwiseEndOfBlanks(std::string_view text, std::size_t from) {
+    return StepwiseRunEnd(text, from, [](char ch) { return ch == ' ' || ch == '\t'; });
+}
+
+std::size_t StepwiseEndOfIdentifier(std::string_view text, std::size_t from) {
+    return StepwiseRunEnd(text, from, [](char ch) {
+        return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
+    });
+}
+
+std::size_t StepwiseLineEnd(std::string_view text, std::size_t from) {
+    return StepwiseRunEnd(text, from, [](char ch) { return ch != '\r' && ch != '\n'; });
+}
+
+void ExpectRunEndsAgree(std::string_view text, std::size_t from) {
+    EXPECT_EQ(FindEndOfBlanks(text, from), StepwiseEndOfBlanks(text, from)) << "blanks from " << from;
+    EXPECT_EQ(FindEndOfIdentifier(text, from), StepwiseEndOfIdentifier(text, from)) << "identifier from " << from;
+    EXPECT_EQ(FindLineEnd(text, from), StepwiseLineEnd(text, from)) << "line end from " << from;
+}
+
+TEST(CharacterRunsTest, EndsRunsAtEveryDistanceFromTheStart) {
+    // Runs that end on, just before and just after the boundaries of 16 and 64 characters.
+    for (const std::size_t runLength : {0, 1, 7, 15, 16, 17, 31, 32, 63, 64, 65, 100, 128, 129}) {
+        for (const std::size_t tail : {0, 1, 20, 80}) {
+            SCOPED_TRACE(::testing::Message() << "run " << runLength << ", tail " << tail);
+            const std::string after(tail, '+');
+            ExpectRunEndsAgree(std::string(runLength, ' ') + "x" + after, 0);
+            ExpectRunEndsAgree(std::string(runLength, 'q') + "(" + after, 0);
+            ExpectRunEndsAgree(std::string(runLength, 'q') + "\r" + after, 0);
+            ExpectRunEndsAgree(std::string(runLength, 'q') + "\n" + after, 0);
+            ExpectRunEndsAgree(std::string(runLength, '\t'), 0);
+        }
+    }
+}
+
+TEST(CharacterRunsTest, ClassifiesEveryByteValue) {
+    for (int value = 0; value < 256; ++value) {
+        SCOPED_TRACE(value);
+        const char ch = static_cast<char>(value);
+        // The byte stands first, in the middle of a block and beyond the first block.
+        for (const std::size_t at : {0, 9, 40}) {
+            std::string text(at, ' ');
+            text += ch;
+            text += std::string(70, ch == '_' ? 'a' : '_');
+            ExpectRunEndsAgree(text, 0);
+            std::string identifier(at, 'a');
+            identifier += ch;
+            identifier += std::string(70, ' ');
+            ExpectRunEndsAgree(identifier, 0);
+        }
+    }
+}
+
+TEST(CharacterRunsTest, AgreesWithTheDefinitionsOnRandomTexts) {
+    // Runs of one class each, so that long runs occur.
+    const std::vector<std::string> classes = {" \t", "aZ_9", "\r\n", "(=\"'", "\xE9\x80\xFF"};
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const std::size_t runs = random() % 8;
+        for (std::size_t run = 0; run < runs; ++run) {
+            const std::string& members = classes[random() % classes.size()];
+            const std::size_t length = random() % 40;
+            for (std::size_t i = 0; i < length; ++i) {
+                text += members[random() % members.size()];
+            }
+        }
+        const std::size_t from = random() % (text.size() + 1);
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        ExpectRunEndsAgree(text, from);
+    }
+}
+
+}  // namespace
