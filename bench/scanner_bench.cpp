@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
         totalBytes += script.size();
     }
 
+    const std::string scriptName = "Bench";
     SampleAliasTable aliases;
     double bestSeconds = 0;
     std::size_t reportBytes = 0;
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
         CountingReport report;
         const auto start = std::chrono::steady_clock::now();
         for (const std::string& script : scripts) {
-            ScanScript("Bench", script, report, aliases);
+            ScanScript(scriptName, script, report, aliases);
         }
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         if (round == 0 || elapsed.count() < bestSeconds) {

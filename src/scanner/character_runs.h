@@ -18,8 +18,8 @@
 
 inline std::size_t FindEndOfBlanks(std::string_view text, std::size_t from);
 inline std::size_t FindEndOfIdentifier(std::string_view text, std::size_t from);
-// The index of the next CR or LF. Kept out of line: its callers stay small enough to be inlined.
-std::size_t FindLineEnd(std::string_view text, std::size_t from);
+// The index of the next CR or LF.
+inline std::size_t FindLineEnd(std::string_view text, std::size_t from);
 
 namespace character_runs_detail {
 
@@ -74,18 +74,18 @@ struct IdentifierRun {
 #endif
 };
 
-// Most lines end within 64 characters: four blocks per step spare the loop a mispredicted exit.
+// Most lines end within 32 characters of a statement's keyword: two blocks per step spare the loop a
+// mispredicted exit.
 struct LineRun {
     static bool Contains(char ch) { return !IsLineEndChar(ch); }
 #if defined(__SSE2__)
-    static constexpr std::size_t kStepSize = 4 * kBlockSize;
+    static constexpr std::size_t kStepSize = 2 * kBlockSize;
     static std::uint64_t LineEndBits(const char* characters) {
         const __m128i block = LoadBlock(characters);
         return BitsOf(_mm_or_si128(BytesEqual(block, '\r'), BytesEqual(block, '\n')));
     }
     static std::uint64_t StopBits(const char* step) {
-        return LineEndBits(step) | LineEndBits(step + kBlockSize) << 16 | LineEndBits(step + 2 * kBlockSize) << 32 |
-               LineEndBits(step + 3 * kBlockSize) << 48;
+        return LineEndBits(step) | LineEndBits(step + kBlockSize) << 16;
     }
 #endif
 };
@@ -115,4 +115,8 @@ inline std::size_t FindEndOfBlanks(std::string_view text, std::size_t from) {
 
 inline std::size_t FindEndOfIdentifier(std::string_view text, std::size_t from) {
     return character_runs_detail::FindRunEnd<character_runs_detail::IdentifierRun>(text, from);
+}
+
+inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
+    return character_runs_detail::FindRunEnd<character_runs_detail::LineRun>(text, from);
 }

@@ -18,8 +18,8 @@ namespace script_characters_detail {
 
 enum IdentifierClass : std::uint8_t { kIdentifierStart = 1, kIdentifierOnly = 2 };
 
-// Letters and the underscore start an identifier, digits only continue it; one table lookup per
-// character keeps the scanner's tests short.
+// Letters and the underscore start an identifier, digits only continue it; one table lookup
+// per character keeps these tests short.
 inline constexpr std::array<std::uint8_t, 256> kIdentifierClasses = [] {
     std::array<std::uint8_t, 256> classes{};
     for (char ch = 'A'; ch <= 'Z'; ++ch) {

@@ -84,20 +84,20 @@ void ScriptScan::Run(std::string_view source) {
         }
         ScriptCursor statementCursor = mainCursor;
         statementCursor.PutBack();
-        if (!IsIdentifierStart(ch)) {
-            mainCursor.SkipLine();
-            continue;
-        }
-        mainCursor.PutBack();
-        const std::string_view firstIdentifier = mainCursor.ReadIdentifier();
-        if (mainCursor.IsAtEnd()) {
-            return;
-        }
-        const std::string_view keyword = ApplyAssignmentLookAhead(mainCursor, firstIdentifier);
-        if (IsAttachKeyword(keyword)) {
-            mainCursor = HandleAttach(mainCursor, statementCursor);
-        } else {
-            HandleOtherKeyword(keyword, statementCursor);
+        // A line that does not begin with a letter or an underscore holds no statement.
+        if (IsIdentifierStart(ch)) {
+            mainCursor.PutBack();
+            const std::string_view firstIdentifier = mainCursor.ReadIdentifier();
+            if (mainCursor.IsAtEnd()) {
+                return;
+            }
+            // The keyword is compared as upper-cased (a-z only) without making an upper-cased copy.
+            const std::string_view keyword = ApplyAssignmentLookAhead(mainCursor, firstIdentifier);
+            if (IsAttachKeyword(keyword)) {
+                mainCursor = HandleAttach(mainCursor, statementCursor);
+            } else {
+                HandleOtherKeyword(keyword, statementCursor);
+            }
         }
         mainCursor.SkipLine();
     }

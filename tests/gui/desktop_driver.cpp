@@ -116,7 +116,8 @@ void RequestClose(WindowId window) {
 }
 
 Screenshot::Screenshot(int width, int height, std::vector<std::uint32_t> pixels)
-    : m_width(width), m_height(height), m_pixels(std::move(pixels)) {}
+    : m_width(width), m_height(height), m_pixels(std::move(pixels)) {
+}
 
 bool Screenshot::SameIn(const Screenshot& other, const Rectangle& area) const {
     for (int y = area.y; y < area.y + area.height; ++y) {

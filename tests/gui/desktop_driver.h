@@ -36,7 +36,9 @@ public:
     Screenshot(int width, int height, std::vector<std::uint32_t> pixels);
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    std::uint32_t Pixel(int x, int y) const { return m_pixels[static_cast<std::size_t>(y * m_width + x)]; }
+    std::uint32_t Pixel(int x, int y) const {
+        return m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
+    }
     // Whether both show the same pixels inside the area.
     bool SameIn(const Screenshot& other, const Rectangle& area) const;
     // The right-most column of the area that holds a dark pixel (text), or -1.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -55,8 +56,8 @@ protected:
 };
 
 TEST_F(DialogWindowTest, AppearsCentredOnTheScreenWithItsStatusTextAndButton) {
-    EXPECT_NEAR(m_rectangle.x + m_rectangle.width / 2, XvfbServer::kScreenWidth / 2, 2);
-    EXPECT_NEAR(m_rectangle.y + m_rectangle.height / 2, XvfbServer::kScreenHeight / 2, 2);
+    EXPECT_LE(std::abs(m_rectangle.x + m_rectangle.width / 2 - XvfbServer::kScreenWidth / 2), 2);
+    EXPECT_LE(std::abs(m_rectangle.y + m_rectangle.height / 2 - XvfbServer::kScreenHeight / 2), 2);
     const Screenshot shown = SettledCapture(m_window);
     EXPECT_GE(shown.RightmostDarkColumn(Area(IDC_STATUS)), 0) << "the status line shows no text";
     EXPECT_GE(shown.RightmostDarkColumn(Area(IDC_CANCEL_BUTTON)), 0) << "the button shows no label";
@@ -85,13 +86,15 @@ TEST_F(DialogWindowTest, AClickOnCancelReachesTheCommandTarget) {
 
 TEST_F(DialogWindowTest, EscapeIsTheCancelCommand) {
     PressKey(m_window, "Escape");
-    PumpUntil(Desktop(), [&] { return !m_target.commands.empty(); }, milliseconds(3000));
+    PumpUntil(
+        Desktop(), [&] { return !m_target.commands.empty(); }, milliseconds(3000));
     EXPECT_EQ(m_target.commands, std::vector<int>{IDC_CANCEL_BUTTON});
 }
 
 TEST_F(DialogWindowTest, ACloseRequestIsTheCancelCommandAndTheDialogStays) {
     RequestClose(m_window);
-    PumpUntil(Desktop(), [&] { return !m_target.commands.empty(); }, milliseconds(3000));
+    PumpUntil(
+        Desktop(), [&] { return !m_target.commands.empty(); }, milliseconds(3000));
     PumpFor(Desktop(), milliseconds(200));
     EXPECT_EQ(m_target.commands, std::vector<int>{IDC_CANCEL_BUTTON});
     EXPECT_EQ(VisibleWindowsTitled(kCaption), std::vector<WindowId>{m_window});
@@ -114,7 +117,8 @@ TEST_F(DialogWindowTest, ADisabledCancelButtonGivesNoCommandAndLooksDisabled) {
 
 TEST_F(DialogWindowTest, DestroyingTheWindowRemovesTheDialog) {
     m_dialog.reset();
-    EXPECT_TRUE(PumpUntil(Desktop(), [] { return VisibleWindowsTitled(kCaption).empty(); }, milliseconds(3000)));
+    EXPECT_TRUE(PumpUntil(
+        Desktop(), [] { return VisibleWindowsTitled(kCaption).empty(); }, milliseconds(3000)));
 }
 
 enum class Bar { Empty, Half, Full };
@@ -151,10 +155,10 @@ TEST_P(ProgressBarTest, ShowsThePositionWithinTheRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, ProgressBarTest,
-                         testing::Values(ProgressCase{0, 4464, 2232, Bar::Half},   // 70000 cut to 16 bits
+                         testing::Values(ProgressCase{0, 4464, 2232, Bar::Half},  // 70000 cut to 16 bits
                                          ProgressCase{0, 4464, 4464, Bar::Full},
-                                         ProgressCase{0, 4464, 5000, Bar::Full},   // past the range
-                                         ProgressCase{0, 4464, -7, Bar::Empty},    // below the range
+                                         ProgressCase{0, 4464, 5000, Bar::Full},  // past the range
+                                         ProgressCase{0, 4464, -7, Bar::Empty},   // below the range
                                          ProgressCase{1000, 3000, 2000, Bar::Half},
                                          ProgressCase{1000, 3000, 500, Bar::Empty},
                                          ProgressCase{0, 65535, 65535, Bar::Full},

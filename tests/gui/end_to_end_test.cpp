@@ -1,8 +1,8 @@
 // The real program on the desktop front end: the dialog, its Cancel button, the boxes and SIGTERM.
 // Screenshots of what the user sees go to $VEXLOR_GUI_SCREENSHOT_DIR (default: the build's
 // tests/gui/screenshots). The tests are skipped while the binary cannot scan a database.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -48,7 +48,8 @@ std::string ScriptsDatabase(const TemporaryDirectory& dir, int scripts) {
     TrelvoDatabaseBuilder builder;
     builder.WithScriptTables().WithAliasTable().WithSystemTable().AddSystemRow(1, 5, 0, 0);
     for (int i = 0; i < scripts; ++i) {
-        builder.AddScriptWithSource("S" + std::to_string(100000 + i), "Attach \"~IE4.EXE~a window with a long title\"\n");
+        builder.AddScriptWithSource("S" + std::to_string(100000 + i),
+                                    "Attach \"~IE4.EXE~a window with a long title\"\n");
     }
     return builder.WriteTo(dir.Path() / "trelvo.mdb");
 }

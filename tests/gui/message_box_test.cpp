@@ -1,3 +1,5 @@
+#include "platform/framework/message_box.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "gui/desktop_test.h"
-#include "platform/framework/message_box.h"
 
 namespace gui_test {
 namespace {
@@ -50,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(StylesAndKeys, MessageBoxAnswerTest,
                                          BoxCase{MB_YESNO | MB_ICONQUESTION, "Escape", IDNO},
                                          BoxCase{MB_OK | MB_ICONEXCLAMATION, "Return", IDOK},
                                          BoxCase{MB_OK | MB_ICONEXCLAMATION, "Escape", IDOK},
-                                         BoxCase{MB_OK, "Return", IDOK},
-                                         BoxCase{MB_OK, "Escape", IDOK}),
+                                         BoxCase{MB_OK, "Return", IDOK}, BoxCase{MB_OK, "Escape", IDOK}),
                          CaseName);
 
 using MessageBoxTest = DesktopTest;

@@ -35,6 +35,7 @@ std::vector<std::string> ChangedEnvironment(const std::map<std::string, std::opt
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
     for (std::string& text : texts) {
         pointers.push_back(text.data());
     }

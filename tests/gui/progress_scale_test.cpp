@@ -4,12 +4,15 @@
 
 #include <optional>
 #include <ostream>
+#include <utility>
 
 namespace {
 
+using Range = std::pair<unsigned short, unsigned short>;
+
 struct ScaleCase {
     const char* name;
-    std::optional<std::pair<unsigned short, unsigned short>> range;  // none: the control's default
+    std::optional<Range> range;  // none: the control's default
     int position;
     int length;
     int filled;
@@ -33,20 +36,16 @@ TEST_P(ProgressScaleTest, FillsTheBarAsTheControlDoes) {
     EXPECT_EQ(fill.filled, given.filled);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgressScaleTest,
-    testing::Values(ScaleCase{"DefaultRange", std::nullopt, 40, 100, 40},
-                    ScaleCase{"UpperBoundCutTo16Bits", std::pair<unsigned short, unsigned short>{0, 4464}, 2000,
-                              4464, 2000},
-                    ScaleCase{"PastTheRangeIsFull", std::pair<unsigned short, unsigned short>{0, 4464}, 70000, 4464,
-                              4464},
-                    ScaleCase{"BelowTheRangeIsEmpty", std::pair<unsigned short, unsigned short>{10, 20}, 3, 10, 0},
-                    ScaleCase{"LowerBoundShiftsTheBar", std::pair<unsigned short, unsigned short>{10, 20}, 15, 10, 5},
-                    ScaleCase{"FullSixteenBitRange", std::pair<unsigned short, unsigned short>{0, 65535}, 65535,
-                              65535, 65535},
-                    ScaleCase{"EmptyRange", std::pair<unsigned short, unsigned short>{0, 0}, 0, 1, 0},
-                    ScaleCase{"ReversedRange", std::pair<unsigned short, unsigned short>{20, 10}, 15, 1, 0}),
-    [](const testing::TestParamInfo<ScaleCase>& testCase) { return testCase.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressScaleTest,
+                         testing::Values(ScaleCase{"DefaultRange", std::nullopt, 40, 100, 40},
+                                         ScaleCase{"UpperBoundCutTo16Bits", Range{0, 4464}, 2000, 4464, 2000},
+                                         ScaleCase{"PastTheRangeIsFull", Range{0, 4464}, 70000, 4464, 4464},
+                                         ScaleCase{"BelowTheRangeIsEmpty", Range{10, 20}, 3, 10, 0},
+                                         ScaleCase{"LowerBoundShiftsTheBar", Range{10, 20}, 15, 10, 5},
+                                         ScaleCase{"FullSixteenBitRange", Range{0, 65535}, 65535, 65535, 65535},
+                                         ScaleCase{"EmptyRange", Range{0, 0}, 0, 1, 0},
+                                         ScaleCase{"ReversedRange", Range{20, 10}, 15, 1, 0}),
+                         [](const testing::TestParamInfo<ScaleCase>& testCase) { return testCase.param.name; });
 
 TEST(ProgressScale, ANewRangeKeepsThePositionInside) {
     ProgressScale scale;

@@ -47,7 +47,8 @@ bool PumpUntilQuit(FrontEnd& frontEnd, milliseconds timeout) {
 }
 
 void PumpFor(FrontEnd& frontEnd, milliseconds duration) {
-    PumpUntil(frontEnd, [] { return false; }, duration);
+    PumpUntil(
+        frontEnd, [] { return false; }, duration);
 }
 
 }  // namespace gui_test

@@ -24,8 +24,7 @@ TEST_P(ToolkitTextTest, ShowsTheTextAsUtf8WithLineFeeds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ToolkitTextTest,
-    testing::Values(TextCase{"Empty", "", ""},
-                    TextCase{"Ascii", "Scanning 42 scripts ...", "Scanning 42 scripts ..."},
+    testing::Values(TextCase{"Empty", "", ""}, TextCase{"Ascii", "Scanning 42 scripts ...", "Scanning 42 scripts ..."},
                     TextCase{"WindowsLineEnds", "completed.\r\nPlease read\r\n\r\nClick OK",
                              "completed.\nPlease read\n\nClick OK"},
                     TextCase{"Utf8PathStays", "/home/j\xC3\xBCrgen/Vexlor.txt", "/home/j\xC3\xBCrgen/Vexlor.txt"},

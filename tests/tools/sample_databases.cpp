@@ -133,17 +133,22 @@ Table NumbersOnly() {
     return table;
 }
 
+// 70 Long columns make a fixed area of 280 bytes, so that Jet3 rows need jumps before their first text.
 Table ManyColumns() {
     Table table{"Wide", {}, {}};
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 70; ++i) {
         table.columns.push_back({"N" + std::to_string(i), ColumnType::Long});
-        table.columns.push_back({"S" + std::to_string(i), ColumnType::Text, 10});
     }
-    for (int r = 0; r < 3; ++r) {
+    for (int i = 0; i < 10; ++i) {
+        table.columns.push_back({"S" + std::to_string(i), ColumnType::Text, 100});
+    }
+    for (int r = 0; r < 12; ++r) {
         std::vector<Value> row;
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < 70; ++i) {
             row.push_back(NumberOrNull((i + r) % 3 == 0, i * 1000 + r));
-            row.push_back(TextOrNull((i + r) % 4 == 0, "s" + std::to_string(i)));
+        }
+        for (int i = 0; i < 10; ++i) {
+            row.push_back(TextOrNull((i + r) % 4 == 0, Cycle("s" + std::to_string(i), (i * 37 + r * 11) % 101)));
         }
         table.rows.push_back(row);
     }

@@ -17,7 +17,8 @@ gboolean OnTerminateSignal(gpointer request) {
 
 }  // namespace
 
-QuitRequest::QuitRequest() : m_signalWatch(g_unix_signal_add(SIGTERM, OnTerminateSignal, this)) {}
+QuitRequest::QuitRequest() : m_signalWatch(g_unix_signal_add(SIGTERM, OnTerminateSignal, this)) {
+}
 
 QuitRequest::~QuitRequest() {
     g_source_remove(m_signalWatch);

@@ -77,7 +77,8 @@ std::unique_ptr<ToolkitSession> ToolkitSession::Start() {
         new ToolkitSession(std::make_unique<Loop>(wxTheApp->GetTraits()->CreateEventLoop())));
 }
 
-ToolkitSession::ToolkitSession(std::unique_ptr<Loop> loop) : m_loop(std::move(loop)) {}
+ToolkitSession::ToolkitSession(std::unique_ptr<Loop> loop) : m_loop(std::move(loop)) {
+}
 
 ToolkitSession::~ToolkitSession() {
     m_loop.reset();

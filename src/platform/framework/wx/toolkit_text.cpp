@@ -3,6 +3,8 @@
 #include <wx/strconv.h>
 #include <wx/string.h>
 
+#include "platform/framework/settings.h"
+
 namespace {
 
 wxString ReadInCodePage(const std::string& text, const std::string& codePage) {
@@ -23,4 +25,8 @@ std::string ToToolkitText(const std::string& text, const std::string& codePage) 
     }
     converted.Replace("\r\n", "\n");
     return converted.utf8_string();
+}
+
+std::string ToToolkitText(const std::string& text) {
+    return ToToolkitText(text, CurrentSettings().codePage);
 }

@@ -9,14 +9,13 @@
 #include <map>
 #include <optional>
 
-#include "platform/framework/settings.h"
 #include "platform/framework/wx/progress_scale.h"
 #include "platform/framework/wx/toolkit_text.h"
 
 namespace {
 
 wxString ToolkitLabel(const std::string& text) {
-    return wxString::FromUTF8(ToToolkitText(text, CurrentSettings().codePage));
+    return wxString::FromUTF8(ToToolkitText(text));
 }
 
 long FrameStyle(const DialogTemplate& dialog) {

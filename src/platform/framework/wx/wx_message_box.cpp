@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "platform/framework/message_box.h"
-#include "platform/framework/settings.h"
 #include "platform/framework/wx/quit_request.h"
 #include "platform/framework/wx/toolkit_text.h"
 
@@ -56,10 +55,6 @@ int AnswerOf(int toolkitResult, const Buttons& buttons) {
     }
 }
 
-wxString ToolkitMessage(const std::string& text) {
-    return wxString::FromUTF8(ToToolkitText(text, CurrentSettings().codePage));
-}
-
 // While the box is open, the quit request closes it as Escape would.
 class QuitClosesBox {
 public:
@@ -88,7 +83,8 @@ int ShowWxMessageBox(const std::string& text, const std::string& caption, unsign
     if (quit.IsPending()) {
         return buttons->closedAnswer;
     }
-    wxMessageDialog box(nullptr, ToolkitMessage(text), ToolkitMessage(caption), buttons->toolkitStyle | IconOf(style));
+    wxMessageDialog box(nullptr, wxString::FromUTF8(ToToolkitText(text)), wxString::FromUTF8(ToToolkitText(caption)),
+                        buttons->toolkitStyle | IconOf(style));
     const QuitClosesBox closing(quit, box);
     return AnswerOf(box.ShowModal(), *buttons);
 }

@@ -1,0 +1,132 @@
+// Opening databases: files that are no databases, connect texts, the code page setting.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "engine_test_support.h"
+
+namespace {
+
+class DatabaseOpen : public dao_test::EngineTest {
+protected:
+    std::string WriteBytes(const std::string& name, const std::string& bytes) {
+        const std::string path = m_folder.FilePath(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+};
+
+TEST_F(DatabaseOpen, AMissingFileIsNotFound) {
+    const std::string path = m_folder.FilePath("missing.mdb");
+    CDaoDatabase database;
+    const CDaoException error = dao_test::ExceptionOf([&] { database.Open(path, false, false, ""); });
+    ASSERT_TRUE(error.m_pErrorInfo);
+    EXPECT_EQ(error.m_pErrorInfo->m_lErrorCode, 3024);
+    EXPECT_EQ(error.m_pErrorInfo->m_strDescription, "Could not find file '" + path + "'.");
+    EXPECT_EQ(error.m_pErrorInfo->m_strSource, "DAO.Database");
+    EXPECT_EQ(error.m_scode, static_cast<std::int32_t>(0x800A0BD0u));
+    EXPECT_EQ(error.m_nAfxDaoError, NO_AFX_DAO_ERROR);
+    EXPECT_EQ(error.GetErrorCount(), 1);
+    EXPECT_FALSE(database.IsOpen());
+    EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open("", false, false, ""); }), 3024);
+    EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open(path + "/sub.mdb", false, false, ""); }), 3024);
+}
+
+TEST_F(DatabaseOpen, FilesThatAreNoJetDatabaseAreUnrecognized) {
+    std::string aceHeader(4096, '\0');
+    aceHeader.replace(0, 20, std::string("\x00\x01\x00\x00Standard ACE DB\x00", 20));
+    std::string futureJet(4096, '\0');
+    futureJet.replace(0, 20, std::string("\x00\x01\x00\x00Standard Jet DB\x00", 20));
+    futureJet[0x14] = 2;
+    std::string shortJet4 = futureJet.substr(0, 3000);
+    shortJet4[0x14] = 1;
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"empty.mdb", ""},
+             {"text.mdb", "This is a text file, not a database.\n"},
+             {"zeros.mdb", std::string(8192, '\0')},
+             {"ace.mdb", aceHeader},
+             {"future.mdb", futureJet},
+             {"short.mdb", shortJet4}}) {
+        CDaoDatabase database;
+        EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open(WriteBytes(name, bytes), false, false, ""); }), 3343)
+            << name;
+        EXPECT_FALSE(database.IsOpen());
+    }
+}
+
+TEST_F(DatabaseOpen, FoldersAndUnreadableFilesCannotBeOpened) {
+    CDaoDatabase database;
+    EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open(m_folder.Path().string(), false, false, ""); }), 3051);
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "the superuser reads every file";
+    }
+    const std::string path = Write(test_support::TrelvoDatabaseBuilder().WithSystemTable());
+    chmod(path.c_str(), 0);
+    EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open(path, false, false, ""); }), 3051);
+}
+
+TEST_F(DatabaseOpen, ADataSourceConnectionIsNotAvailableYetAndNeverShowsTheConnectText) {
+    CDaoDatabase database;
+    const CDaoException error =
+        dao_test::ExceptionOf([&] { database.Open("", false, false, "ODBC;DSN=Trelvo;UID=admin;PWD=secret;"); });
+    ASSERT_TRUE(error.m_pErrorInfo);
+    EXPECT_EQ(error.m_pErrorInfo->m_lErrorCode, 3151);
+    EXPECT_EQ(error.m_pErrorInfo->m_strDescription, "ODBC--connection to 'Trelvo' failed.");
+    EXPECT_FALSE(database.IsOpen());
+    EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open("", false, false, "odbc;DSN=x;"); }), 3151);
+    EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open("x.dbf", false, false, "dBASE IV;"); }), 3170);
+}
+
+TEST_F(DatabaseOpen, AnUnknownCodePageStopsTheEngine) {
+    const std::string path = Write(test_support::TrelvoDatabaseBuilder().WithSystemTable());
+    UseCodePage("NO-SUCH-CODE-PAGE");
+    CDaoDatabase database;
+    const CDaoException error = dao_test::ExceptionOf([&] { database.Open(path, false, false, ""); });
+    EXPECT_EQ(error.m_nAfxDaoError, AFX_DAO_ERROR_ENGINE_INITIALIZATION);
+    EXPECT_FALSE(error.m_pErrorInfo);
+    EXPECT_FALSE(error.FrameworkDescription().empty());
+    EXPECT_FALSE(database.IsOpen());
+}
+
+TEST_F(DatabaseOpen, DatabasesOpenSideBySideAndReopen) {
+    const std::string first =
+        Write(test_support::TrelvoDatabaseBuilder().AddAlias(std::string("a"), std::string("A.EXE")), "first.mdb");
+    const std::string second = Write(
+        test_support::TrelvoDatabaseBuilder(mkmdb::JetVersion::Jet3).AddAlias(std::string("b"), std::string("B.EXE")),
+        "second.mdb");
+    CDaoDatabase one;
+    CDaoDatabase two;
+    CDaoDatabase again;
+    one.Open(first, true, true, "");
+    two.Open(second, false, false, "");
+    again.Open(first, false, false, ";PWD=");
+    const std::vector<std::string> module{"MODULE"};
+    EXPECT_EQ(dao_test::ReadRows(one, "ZV_MAP_ATTACH_ALIAS", module)[0][0], "A.EXE");
+    EXPECT_EQ(dao_test::ReadRows(two, "ZV_MAP_ATTACH_ALIAS", module)[0][0], "B.EXE");
+    EXPECT_EQ(dao_test::ReadRows(again, "ZV_MAP_ATTACH_ALIAS", module)[0][0], "A.EXE");
+    one.Open(second, false, false, "");
+    EXPECT_EQ(dao_test::ReadRows(one, "ZV_MAP_ATTACH_ALIAS", module)[0][0], "B.EXE");
+    one.Close();
+    one.Close();
+    EXPECT_FALSE(one.IsOpen());
+}
+
+TEST_F(DatabaseOpen, TheFileIsNeverWritten) {
+    const std::string path = Write(test_support::TrelvoDatabaseBuilder().AddScriptWithSource("a", "b"));
+    struct stat before {};
+    stat(path.c_str(), &before);
+    std::ifstream original(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+    {
+        CDaoDatabase database;
+        database.Open(path, false, false, "");
+        dao_test::ReadRows(database, dao_test::kScriptsQuery, {"ZV_NAME", "SOURCE_CODE"});
+    }
+    std::ifstream after(path, std::ios::binary);
+    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()) == bytes);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Tables linked to other Access files are followed to those files; links to data sources are refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine_test_support.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class LinkedTables : public dao_test::FormatTest {
+protected:
+    // The scripts' sources in a file of their own.
+    std::string WriteSources(const std::string& name) {
+        auto sources = Builder();
+        sources.AddScriptSource(std::string("first"), 1, std::string("first source"))
+            .AddScriptSource(std::string("second"), 2, std::string("second source"));
+        return Write(sources, name);
+    }
+
+    // A database whose ZV_SCRIPT_SOURCE is a link to storedPath.
+    std::string WriteLinking(const std::string& storedPath, const std::string& foreignName = "ZV_SCRIPT_SOURCE") {
+        mkmdb::Database database = Builder().AddScript(std::string("first"), 1).AddScript(std::string("second"), 2).Build();
+        database.tables.erase(std::remove_if(database.tables.begin(), database.tables.end(),
+                                             [](const mkmdb::Table& table) { return table.name == "ZV_SCRIPT_SOURCE"; }),
+                              database.tables.end());
+        database.accessLinks.push_back(mkmdb::AccessLink{"ZV_SCRIPT_SOURCE", storedPath, foreignName});
+        return Write(database, "linking.mdb");
+    }
+
+    Rows Scripts(const std::string& path) {
+        CDaoDatabase database;
+        database.Open(path, false, false, "");
+        return dao_test::ReadRows(database, dao_test::kScriptsQuery, {"ZV_NAME", "SOURCE_CODE"});
+    }
+
+    int OpenError(const std::string& path) {
+        CDaoDatabase database;
+        database.Open(path, false, false, "");
+        return dao_test::ErrorCodeOf([&] { dao_test::ReadRows(database, dao_test::kScriptsQuery, {"ZV_NAME"}); });
+    }
+
+    const Rows m_expected{{"first", "first source"}, {"second", "second source"}};
+};
+
+TEST_P(LinkedTables, AnAbsolutePathIsFollowed) {
+    EXPECT_EQ(Scripts(WriteLinking(WriteSources("sources.mdb"))), m_expected);
+}
+
+TEST_P(LinkedTables, AWindowsPathFindsTheFileNameInTheLinkingFolder) {
+    WriteSources("trelvo_data.mdb");
+    EXPECT_EQ(Scripts(WriteLinking("Z:\\data\\TRELVO_DATA.MDB")), m_expected);
+}
+
+TEST_P(LinkedTables, ARelativePathIsTakenFromTheLinkingFolder) {
+    std::filesystem::create_directory(m_folder.Path() / "data");
+    WriteSources("data/sources.mdb");
+    EXPECT_EQ(Scripts(WriteLinking("data\\sources.mdb")), m_expected);
+}
+
+TEST_P(LinkedTables, ALinkThatLeadsNowhereNamesItsPath) {
+    CDaoDatabase database;
+    database.Open(WriteLinking("Z:\\nowhere\\gone.mdb"), false, false, "");
+    CDaoRecordset scripts(&database);
+    const CDaoException error =
+        dao_test::ExceptionOf([&] { scripts.Open(dbOpenSnapshot, dao_test::kScriptsQuery, dbReadOnly); });
+    ASSERT_TRUE(error.m_pErrorInfo);
+    EXPECT_EQ(error.m_pErrorInfo->m_lErrorCode, 3024);
+    EXPECT_EQ(error.m_pErrorInfo->m_strDescription, "Could not find file 'Z:\\nowhere\\gone.mdb'.");
+}
+
+TEST_P(LinkedTables, ALinkToAMissingTableOrAnotherKindOfFileFails) {
+    EXPECT_EQ(OpenError(WriteLinking(WriteSources("sources.mdb"), "NO_SUCH_TABLE")), 3011);
+    const std::string notADatabase = m_folder.FilePath("notes.mdb");
+    std::ofstream(notADatabase) << "notes";
+    EXPECT_EQ(OpenError(WriteLinking(notADatabase)), 3343);
+}
+
+TEST_P(LinkedTables, LinksToLinksAreFollowedButNotInACircle) {
+    const std::string sources = WriteSources("sources.mdb");
+    mkmdb::Database middle = Builder().WithAliasTable().Build();
+    middle.accessLinks.push_back(mkmdb::AccessLink{"SOURCES", sources, "ZV_SCRIPT_SOURCE"});
+    Write(middle, "middle.mdb");
+    EXPECT_EQ(Scripts(WriteLinking(m_folder.FilePath("middle.mdb"), "SOURCES")), m_expected);
+
+    mkmdb::Database circle = Builder().WithAliasTable().Build();
+    circle.accessLinks.push_back(mkmdb::AccessLink{"LOOP", m_folder.FilePath("circle.mdb"), "LOOP"});
+    CDaoDatabase database;
+    database.Open(Write(circle, "circle.mdb"), false, false, "");
+    EXPECT_EQ(dao_test::ErrorCodeOf([&] { dao_test::ReadRows(database, "LOOP", {}); }), 3011);
+}
+
+TEST_P(LinkedTables, DataSourceLinksAreRefusedWithoutShowingTheConnectText) {
+    auto builder = Builder();
+    builder.WithAliasTable().AddOdbcLink(
+        mkmdb::OdbcLink{"ZV_SCRIPT", "ODBC;DSN=TrelvoData;UID=sa;PWD=hidden;", "dbo.ZV_SCRIPT"});
+    CDaoDatabase database;
+    database.Open(Write(builder), false, false, "");
+    CDaoRecordset scripts(&database);
+    const CDaoException error = dao_test::ExceptionOf([&] { scripts.Open(dbOpenSnapshot, "ZV_SCRIPT", 0); });
+    ASSERT_TRUE(error.m_pErrorInfo);
+    EXPECT_EQ(error.m_pErrorInfo->m_lErrorCode, 3151);
+    EXPECT_EQ(error.m_pErrorInfo->m_strDescription, "ODBC--connection to 'TrelvoData' failed.");
+}
+
+DAO_INSTANTIATE_FOR_FORMATS(LinkedTables);
+
+}  // namespace

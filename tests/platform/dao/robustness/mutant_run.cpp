@@ -1,0 +1,200 @@
+#include "mutant_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <new>
+#include <thread>
+
+#include "platform/dao/dao_database.h"
+#include "platform/dao/dao_exception.h"
+#include "platform/dao/dao_querydef.h"
+#include "platform/dao/dao_recordset.h"
+#include "platform/dao/engine/engine_database.h"
+#include "platform/dao/engine/engine_error.h"
+#include "platform/framework/settings.h"
+
+namespace robustness {
+namespace {
+
+constexpr int kExitRead = 0;
+constexpr int kExitCleanError = 1;
+constexpr int kExitMemory = 3;
+constexpr int kExitUnexpected = 4;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+void ReadValue(const COleVariant& value) {
+    COleVariant text = value;
+    if (!text.IsNull()) {
+        text.ChangeType(VT_BSTR);
+    }
+}
+
+// Every row and value of one table, long values read whole.
+void ReadTable(CDaoDatabase& database, const std::string& table) {
+    const auto source = database.Engine()->Tables().FindTable(table);
+    std::vector<std::size_t> columns(source->Columns().size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        columns[i] = i;
+    }
+    const auto rows = source->Scan(columns);
+    std::vector<dao::Cell> cells;
+    while (rows->Next(cells)) {
+        for (const dao::Cell& cell : cells) {
+            if (const auto* lazy = std::get_if<dao::LazyValuePtr>(&cell)) {
+                (*lazy)->Read();
+            }
+        }
+    }
+}
+
+void RunScanQueries(CDaoDatabase& database) {
+    CDaoQueryDef alias(&database);
+    alias.Create("", "PARAMETERS [PARAM0] TEXT ; SELECT [MODULE] FROM [ZV_MAP_ATTACH_ALIAS] WHERE [ATTACH_NAME] = "
+                     "[PARAM0] ;");
+    alias.SetParamValue("PARAM0", COleVariant(std::string(""), VT_BSTRT));
+    CDaoRecordset aliases(&database);
+    aliases.Open(&alias, dbOpenSnapshot, dbReadOnly);
+    CDaoRecordset scripts(&database);
+    scripts.Open(dbOpenSnapshot,
+                 "SELECT [ZV_SCRIPT].[ZV_NAME] AS [ZV_NAME], [ZV_SCRIPT_SOURCE].[ZV_VERSION] AS [ZV_VERSION], "
+                 "[ZV_SCRIPT_SOURCE].[SOURCE_CODE] AS [SOURCE_CODE] FROM [ZV_SCRIPT] INNER JOIN [ZV_SCRIPT_SOURCE] "
+                 "ON [ZV_SCRIPT].[ZV_NAME] = [ZV_SCRIPT_SOURCE].[ZV_NAME] AND [ZV_SCRIPT].[CURRENT_VERSION] = "
+                 "[ZV_SCRIPT_SOURCE].[ZV_VERSION] ORDER BY [ZV_SCRIPT].[ZV_NAME] ASC ;",
+                 dbReadOnly);
+    while (!scripts.IsEOF()) {
+        const COleVariant name = scripts.GetFieldValue("[ZV_NAME]");
+        ReadValue(scripts.GetFieldValue("[SOURCE_CODE]"));
+        if (!name.IsNull()) {
+            aliases.SetParamValue("PARAM0", name);
+            aliases.Requery();
+            aliases.GetRecordCount();
+        }
+        scripts.MoveNext();
+    }
+}
+
+void SilenceOutput() {
+    const int nullDevice = open("/dev/null", O_WRONLY);
+    if (nullDevice >= 0) {
+        dup2(nullDevice, STDOUT_FILENO);
+        dup2(nullDevice, STDERR_FILENO);
+        close(nullDevice);
+    }
+}
+
+[[noreturn]] void ChildMain(const std::string& path, const std::vector<std::string>& tables, bool trelvo,
+                            const Limits& limits) {
+    SilenceOutput();
+    if (!kAddressSanitizer) {
+        const rlim_t bytes = static_cast<rlim_t>(limits.megabytes) * 1024 * 1024;
+        const rlimit memory{bytes, bytes};
+        setrlimit(RLIMIT_AS, &memory);
+    }
+    alarm(limits.seconds);
+    int code = kExitRead;
+    try {
+        code = ReadDatabase(path, tables, trelvo) == 0 ? kExitRead : kExitCleanError;
+    } catch (const std::bad_alloc&) {
+        code = kExitMemory;
+    } catch (...) {
+        code = kExitUnexpected;
+    }
+    _exit(code);
+}
+
+Outcome OutcomeOfExit(int status, bool killedByWatchdog) {
+    if (killedByWatchdog || (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)) {
+        return Outcome::Hang;
+    }
+    if (WIFSIGNALED(status)) {
+        return Outcome::Crash;
+    }
+    switch (WEXITSTATUS(status)) {
+    case kExitRead:
+        return Outcome::ReadCompletely;
+    case kExitCleanError:
+        return Outcome::CleanError;
+    case kExitMemory:
+        return Outcome::MemoryBlowUp;
+    default:
+        return Outcome::UnexpectedError;
+    }
+}
+
+}  // namespace
+
+int ReadDatabase(const std::string& path, const std::vector<std::string>& tables, bool trelvo) {
+    InstallSettings(Settings{});
+    CDaoDatabase database;
+    try {
+        database.Open(path, false, false, "");
+    } catch (const CDaoException&) {
+        return 1;
+    }
+    int errors = 0;
+    for (const std::string& table : tables) {
+        try {
+            ReadTable(database, table);
+        } catch (const CDaoException&) {
+            ++errors;
+        } catch (const dao::EngineError&) {
+            ++errors;
+        }
+    }
+    if (trelvo) {
+        try {
+            RunScanQueries(database);
+        } catch (const CDaoException&) {
+            ++errors;
+        }
+    }
+    return errors;
+}
+
+RunResult RunMutant(const std::string& path, const std::vector<std::string>& tables, bool trelvo,
+                    const Limits& limits) {
+    const pid_t child = fork();
+    if (child == 0) {
+        ChildMain(path, tables, trelvo, limits);
+    }
+    RunResult result;
+    if (child < 0) {
+        result.outcome = Outcome::UnexpectedError;
+        return result;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds + 5);
+    int status = 0;
+    rusage usage{};
+    bool killed = false;
+    while (wait4(child, &status, WNOHANG, &usage) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            killed = true;
+            wait4(child, &status, 0, &usage);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    result.outcome = OutcomeOfExit(status, killed);
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    result.maxResidentKilobytes = usage.ru_maxrss;
+    return result;
+}
+
+}  // namespace robustness

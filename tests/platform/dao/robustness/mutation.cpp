@@ -1,0 +1,135 @@
+#include "mutation.h"
+
+#include <algorithm>
+
+namespace robustness {
+namespace {
+
+enum PageKind { kHeaderPage, kDefinitionPage, kDataPage, kLongValuePage, kUsageMapPage, kOtherPage, kPageKinds };
+
+PageKind KindOfPage(const Bytes& bytes, std::size_t start) {
+    if (start == 0) {
+        return kHeaderPage;
+    }
+    switch (bytes[start]) {
+    case 0x01:
+        return std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(start) + 4,
+                          bytes.begin() + static_cast<std::ptrdiff_t>(start) + 8, "LVAL")
+                   ? kLongValuePage
+                   : kDataPage;
+    case 0x02:
+        return kDefinitionPage;
+    case 0x05:
+        return kUsageMapPage;
+    default:
+        return kOtherPage;
+    }
+}
+
+std::size_t Below(std::mt19937_64& random, std::size_t limit) {
+    return limit == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, limit - 1)(random);
+}
+
+}  // namespace
+
+std::string KindName(MutationKind kind) {
+    switch (kind) {
+    case MutationKind::ByteFlips:
+        return "byte flips";
+    case MutationKind::PageTargetedFlips:
+        return "page-targeted flips";
+    case MutationKind::FieldOverwrite:
+        return "field overwrites";
+    case MutationKind::Truncation:
+        return "truncation";
+    }
+    return "?";
+}
+
+Mutator::Mutator(Bytes seed, std::size_t pageSize)
+    : m_seed(std::move(seed)), m_pageSize(pageSize), m_pagesByKind(kPageKinds) {
+    for (std::size_t start = 0; start + m_pageSize <= m_seed.size(); start += m_pageSize) {
+        m_pagesByKind[KindOfPage(m_seed, start)].push_back(start / m_pageSize);
+    }
+    m_pagesByKind.erase(std::remove_if(m_pagesByKind.begin(), m_pagesByKind.end(),
+                                       [](const auto& pages) { return pages.empty(); }),
+                        m_pagesByKind.end());
+}
+
+Bytes Mutator::Mutate(std::uint64_t generatorSeed, std::uint64_t index, MutationKind& kind) const {
+    std::mt19937_64 random(generatorSeed * 0x9E3779B97F4A7C15ull + index);
+    Bytes bytes = m_seed;
+    const std::size_t choice = Below(random, 10);
+    if (choice < 3) {
+        kind = MutationKind::ByteFlips;
+        FlipBytes(bytes, random);
+    } else if (choice < 7) {
+        kind = MutationKind::PageTargetedFlips;
+        FlipInPage(bytes, random);
+    } else if (choice < 9) {
+        kind = MutationKind::FieldOverwrite;
+        OverwriteField(bytes, random);
+    } else {
+        kind = MutationKind::Truncation;
+        Truncate(bytes, random);
+    }
+    return bytes;
+}
+
+void Mutator::FlipBytes(Bytes& bytes, std::mt19937_64& random) const {
+    const std::size_t count = 1 + Below(random, 16);
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes[Below(random, bytes.size())] = static_cast<std::uint8_t>(Below(random, 256));
+    }
+}
+
+// Half of the flips land in the first 64 bytes of the page, where headers and row offsets are.
+void Mutator::FlipInPage(Bytes& bytes, std::mt19937_64& random) const {
+    const std::size_t start = PickPage(random) * m_pageSize;
+    const std::size_t count = 1 + Below(random, 8);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t span = Below(random, 2) == 0 ? 64 : m_pageSize;
+        bytes[start + Below(random, span)] = static_cast<std::uint8_t>(Below(random, 256));
+    }
+}
+
+// Counts, lengths and pointers set to extreme or nearly right values.
+void Mutator::OverwriteField(Bytes& bytes, std::mt19937_64& random) const {
+    const std::size_t pages = bytes.size() / m_pageSize;
+    const std::uint32_t values[] = {0,
+                                    1,
+                                    0xFF,
+                                    0xFFFF,
+                                    0xFFFFFFFF,
+                                    0x7FFFFFFF,
+                                    static_cast<std::uint32_t>(pages),
+                                    static_cast<std::uint32_t>(pages << 8),
+                                    static_cast<std::uint32_t>((pages - 1) << 8),
+                                    0x80000000,
+                                    0x40000000,
+                                    0x00FFFFFF,
+                                    static_cast<std::uint32_t>(m_pageSize)};
+    const std::uint32_t value = values[Below(random, std::size(values))] + static_cast<std::uint32_t>(Below(random, 3));
+    const std::size_t width = Below(random, 2) == 0 ? 2 : 4;
+    const std::size_t start = PickPage(random) * m_pageSize;
+    const std::size_t offset = start + std::min(Below(random, m_pageSize - width), Below(random, 96));
+    for (std::size_t i = 0; i < width; ++i) {
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+void Mutator::Truncate(Bytes& bytes, std::mt19937_64& random) const {
+    const bool atPage = Below(random, 2) == 0;
+    std::size_t length = Below(random, bytes.size());
+    if (atPage) {
+        length -= length % m_pageSize;
+    }
+    bytes.resize(length);
+}
+
+std::size_t Mutator::PickPage(std::mt19937_64& random) const {
+    const auto& pages = m_pagesByKind[Below(random, m_pagesByKind.size())];
+    return pages[Below(random, pages.size())];
+}
+
+}  // namespace robustness
