@@ -157,7 +157,6 @@ TEST_F(GuiEndToEndTest, CancelDuringTheScanWritesTheAbortedBlockAndEscapeDecline
         [] {
             const WindowId box = AwaitWindow(kBoxCaption);
             ASSERT_NE(box, 0u) << "the completion box did not appear";
-            SaveScreenshot(box, "completion-box");
             PressKey(box, "Escape");
         },
         exitCode);
@@ -190,6 +189,7 @@ TEST_F(GuiEndToEndTest, ReturnInTheCompletionBoxOpensTheReportInTheViewer) {
     m_options.whileRunning = [](int) {
         const WindowId box = AwaitWindow(kBoxCaption);
         ASSERT_NE(box, 0u) << "the completion box did not appear";
+        SaveScreenshot(box, "completion-box");
         PressKey(box, "Return");
     };
     const VexlorRun run = RunVexlor({"-a", ScriptsDatabase(m_dir, 3), "-r", report}, m_options);

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "scanner_test_support.h"
+#include "stepwise_cursor.h"
+
 namespace {
 
 // The run ends by their definitions, one character at a time.
@@ -23,9 +26,7 @@ std::size_t StepwiseEndOfBlanks(std::string_view text, std::size_t from) {
 }
 
 std::size_t StepwiseEndOfIdentifier(std::string_view text, std::size_t from) {
-    return StepwiseRunEnd(text, from, [](char ch) {
-        return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
-    });
+    return StepwiseRunEnd(text, from, IsAsciiIdentifierChar);
 }
 
 std::size_t StepwiseLineEnd(std::string_view text, std::size_t from) {
@@ -72,19 +73,9 @@ TEST(CharacterRunsTest, ClassifiesEveryByteValue) {
 }
 
 TEST(CharacterRunsTest, AgreesWithTheDefinitionsOnRandomTexts) {
-    // Runs of one class each, so that long runs occur.
-    const std::vector<std::string> classes = {" \t", "aZ_9", "\r\n", "(=\"'", "\xE9\x80\xFF"};
     std::mt19937 random(20240611);
     for (int round = 0; round < 3000; ++round) {
-        std::string text;
-        const std::size_t runs = random() % 8;
-        for (std::size_t run = 0; run < runs; ++run) {
-            const std::string& members = classes[random() % classes.size()];
-            const std::size_t length = random() % 40;
-            for (std::size_t i = 0; i < length; ++i) {
-                text += members[random() % members.size()];
-            }
-        }
+        const std::string text = MakeRunText(random, {" \t", "aZ_9", "\r\n", "(=\"'", "\xE9\x80\xFF"});
         const std::size_t from = random() % (text.size() + 1);
         SCOPED_TRACE(::testing::Message() << "round " << round);
         ExpectRunEndsAgree(text, from);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,4 +76,19 @@ inline const std::vector<std::pair<std::string, std::string>>& LineEndForms() {
     static const std::vector<std::pair<std::string, std::string>> forms = {
         {"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}, {"LF CR", "\n\r"}};
     return forms;
+}
+
+// A text of up to eight runs of up to 39 characters, each run drawn from one of the character sets,
+// so that runs longer than the searches' blocks occur.
+inline std::string MakeRunText(std::mt19937& random, const std::vector<std::string>& characterSets) {
+    std::string text;
+    const std::size_t runs = random() % 9;
+    for (std::size_t run = 0; run < runs; ++run) {
+        const std::string& members = characterSets[random() % characterSets.size()];
+        const std::size_t length = random() % 40;
+        for (std::size_t i = 0; i < length; ++i) {
+            text += members[random() % members.size()];
+        }
+    }
+    return text;
 }

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "scanner_test_support.h"
+#include "stepwise_cursor.h"
 
 namespace {
 
@@ -207,52 +211,10 @@ TEST(ScriptCursorTest, IdentifierAtLineEndThenSkipLineCountsTheLineEndOnce) {
     EXPECT_EQ(RestOf(cursor), "Next");
 }
 
-// The passing operations, written character by character from their definitions.
-void StepwiseSkipBlanks(ScriptCursor& cursor) {
-    while (!cursor.IsAtEnd()) {
-        const char ch = cursor.GetNextChar();
-        if (ch != ' ' && ch != '\t') {
-            cursor.PutBack();
-            return;
-        }
-    }
-}
-
-std::string StepwiseReadIdentifier(ScriptCursor& cursor) {
-    std::string result;
-    while (!cursor.IsAtEnd()) {
-        const char ch = cursor.GetNextChar();
-        if (!IsIdentifierChar(ch)) {
-            cursor.PutBack();
-            break;
-        }
-        result += ch;
-    }
-    return result;
-}
-
-void StepwiseSkipLine(ScriptCursor& cursor) {
-    while (!cursor.IsAtEnd()) {
-        if (cursor.GetNextChar() == '\n') {
-            return;
-        }
-    }
-}
-
 TEST(ScriptCursorTest, PassingOperationsEndWhereCharacterReadsWould) {
-    // Texts of runs of one class each, long enough for the block-wise searches.
-    const std::vector<std::string> classes = {" \t", "aZ_9", "\r\n", "(\"'", "\xE9"};
     std::mt19937 random(20240611);
     for (int round = 0; round < 2000; ++round) {
-        std::string text;
-        const std::size_t runs = random() % 8;
-        for (std::size_t run = 0; run < runs; ++run) {
-            const std::string& members = classes[random() % classes.size()];
-            const std::size_t length = random() % 30;
-            for (std::size_t i = 0; i < length; ++i) {
-                text += members[random() % members.size()];
-            }
-        }
+        const std::string text = MakeRunText(random, {" \t", "aZ_9", "\r\n", "(\"'", "\xE9"});
         const std::size_t reads = random() % (text.size() + 1);
         ScriptCursor start(text);
         for (std::size_t i = 0; i < reads && !start.IsAtEnd(); ++i) {

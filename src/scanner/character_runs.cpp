@@ -1,1 +1,0 @@
-#include "scanner/character_runs.h"

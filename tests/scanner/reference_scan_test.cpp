@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scanner/attach_classification.h"
+#include "scanner/finding_line.h"
+#include "scanner/scan_globals.h"
+#include "scanner/statement_scanner.h"
+#include "scanner_test_support.h"
+#include "stepwise_cursor.h"
+
+namespace {
+
+std::string UpperCased(std::string text) {
+    for (char& ch : text) {
+        if (ch >= 'a' && ch <= 'z') {
+            ch = static_cast<char>(ch - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+// The statement scanner as its rules read, step by step on the plain cursor operations, with an
+// upper-cased copy of every keyword and a search of the whole suspect list.
+void ReferenceScanScript(const std::string& name, const std::string& source, TextOutput& report,
+                         AttachAliasLookup& aliasQuery) {
+    ScriptCursor mainCursor(source);
+    ScriptCursor statementCursor;
+    ScriptCursor attachCursor;
+    bool headerPending = true;
+    bool explorerAttachActive = false;
+    bool mappedAttachPending = false;
+    while (!mainCursor.IsAtEnd()) {
+        const char ch = mainCursor.GetNextChar();
+        if (ch == ' ' || ch == '\t' || ch == '\n') {
+            continue;
+        }
+        if (mainCursor.IsAtEnd()) {
+            break;
+        }
+        statementCursor = mainCursor;
+        statementCursor.PutBack();
+        if (!IsAsciiLetter(ch) && ch != '_') {
+            StepwiseSkipLine(mainCursor);
+            continue;
+        }
+        mainCursor.PutBack();
+        std::string keyword = StepwiseReadIdentifier(mainCursor);
+        if (mainCursor.IsAtEnd()) {
+            break;
+        }
+        ScriptCursor lookAhead = mainCursor;
+        StepwiseSkipBlanks(lookAhead);
+        if (!lookAhead.IsAtEnd() && lookAhead.GetNextChar() == '=' && !lookAhead.IsAtEnd()) {
+            StepwiseSkipBlanks(lookAhead);
+            if (!lookAhead.IsAtEnd()) {
+                const char next = lookAhead.GetNextChar();
+                if (IsAsciiLetter(next) || next == '_') {
+                    lookAhead.PutBack();
+                    keyword = StepwiseReadIdentifier(lookAhead);
+                    if (!lookAhead.IsAtEnd()) {
+                        StepwiseSkipBlanks(lookAhead);
+                        if (!lookAhead.IsAtEnd() && lookAhead.GetNextChar() == '(') {
+                            lookAhead.PutBack();
+                            mainCursor = lookAhead;
+                        }
+                    }
+                }
+            }
+        }
+        keyword = UpperCased(keyword);
+        if (keyword == "ATTACH") {
+            explorerAttachActive = ClassifyAttach(mainCursor, aliasQuery, mappedAttachPending);
+            if (explorerAttachActive && !mappedAttachPending) {
+                ++ScanCounters.RawAttaches;
+                WriteFinding(statementCursor, name, report, headerPending, false);
+            } else if (explorerAttachActive) {
+                attachCursor = statementCursor;
+            } else {
+                mappedAttachPending = false;
+            }
+        } else if (explorerAttachActive && SuspectList.find("\t" + keyword + "\t") != std::string::npos) {
+            if (mappedAttachPending) {
+                ++ScanCounters.MappedAttaches;
+                WriteFinding(attachCursor, name, report, headerPending, false);
+                mappedAttachPending = false;
+            }
+            ++ScanCounters.SuspectOthers;
+            WriteFinding(statementCursor, name, report, headerPending, true);
+        }
+        StepwiseSkipLine(mainCursor);
+    }
+}
+
+// Random scripts from statement pieces that exercise every rule, with every line-end form, runs of
+// blanks longer than the search blocks, and texts that end in the middle of a statement.
+class RandomScript {
+public:
+    explicit RandomScript(unsigned seed) : m_random(seed) {}
+
+    std::string Make() {
+        std::string script;
+        const std::size_t lines = m_random() % 12;
+        for (std::size_t line = 0; line < lines; ++line) {
+            script += Pick(kIndents) + Pick(kStatements) + Pick(kTails) + Pick(kLineEnds);
+        }
+        if (m_random() % 3 == 0) {
+            script += Pick(kIndents) + Pick(kStatements);
+        }
+        if (m_random() % 4 == 0 && !script.empty()) {
+            script.resize(m_random() % script.size());
+        }
+        return script;
+    }
+
+    const std::string& PickSuspectList() { return Pick(kSuspectLists); }
+
+private:
+    const std::string& Pick(const std::vector<std::string>& choices) { return choices[m_random() % choices.size()]; }
+
+    inline static const std::vector<std::string> kIndents = {"", "", " ", "\t", "    ", "\t \t", std::string(20, ' ')};
+    inline static const std::vector<std::string> kStatements = {
+        "Attach \"~IEXPLORE.EXE~Main\"",
+        "Attach(\"~IE4.EXE~x\")",
+        "attach ( \"Browser\" )",
+        "ATTACH \"Classic\"",
+        "Attach \"Notepad\"",
+        "Attach \"Unknown\"",
+        "Attach \"\"",
+        "Attach \"~iexplore.exe~\"",
+        "Attach \"Browser",
+        "Attach",
+        "Attach (",
+        "Attach hWnd",
+        "h = Attach(\"Browser\")",
+        "h = Attach \"~IE4.EXE~\"",
+        "ComboBox(1)",
+        "combotext \"a\"",
+        "ListBox",
+        "v = ListBox(2)",
+        "v=ComboBox",
+        "v =",
+        "If v = ComboBox(1)",
+        "v == ComboBox(1)",
+        "x = y = ComboBox(1)",
+        "ComboBox2(1)",
+        "Window(\"w\").Click",
+        "' ComboBox(1)",
+        "\"ComboBox\"",
+        "1 ComboBox",
+        "; Attach \"~IE4.EXE~\"",
+        "_Combo = ComboBox (3)",
+        "A_very_long_identifier_name_beyond_sixteen = ComboBox(4)",
+        "Attach \"~IE4.EXE~\" : ComboBox(5)",
+        "Button \xE9t\xE9",
+        "X"};
+    inline static const std::vector<std::string> kTails = {"", "", " ", "  ' note", "\t(1, 2)", " = 5"};
+    inline static const std::vector<std::string> kLineEnds = {"\r\n", "\n", "\r", "\n\r", "\r\n\r\n", "\r\r"};
+    inline static const std::vector<std::string> kSuspectLists = {kDefaultSuspectList, "\tATTACH\tCOMBOBOX\t",
+                                                                  "\tWINDOW\tBUTTON\t", "\tV\tX\tIF\t", "\tLISTBOX\t"};
+
+    std::mt19937 m_random;
+};
+
+TEST(ReferenceScanTest, ScansRandomScriptsLikeTheStepByStepRules) {
+    RandomScript scripts(20240611);
+    for (int round = 0; round < 3000; ++round) {
+        ResetScanGlobals();
+        SuspectList = scripts.PickSuspectList();
+        const std::string source = scripts.Make();
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", script [" << source << "]");
+
+        InMemoryAliasLookup expectedAliases = MakeSampleAliasTable();
+        StringReport expectedReport;
+        ReferenceScanScript("S", source, expectedReport, expectedAliases);
+        const ScanCounterSet expectedCounts = ScanCounters;
+
+        ScanCounters = ScanCounterSet{};
+        InMemoryAliasLookup aliases = MakeSampleAliasTable();
+        StringReport report;
+        ScanScript("S", source, report, aliases);
+
+        ASSERT_EQ(report.GetText(), expectedReport.GetText());
+        EXPECT_EQ(ScanCounters.ScriptsWithSuspectAttach, expectedCounts.ScriptsWithSuspectAttach);
+        EXPECT_EQ(ScanCounters.MappedAttaches, expectedCounts.MappedAttaches);
+        EXPECT_EQ(ScanCounters.RawAttaches, expectedCounts.RawAttaches);
+        EXPECT_EQ(ScanCounters.SuspectOthers, expectedCounts.SuspectOthers);
+        EXPECT_EQ(aliases.GetQueriedNames(), expectedAliases.GetQueriedNames());
+    }
+    ResetScanGlobals();
+}
+
+}  // namespace

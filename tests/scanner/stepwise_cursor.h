@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "scanner/script_cursor.h"
+
+// The cursor's passing operations and the character classes, written character by character from
+// their definitions, as the yardstick for the block-wise implementations.
+
+inline bool IsAsciiLetter(char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
+
+inline bool IsAsciiIdentifierChar(char ch) {
+    return IsAsciiLetter(ch) || (ch >= '0' && ch <= '9') || ch == '_';
+}
+
+inline void StepwiseSkipBlanks(ScriptCursor& cursor) {
+    while (!cursor.IsAtEnd()) {
+        const char ch = cursor.GetNextChar();
+        if (ch != ' ' && ch != '\t') {
+            cursor.PutBack();
+            return;
+        }
+    }
+}
+
+inline std::string StepwiseReadIdentifier(ScriptCursor& cursor) {
+    std::string result;
+    while (!cursor.IsAtEnd()) {
+        const char ch = cursor.GetNextChar();
+        if (!IsAsciiIdentifierChar(ch)) {
+            cursor.PutBack();
+            break;
+        }
+        result += ch;
+    }
+    return result;
+}
+
+inline void StepwiseSkipLine(ScriptCursor& cursor) {
+    while (!cursor.IsAtEnd()) {
+        if (cursor.GetNextChar() == '\n') {
+            return;
+        }
+    }
+}
