@@ -1,6 +1,7 @@
 // Throughput of the script scanner over script texts held in memory.
 // Usage: bench_scanner [megabytes of script text, default 100]
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -109,8 +110,10 @@ int main(int argc, char** argv) {
     const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
     const std::vector<std::string> scripts = MakeScripts(megabytes * 1000 * 1000);
     std::size_t totalBytes = 0;
+    std::size_t totalLines = 0;
     for (const std::string& script : scripts) {
         totalBytes += script.size();
+        totalLines += static_cast<std::size_t>(std::count(script.begin(), script.end(), '\n'));
     }
 
     const std::string scriptName = "Bench";
@@ -134,11 +137,13 @@ int main(int argc, char** argv) {
         roundCounts = ScanCounters;
     }
 
-    std::printf("scripts: %zu, source: %.1f MB, report: %.1f MB per round\n", scripts.size(),
+    std::printf("scripts: %zu, lines: %zu (%.1f bytes each), source: %.1f MB, report: %.1f MB per round\n",
+                scripts.size(), totalLines, static_cast<double>(totalBytes) / static_cast<double>(totalLines),
                 static_cast<double>(totalBytes) / 1e6, static_cast<double>(reportBytes) / 1e6);
     std::printf("findings per round: %d scripts, %d mapped, %d raw, %d suspect\n", roundCounts.ScriptsWithSuspectAttach,
                 roundCounts.MappedAttaches, roundCounts.RawAttaches, roundCounts.SuspectOthers);
-    std::printf("best of %d rounds: %.3f s, %.0f MB/s, %.0f scripts/s\n", kRounds, bestSeconds,
-                static_cast<double>(totalBytes) / 1e6 / bestSeconds, static_cast<double>(scripts.size()) / bestSeconds);
+    std::printf("best of %d rounds: %.3f s, %.0f MB/s, %.0f scripts/s, %.1f ns per line\n", kRounds, bestSeconds,
+                static_cast<double>(totalBytes) / 1e6 / bestSeconds, static_cast<double>(scripts.size()) / bestSeconds,
+                bestSeconds * 1e9 / static_cast<double>(totalLines));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "gui/desktop_test.h"
 
+#include <cstdlib>
+
 #include "gui/pumping.h"
 #include "platform/framework/wx/wx_front_end.h"
 
@@ -8,13 +10,16 @@ namespace gui_test {
 namespace {
 
 constexpr milliseconds kWindowTimeout(10000);
-constexpr milliseconds kDrawingTime(300);
+constexpr milliseconds kDrawingTime(150);
+constexpr milliseconds kSettlePause(50);
+constexpr int kSettleAttempts = 40;
 
 }  // namespace
 
 void DesktopTest::SetUp() {
     std::unique_ptr<FrontEnd> desktop = CreateWxFrontEnd();
-    ASSERT_NE(desktop, nullptr) << "the desktop front end does not start on " << std::getenv("DISPLAY");
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(desktop, nullptr) << "the desktop front end does not start on " << (display ? display : "no display");
     m_desktop = desktop.get();
     m_previous = InstallFrontEnd(std::move(desktop));
 }
@@ -38,9 +43,20 @@ WindowId DesktopTest::WaitForWindow(const std::string& title) const {
     return found;
 }
 
+// The toolkit draws a change at its next frame; the window is read once it stopped changing.
 Screenshot DesktopTest::SettledCapture(WindowId window) const {
     PumpFor(Desktop(), kDrawingTime);
-    return Capture(window);
+    Screenshot latest = Capture(window);
+    const Rectangle whole{0, 0, latest.Width(), latest.Height()};
+    for (int attempt = 0; attempt < kSettleAttempts; ++attempt) {
+        PumpFor(Desktop(), kSettlePause);
+        Screenshot again = Capture(window);
+        if (again.Width() == latest.Width() && again.Height() == latest.Height() && again.SameIn(latest, whole)) {
+            break;
+        }
+        latest = std::move(again);
+    }
+    return latest;
 }
 
 }  // namespace gui_test

@@ -2,10 +2,20 @@
 
 #include <utility>
 
-CDBException::CDBException(std::int16_t returnCode, std::string error, std::string stateNativeOrigin)
-    : m_nRetCode(returnCode), m_strError(std::move(error)), m_strStateNativeOrigin(std::move(stateNativeOrigin)) {
+#include "platform/framework/text_format.h"
+
+CDBException::CDBException(std::int16_t returnCode, std::vector<OdbcDiagnostic> diagnostics)
+    : m_nRetCode(returnCode), m_diagnostics(std::move(diagnostics)) {
+    for (const OdbcDiagnostic& record : m_diagnostics) {
+        m_strStateNativeOrigin +=
+            FormatText("State:%s,Native:%ld,Origin:%s\n", record.state.c_str(), record.native, record.origin.c_str());
+        m_strError += record.message + "\n";
+    }
+    if (m_diagnostics.empty()) {
+        m_strError = FormatText("The ODBC call failed with return code %d and gave no diagnostics.\n", returnCode);
+    }
 }
 
 CDBException CDBException::Program(const std::string& sqlState, const std::string& error) {
-    return CDBException(kOdbcError, error + "\n", "State:" + sqlState + ",Native:0,Origin:[Vexlor]\n");
+    return CDBException(kOdbcError, {OdbcDiagnostic{sqlState, 0, "[Vexlor]", error}});
 }

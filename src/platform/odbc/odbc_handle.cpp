@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "platform/framework/text_format.h"
 #include "platform/odbc/odbc_exception.h"
 
 static_assert(static_cast<SQLSMALLINT>(OdbcHandleType::Environment) == SQL_HANDLE_ENV);
@@ -89,20 +89,15 @@ void OdbcHandle::Check(std::int16_t returnCode) const {
 }
 
 void OdbcHandle::Throw(std::int16_t returnCode) const {
-    std::string error;
-    std::string stateNativeOrigin;
+    std::vector<OdbcDiagnostic> diagnostics;
     DiagnosticRecord record;
     for (SQLSMALLINT number = 1; ReadDiagnosticRecord(static_cast<SQLSMALLINT>(m_type), m_handle, number, record);
          ++number) {
         TrimLineEnds(record.message);
         const std::size_t originLength = OriginLength(record.message);
-        stateNativeOrigin +=
-            FormatText("State:%s,Native:%ld,Origin:%s\n", record.state.c_str(), static_cast<long>(record.native),
-                       record.message.substr(0, originLength).c_str());
-        error += record.message.substr(originLength) + "\n";
+        diagnostics.push_back(OdbcDiagnostic{record.state, static_cast<long>(record.native),
+                                             record.message.substr(0, originLength),
+                                             record.message.substr(originLength)});
     }
-    if (error.empty()) {
-        error = FormatText("The ODBC call failed with return code %d and gave no diagnostics.\n", returnCode);
-    }
-    throw CDBException(returnCode, std::move(error), std::move(stateNativeOrigin));
+    throw CDBException(returnCode, std::move(diagnostics));
 }

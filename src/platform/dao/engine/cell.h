@@ -7,21 +7,27 @@
 
 namespace dao {
 
-// A value that is read only when it is asked for: a Memo or OLE value stays in the file until then,
-// so a result holds a locator per row instead of the whole text.
-class LazyValue {
+// Where values kept out of the rows (Memo and OLE values) are read from when they are asked for, so a
+// result holds a small locator per row instead of the whole text.
+class LazySource {
 public:
-    virtual ~LazyValue() = default;
+    virtual ~LazySource() = default;
     // The whole value as single-byte text in the engine's code page (raw bytes for OLE objects).
     // Throws EngineError when the value cannot be read.
-    virtual std::string Read() const = 0;
+    virtual std::string Read(std::uint64_t locator) const = 0;
 };
 
-using LazyValuePtr = std::shared_ptr<const LazyValue>;
+// A value read on demand: its source and what the source needs to find it.
+struct LazyValue {
+    std::shared_ptr<const LazySource> source;
+    std::uint64_t locator = 0;
+
+    std::string Read() const { return source->Read(locator); }
+};
 
 // One value of a row: Null, an Integer (16 bits), a Long (32 bits), a text in the engine's code page,
 // or a value read on demand.
-using Cell = std::variant<std::monostate, std::int16_t, std::int32_t, std::string, LazyValuePtr>;
+using Cell = std::variant<std::monostate, std::int16_t, std::int32_t, std::string, LazyValue>;
 
 inline bool IsNull(const Cell& cell) {
     return std::holds_alternative<std::monostate>(cell);

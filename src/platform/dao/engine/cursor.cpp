@@ -23,7 +23,7 @@ COleVariant VariantOf(const dao::Cell& cell) {
         COleVariant operator()(std::int16_t value) const { return COleVariant(value); }
         COleVariant operator()(std::int32_t value) const { return COleVariant(value); }
         COleVariant operator()(const std::string& text) const { return COleVariant(text, VT_BSTR); }
-        COleVariant operator()(const dao::LazyValuePtr& lazy) const { return COleVariant(lazy->Read(), VT_BSTR); }
+        COleVariant operator()(const dao::LazyValue& lazy) const { return COleVariant(lazy.Read(), VT_BSTR); }
     };
     return std::visit(Convert{}, cell);
 }

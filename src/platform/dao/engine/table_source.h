@@ -12,7 +12,7 @@ namespace dao {
 // What a column holds, as far as the SQL layer cares.
 enum class ColumnKind {
     Text,     // cells are std::string
-    Memo,     // cells are LazyValuePtr (or std::string)
+    Memo,     // cells are LazyValue (or std::string)
     Long,     // cells are std::int32_t
     Integer,  // cells are std::int16_t
     Other,    // any other stored type, handed over as text; cannot be sorted or joined on

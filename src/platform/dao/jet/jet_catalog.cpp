@@ -23,8 +23,8 @@ std::string TextOf(const Cell& cell) {
     if (const auto* text = std::get_if<std::string>(&cell)) {
         return *text;
     }
-    if (const auto* lazy = std::get_if<LazyValuePtr>(&cell)) {
-        return (*lazy)->Read();
+    if (const auto* lazy = std::get_if<LazyValue>(&cell)) {
+        return lazy->Read();
     }
     return {};
 }

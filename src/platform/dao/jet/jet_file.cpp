@@ -101,17 +101,35 @@ void JetFile::ReadPage(std::uint32_t page, std::vector<std::uint8_t>& buffer) co
     if (page >= m_pageCount) {
         throw Damaged("page " + std::to_string(page) + " lies beyond the end of the file");
     }
-    buffer.resize(m_header.pageSize);
-    int error = 0;
-    if (!ReadFully(m_descriptor, buffer.data(), buffer.size(), std::uint64_t{page} * m_header.pageSize, error)) {
-        throw errors::DiskError(m_path, error != 0 ? std::strerror(error) : "the file became shorter");
-    }
+    ReadAt(std::uint64_t{page} * m_header.pageSize, m_header.pageSize, buffer);
     if (m_header.databaseKey != 0 && page != 0) {
         const std::uint32_t key = m_header.databaseKey ^ page;
         const std::array<std::uint8_t, 4> keyBytes = {
             static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(key >> 8),
             static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 24)};
         Rc4Apply(keyBytes, buffer);
+    }
+}
+
+void JetFile::ReadBytes(std::uint32_t page, std::size_t offset, std::size_t length,
+                        std::vector<std::uint8_t>& buffer) const {
+    if (page >= m_pageCount || offset + length > m_header.pageSize) {
+        throw Damaged("a value lies outside its page");
+    }
+    if (m_header.databaseKey != 0) {
+        ReadPage(page, buffer);
+        buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(offset));
+        buffer.resize(length);
+        return;
+    }
+    ReadAt(std::uint64_t{page} * m_header.pageSize + offset, length, buffer);
+}
+
+void JetFile::ReadAt(std::uint64_t position, std::size_t length, std::vector<std::uint8_t>& buffer) const {
+    buffer.resize(length);
+    int error = 0;
+    if (!ReadFully(m_descriptor, buffer.data(), length, position, error)) {
+        throw errors::DiskError(m_path, error != 0 ? std::strerror(error) : "the file became shorter");
     }
 }
 

@@ -41,10 +41,13 @@ public:
     // Reads and decrypts one page into buffer (resized to the page size); a page outside the file
     // is damage.
     void ReadPage(std::uint32_t page, std::vector<std::uint8_t>& buffer) const;
+    // Reads length bytes at offset in a page (only those, unless the page must be decrypted whole).
+    void ReadBytes(std::uint32_t page, std::size_t offset, std::size_t length, std::vector<std::uint8_t>& buffer) const;
     EngineError Damaged(const std::string& what) const;
 
 private:
     JetFile(std::string path, int descriptor);
+    void ReadAt(std::uint64_t position, std::size_t length, std::vector<std::uint8_t>& buffer) const;
     void ReadHeader(std::uint64_t fileSize);
 
     std::string m_path;

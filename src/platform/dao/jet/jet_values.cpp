@@ -6,12 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/dao/jet/long_value.h"
-
 namespace dao::jet {
 namespace {
-
-constexpr std::size_t kLongValueHeader = 12;
 
 std::uint64_t ReadU64(std::span<const std::uint8_t> bytes) {
     return ReadU32(bytes, 0) | (std::uint64_t{ReadU32(bytes, 4)} << 32);
@@ -128,7 +124,10 @@ ColumnKind KindOfJetType(int jetType) {
 }
 
 JetValueDecoder::JetValueDecoder(std::shared_ptr<const JetFile> file, std::shared_ptr<const JetTextDecoder> text)
-    : m_file(std::move(file)), m_text(std::move(text)) {}
+    : m_file(std::move(file)),
+      m_text(std::move(text)),
+      m_memos(std::make_shared<const JetLongValues>(m_file, m_text)),
+      m_oleObjects(std::make_shared<const JetLongValues>(m_file, nullptr)) {}
 
 Cell JetValueDecoder::Decode(const MdbColumnDefinition& column, const FieldLocation& field,
                              std::span<const std::uint8_t> page, std::uint32_t pageNumber) const {
@@ -146,9 +145,9 @@ Cell JetValueDecoder::Decode(const MdbColumnDefinition& column, const FieldLocat
     case kJetText:
         return m_text->Decode(bytes);
     case kJetMemo:
-        return LongValue(field, page, pageNumber, true);
+        return LazyValue{m_memos, m_memos->Locator(page, pageNumber, field.start, field.length)};
     case kJetOle:
-        return LongValue(field, page, pageNumber, false);
+        return LazyValue{m_oleObjects, m_oleObjects->Locator(page, pageNumber, field.start, field.length)};
     case kJetByte:
         return std::int16_t{bytes[0]};
     case kJetInteger:
@@ -171,19 +170,6 @@ Cell JetValueDecoder::Decode(const MdbColumnDefinition& column, const FieldLocat
     default:
         return std::string(bytes.begin(), bytes.end());
     }
-}
-
-Cell JetValueDecoder::LongValue(const FieldLocation& field, std::span<const std::uint8_t> page,
-                                std::uint32_t pageNumber, bool text) const {
-    if (field.length < kLongValueHeader) {
-        throw m_file->Damaged("a long value field is too short");
-    }
-    LongValueField place;
-    std::memcpy(place.header.data(), page.data() + field.start, kLongValueHeader);
-    place.page = pageNumber;
-    place.offset = static_cast<std::uint16_t>(field.start);
-    place.length = static_cast<std::uint16_t>(field.length);
-    return std::make_shared<const JetLongValue>(m_file, text ? m_text : nullptr, place);
 }
 
 }  // namespace dao::jet

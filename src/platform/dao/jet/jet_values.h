@@ -8,6 +8,7 @@
 #include "platform/dao/engine/table_source.h"
 #include "platform/dao/jet/jet_file.h"
 #include "platform/dao/jet/jet_text.h"
+#include "platform/dao/jet/long_value.h"
 #include "platform/dao/jet/mdb_library.h"
 
 namespace dao::jet {
@@ -27,11 +28,10 @@ public:
                 std::uint32_t pageNumber) const;
 
 private:
-    Cell LongValue(const FieldLocation& field, std::span<const std::uint8_t> page, std::uint32_t pageNumber,
-                   bool text) const;
-
     std::shared_ptr<const JetFile> m_file;
     std::shared_ptr<const JetTextDecoder> m_text;
+    std::shared_ptr<const JetLongValues> m_memos;
+    std::shared_ptr<const JetLongValues> m_oleObjects;
 };
 
 }  // namespace dao::jet

@@ -1,7 +1,5 @@
 #include "platform/dao/jet/long_value.h"
 
-#include <algorithm>
-#include <cstring>
 #include <unordered_set>
 
 #include "platform/dao/jet/data_page.h"
@@ -14,6 +12,11 @@ constexpr std::uint8_t kInline = 0x80;
 constexpr std::uint8_t kSingleRow = 0x40;
 constexpr std::uint8_t kChain = 0x00;
 constexpr std::size_t kChainPointerSize = 4;
+constexpr std::uint64_t kTwelveBits = 0xFFF;
+
+std::size_t LengthOf(std::span<const std::uint8_t> header) {
+    return header[0] | (header[1] << 8) | (header[2] << 16);
+}
 
 // Long-value rows, read page by page; the last page read is kept, as chains often stay on one page.
 class LongValueRows {
@@ -42,73 +45,90 @@ private:
     std::uint32_t m_currentPage = 0;
 };
 
-std::vector<std::uint8_t> ReadChain(const JetFile& file, std::uint32_t pointer, std::size_t length) {
+}  // namespace
+
+JetLongValues::JetLongValues(std::shared_ptr<const JetFile> file, std::shared_ptr<const JetTextDecoder> decoder)
+    : m_file(std::move(file)), m_decoder(std::move(decoder)) {}
+
+std::uint64_t JetLongValues::Locator(std::span<const std::uint8_t> page, std::uint32_t pageNumber,
+                                     std::size_t offset, std::size_t length) const {
+    if (length < kHeaderSize || offset > kTwelveBits || length > kTwelveBits) {
+        throw m_file->Damaged("a long value field is too short or too long");
+    }
+    const auto header = page.subspan(offset, kHeaderSize);
+    const std::uint64_t flags = header[3];
+    if (flags == kInline) {
+        return (std::uint64_t{pageNumber} << 32) | (flags << 24) | (offset << 12) | length;
+    }
+    return (std::uint64_t{ReadU32(header, 4)} << 32) | (flags << 24) | LengthOf(header);
+}
+
+std::string JetLongValues::Read(std::uint64_t locator) const {
+    const auto bytes = ReadBytes(locator);
+    if (m_decoder) {
+        return m_decoder->Decode(bytes);
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::uint8_t> JetLongValues::ReadBytes(std::uint64_t locator) const {
+    const auto flags = static_cast<std::uint8_t>(locator >> 24);
+    if (flags == kInline) {
+        return ReadInline(locator);
+    }
+    const std::size_t length = locator & 0xFFFFFF;
+    const auto pointer = static_cast<std::uint32_t>(locator >> 32);
+    if (length == 0) {
+        return {};
+    }
+    if (length > std::uint64_t{m_file->PageCount()} * m_file->Header().pageSize) {
+        throw m_file->Damaged("a long value is longer than the file");
+    }
+    if (flags == kSingleRow) {
+        LongValueRows rows(*m_file);
+        const auto row = rows.Row(pointer);
+        if (length > row.size()) {
+            throw m_file->Damaged("a long value is longer than its row");
+        }
+        return std::vector<std::uint8_t>(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(length));
+    }
+    if (flags == kChain) {
+        return ReadChain(pointer, length);
+    }
+    throw m_file->Damaged("a long value has unknown flags");
+}
+
+std::vector<std::uint8_t> JetLongValues::ReadInline(std::uint64_t locator) const {
+    const std::size_t offset = (locator >> 12) & kTwelveBits;
+    const std::size_t fieldLength = locator & kTwelveBits;
+    std::vector<std::uint8_t> field;
+    m_file->ReadBytes(static_cast<std::uint32_t>(locator >> 32), offset, fieldLength, field);
+    const std::size_t length = LengthOf(field);
+    if (field[3] != kInline || length > fieldLength - kHeaderSize) {
+        throw m_file->Damaged("a long value kept in its row does not fit the row");
+    }
+    field.erase(field.begin(), field.begin() + kHeaderSize);
+    field.resize(length);
+    return field;
+}
+
+std::vector<std::uint8_t> JetLongValues::ReadChain(std::uint32_t pointer, std::size_t length) const {
     std::vector<std::uint8_t> value;
     value.reserve(length);
-    LongValueRows rows(file);
+    LongValueRows rows(*m_file);
     std::unordered_set<std::uint32_t> visited;
     while (value.size() < length) {
         if (pointer == 0 || !visited.insert(pointer).second) {
-            throw file.Damaged("a long value chain ends early or runs in a circle");
+            throw m_file->Damaged("a long value chain ends early or runs in a circle");
         }
         const auto row = rows.Row(pointer);
         if (row.size() <= kChainPointerSize || row.size() - kChainPointerSize > length - value.size()) {
-            throw file.Damaged("a piece of a long value does not fit its stated length");
+            throw m_file->Damaged("a piece of a long value does not fit its stated length");
         }
         pointer = ReadU32(row, 0);
         value.insert(value.end(), row.begin() + kChainPointerSize, row.end());
     }
     return value;
-}
-
-}  // namespace
-
-std::vector<std::uint8_t> ReadLongValue(const JetFile& file, const LongValueField& field) {
-    const std::span<const std::uint8_t> header(field.header);
-    const std::size_t length = header[0] | (header[1] << 8) | (header[2] << 16);
-    const std::uint8_t flags = header[3];
-    if (length == 0) {
-        return {};
-    }
-    if (length > std::uint64_t{file.PageCount()} * file.Header().pageSize) {
-        throw file.Damaged("a long value is longer than the file");
-    }
-    if (flags == kInline) {
-        std::vector<std::uint8_t> page;
-        file.ReadPage(field.page, page);
-        if (field.offset + std::size_t{field.length} > page.size() || field.length < kHeaderSize ||
-            std::memcmp(page.data() + field.offset, field.header.data(), kHeaderSize) != 0 ||
-            length > field.length - kHeaderSize) {
-            throw file.Damaged("a long value kept in its row does not fit the row");
-        }
-        const auto begin = page.begin() + field.offset + kHeaderSize;
-        return std::vector<std::uint8_t>(begin, begin + static_cast<std::ptrdiff_t>(length));
-    }
-    const std::uint32_t pointer = ReadU32(header, 4);
-    if (flags == kSingleRow) {
-        LongValueRows rows(file);
-        const auto row = rows.Row(pointer);
-        if (length > row.size()) {
-            throw file.Damaged("a long value is longer than its row");
-        }
-        return std::vector<std::uint8_t>(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(length));
-    }
-    if (flags == kChain) {
-        return ReadChain(file, pointer, length);
-    }
-    throw file.Damaged("a long value has unknown flags");
-}
-
-JetLongValue::JetLongValue(std::shared_ptr<const JetFile> file, std::shared_ptr<const JetTextDecoder> decoder,
-                           const LongValueField& field)
-    : m_file(std::move(file)), m_decoder(std::move(decoder)), m_field(field) {}
-
-std::string JetLongValue::Read() const {
-    const auto bytes = ReadLongValue(*m_file, m_field);
-    if (m_decoder) {
-        return m_decoder->Decode(bytes);
-    }
-    return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace dao::jet

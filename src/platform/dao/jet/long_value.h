@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,32 +12,33 @@
 
 namespace dao::jet {
 
-// Where a Memo or OLE field lies: its 12-byte header (length, flags, first long-value row) and, for a
-// value kept inside the row, the field's place in its data page.
-struct LongValueField {
-    std::array<std::uint8_t, 12> header{};
-    std::uint32_t page = 0;
-    std::uint16_t offset = 0;
-    std::uint16_t length = 0;
-};
-
-// The stored bytes of a long value, read whole: from the row itself (flag 0x80), from one long-value
-// row (0x40), or from a chain of them (0x00) whose pieces must add up to the stated length exactly.
-// Throws the file's damage error for anything else.
-std::vector<std::uint8_t> ReadLongValue(const JetFile& file, const LongValueField& field);
-
-// A Memo value (decoded to the engine's code page) or an OLE value (raw bytes), read when asked for.
-class JetLongValue final : public LazyValue {
+// The Memo values (decoded to the engine's code page) or OLE values (raw bytes) of one file, read
+// whole when asked for: from the row itself (flag 0x80), from one long-value row (0x40), or from a
+// chain of them (0x00) whose pieces must add up to the stated length exactly.
+//
+// A locator packs what a value's 12-byte field says: bits 32-63 the first long-value row
+// (page << 8 | row), bits 24-31 the flags, bits 0-23 the length. For a value kept in its row, bits
+// 32-63 hold the data page instead and bits 0-23 the field's offset (bits 12-23) and length (0-11)
+// there; the row is read again when the value is asked for.
+class JetLongValues final : public LazySource {
 public:
-    // decoder is null for an OLE value.
-    JetLongValue(std::shared_ptr<const JetFile> file, std::shared_ptr<const JetTextDecoder> decoder,
-                 const LongValueField& field);
-    std::string Read() const override;
+    // decoder is null for OLE values.
+    JetLongValues(std::shared_ptr<const JetFile> file, std::shared_ptr<const JetTextDecoder> decoder);
+
+    // The locator of the field [offset, offset + length) of a data page; throws the file's damage
+    // error when the field cannot hold a long value.
+    std::uint64_t Locator(std::span<const std::uint8_t> page, std::uint32_t pageNumber, std::size_t offset,
+                          std::size_t length) const;
+    std::string Read(std::uint64_t locator) const override;
+    // The stored bytes, before any decoding.
+    std::vector<std::uint8_t> ReadBytes(std::uint64_t locator) const;
 
 private:
+    std::vector<std::uint8_t> ReadInline(std::uint64_t locator) const;
+    std::vector<std::uint8_t> ReadChain(std::uint32_t pointer, std::size_t length) const;
+
     std::shared_ptr<const JetFile> m_file;
     std::shared_ptr<const JetTextDecoder> m_decoder;
-    LongValueField m_field;
 };
 
 }  // namespace dao::jet

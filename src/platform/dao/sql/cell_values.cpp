@@ -41,8 +41,8 @@ std::optional<std::string> TextOfCell(const Cell& cell) {
     if (const auto* text = std::get_if<std::string>(&cell)) {
         return *text;
     }
-    if (const auto* lazy = std::get_if<LazyValuePtr>(&cell)) {
-        return (*lazy)->Read();
+    if (const auto* lazy = std::get_if<LazyValue>(&cell)) {
+        return lazy->Read();
     }
     return std::to_string(*DirectNumber(cell));
 }
@@ -72,17 +72,24 @@ bool CellsEqual(const Cell& left, const Cell& right, CompareAs compareAs, const 
     return TextEquals(*TextOfCell(left), *TextOfCell(right), codePage);
 }
 
-std::optional<std::string> CellKey(const Cell& cell, CompareAs compareAs, const CodePage& codePage) {
+std::optional<std::uint64_t> CellHash(const Cell& cell, CompareAs compareAs, const CodePage& codePage) {
     if (IsNull(cell)) {
         return std::nullopt;
     }
     if (compareAs == CompareAs::Number) {
-        return "n" + std::to_string(*NumberOfCell(cell));
+        // splitmix64's finalizer spreads neighbouring numbers apart.
+        std::uint64_t value = static_cast<std::uint64_t>(*NumberOfCell(cell));
+        value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
+        value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
+        return value ^ (value >> 31);
     }
-    if (const auto* text = std::get_if<std::string>(&cell)) {
-        return "t" + FoldedText(*text, codePage);
+    const auto* text = std::get_if<std::string>(&cell);
+    const std::string read = text != nullptr ? std::string() : *TextOfCell(cell);
+    std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
+    for (const char byte : text != nullptr ? *text : read) {
+        hash = (hash ^ codePage.Fold(static_cast<unsigned char>(byte))) * 0x100000001B3ull;
     }
-    return "t" + FoldedText(*TextOfCell(cell), codePage);
+    return hash;
 }
 
 int CompareCells(const Cell& left, const Cell& right, const CodePage& codePage) {

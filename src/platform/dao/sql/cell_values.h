@@ -18,8 +18,9 @@ std::optional<std::int64_t> NumberOfCell(const Cell& cell);
 
 // "a = b" as Jet evaluates it: false when either is Null.
 bool CellsEqual(const Cell& left, const Cell& right, CompareAs compareAs, const CodePage& codePage);
-// A key that equal cells share (texts folded); nothing for Null, which equals nothing.
-std::optional<std::string> CellKey(const Cell& cell, CompareAs compareAs, const CodePage& codePage);
+// A hash that equal cells share (texts hashed by their folded bytes); nothing for Null, which equals
+// nothing. Different cells may share a hash too: candidates are checked with CellsEqual.
+std::optional<std::uint64_t> CellHash(const Cell& cell, CompareAs compareAs, const CodePage& codePage);
 // Sort order: Null first, numbers by value, texts as CompareText; a number before a text.
 int CompareCells(const Cell& left, const Cell& right, const CodePage& codePage);
 

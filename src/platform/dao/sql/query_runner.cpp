@@ -1,7 +1,6 @@
 #include "platform/dao/sql/query_runner.h"
 
 #include <algorithm>
-#include <iterator>
 #include <unordered_map>
 
 #include "platform/dao/engine/engine_errors.h"
@@ -9,8 +8,6 @@
 
 namespace dao::sql {
 namespace {
-
-using RowNumbers = std::vector<std::uint32_t>;
 
 // The slots of a row: those of the first table's row, then those of the joined table's row.
 class RowView {
@@ -28,11 +25,48 @@ private:
     const Cell* m_joined;
 };
 
-// Appends the parts of a composite key so that different parts can never run together.
-void AppendKeyPart(std::string& key, const std::string& part) {
-    key += std::to_string(part.size());
-    key += ':';
-    key += part;
+// Rows kept for lookups by the hash of some of their cells, each hash's rows in the order they came.
+// A lookup yields candidates; the caller checks them, as different values may share a hash.
+class HashedRows {
+public:
+    explicit HashedRows(std::size_t width) : m_rows(width) {}
+
+    void Add(std::uint64_t hash, std::vector<Cell>& cells) {
+        const auto row = static_cast<std::uint32_t>(m_rows.Size());
+        m_rows.Append(cells);
+        m_next.push_back(kNone);
+        const auto [chain, added] = m_chains.try_emplace(hash, Chain{row, row});
+        if (!added) {
+            m_next[chain->second.last] = row;
+            chain->second.last = row;
+        }
+    }
+
+    template <typename Visit>
+    void ForEach(std::uint64_t hash, Visit visit) const {
+        const auto chain = m_chains.find(hash);
+        if (chain == m_chains.end()) {
+            return;
+        }
+        for (std::uint32_t row = chain->second.first; row != kNone; row = m_next[row]) {
+            visit(m_rows.Row(row));
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    struct Chain {
+        std::uint32_t first;
+        std::uint32_t last;
+    };
+
+    RowStore m_rows;
+    std::vector<std::uint32_t> m_next;
+    std::unordered_map<std::uint64_t, Chain> m_chains;
+};
+
+std::uint64_t CombineHashes(std::uint64_t seed, std::uint64_t hash) {
+    return seed ^ (hash + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2));
 }
 
 ParameterValues TextParameters(const QueryPlan& plan, const ParameterValues& values) {
@@ -57,16 +91,19 @@ class Evaluation {
 public:
     Evaluation(const QueryPlan& plan, const ParameterValues& parameters, const CodePage& codePage)
         : m_plan(plan), m_parameters(parameters), m_codePage(codePage) {
-        m_result.names.reserve(plan.outputs.size());
         for (const PlannedOutput& output : plan.outputs) {
             m_result.names.push_back(output.name);
             m_result.qualifiedNames.push_back(output.qualified);
         }
-        m_result.width = plan.outputs.size();
+        std::size_t width = plan.outputs.size();
         for (const PlannedOrder& order : plan.order) {
-            m_sortCells.push_back(SortCellFor(order.slot));
+            m_sortCells.push_back(SortCellFor(order.slot, width));
         }
+        m_result.rows = RowStore(width);
+        m_row.resize(width);
     }
+
+    const CodePage& Text() const { return m_codePage; }
 
     const Cell& Value(const ValueSource& source, const RowView& row) const {
         switch (source.kind) {
@@ -84,24 +121,32 @@ public:
         return CellsEqual(Value(comparison.left, row), Value(comparison.right, row), comparison.compareAs, m_codePage);
     }
 
+    bool HoldsAll(const std::vector<const PlannedComparison*>& comparisons, const RowView& row) const {
+        return std::all_of(comparisons.begin(), comparisons.end(),
+                           [&](const PlannedComparison* comparison) { return Holds(*comparison, row); });
+    }
+
     void Add(const RowView& row) {
         ++m_count;
         if (m_plan.countRows) {
             return;
         }
+        std::size_t cell = 0;
         for (const PlannedOutput& output : m_plan.outputs) {
-            m_result.cells.push_back(Value(output.value, row));
+            m_row[cell++] = Value(output.value, row);
         }
         for (std::size_t i = 0; i < m_plan.order.size(); ++i) {
             if (m_sortCells[i] >= m_plan.outputs.size()) {
-                m_result.cells.push_back(row[m_plan.order[i].slot]);
+                m_row[cell++] = row[m_plan.order[i].slot];
             }
         }
+        m_result.rows.Append(m_row);
     }
 
     ResultSet Finish() {
         if (m_plan.countRows) {
-            m_result.cells.assign(m_result.width, Cell(static_cast<std::int32_t>(m_count)));
+            std::vector<Cell> count(m_result.rows.Width(), Cell(static_cast<std::int32_t>(m_count)));
+            m_result.rows.Append(count);
             m_result.order.push_back(0);
             return std::move(m_result);
         }
@@ -110,30 +155,29 @@ public:
             m_result.order[row] = row;
         }
         if (!m_plan.order.empty()) {
-            std::stable_sort(m_result.order.begin(), m_result.order.end(), [this](std::uint32_t a, std::uint32_t b) {
-                return Precedes(a, b);
-            });
+            std::stable_sort(m_result.order.begin(), m_result.order.end(),
+                             [this](std::uint32_t a, std::uint32_t b) { return Precedes(a, b); });
         }
         return std::move(m_result);
     }
 
 private:
     // Where a sort key sits in a result row: in the field that shows the same column, else after the fields.
-    std::size_t SortCellFor(std::size_t slot) {
+    std::size_t SortCellFor(std::size_t slot, std::size_t& width) const {
         for (std::size_t field = 0; field < m_plan.outputs.size(); ++field) {
             const ValueSource& value = m_plan.outputs[field].value;
             if (value.kind == ValueSource::Kind::Column && value.index == slot) {
                 return field;
             }
         }
-        return m_result.width++;
+        return width++;
     }
 
     bool Precedes(std::uint32_t a, std::uint32_t b) const {
+        const Cell* left = m_result.rows.Row(a);
+        const Cell* right = m_result.rows.Row(b);
         for (std::size_t i = 0; i < m_plan.order.size(); ++i) {
-            const Cell& left = m_result.cells[a * m_result.width + m_sortCells[i]];
-            const Cell& right = m_result.cells[b * m_result.width + m_sortCells[i]];
-            const int comparison = CompareCells(left, right, m_codePage);
+            const int comparison = CompareCells(left[m_sortCells[i]], right[m_sortCells[i]], m_codePage);
             if (comparison != 0) {
                 return m_plan.order[i].descending ? comparison > 0 : comparison < 0;
             }
@@ -146,6 +190,7 @@ private:
     const CodePage& m_codePage;
     ResultSet m_result;
     std::vector<std::size_t> m_sortCells;
+    std::vector<Cell> m_row;
     std::uint32_t m_count = 0;
 };
 
@@ -170,7 +215,7 @@ std::optional<std::pair<std::size_t, std::size_t>> ColumnAndParameter(const Plan
 
 }  // namespace
 
-// The rows of a single table read once, keyed by the columns its WHERE compares with parameters.
+// The rows of a single table read once, hashed by the columns its WHERE compares with parameters.
 class QueryRunner::Index {
 public:
     // Null when the plan is not of that kind.
@@ -178,10 +223,11 @@ public:
         if (plan.tables.size() != 1) {
             return nullptr;
         }
-        auto index = std::make_unique<Index>();
+        auto index = std::make_unique<Index>(plan.SlotCount());
         for (const PlannedComparison& comparison : plan.filters) {
             if (const auto keyed = ColumnAndParameter(comparison, plan)) {
                 index->m_keys.push_back(Key{keyed->first, keyed->second, comparison.compareAs});
+                index->m_keyComparisons.push_back(&comparison);
             } else {
                 (UsesParameter(comparison) ? index->m_varying : index->m_fixed).push_back(&comparison);
             }
@@ -189,30 +235,26 @@ public:
         return index->m_keys.empty() ? nullptr : std::move(index);
     }
 
-    void Answer(Evaluation& run, const QueryPlan& plan, const ParameterValues& parameters, const CodePage& codePage) {
+    explicit Index(std::size_t width) : m_rows(width) {}
+
+    void Answer(Evaluation& run, const QueryPlan& plan, const ParameterValues& parameters) {
         if (!m_built) {
-            Build(run, plan, codePage);
+            Build(run, plan);
         }
-        std::string key;
-        for (const Key& part : m_keys) {
-            const auto value = CellKey(*parameters[part.parameter], part.compareAs, codePage);
-            if (!value) {
+        std::uint64_t hash = 0;
+        for (const Key& key : m_keys) {
+            const auto part = CellHash(*parameters[key.parameter], key.compareAs, run.Text());
+            if (!part) {
                 return;
             }
-            AppendKeyPart(key, *value);
+            hash = CombineHashes(hash, *part);
         }
-        const auto found = m_rows.find(key);
-        if (found == m_rows.end()) {
-            return;
-        }
-        const std::size_t width = plan.SlotCount();
-        for (const std::uint32_t row : found->second) {
-            const RowView view(m_cells.data() + row * width, width, nullptr);
-            if (std::all_of(m_varying.begin(), m_varying.end(),
-                            [&](const PlannedComparison* comparison) { return run.Holds(*comparison, view); })) {
+        m_rows.ForEach(hash, [&](const Cell* cells) {
+            const RowView view(cells, plan.SlotCount(), nullptr);
+            if (run.HoldsAll(m_keyComparisons, view) && run.HoldsAll(m_varying, view)) {
                 run.Add(view);
             }
-        }
+        });
     }
 
 private:
@@ -222,53 +264,46 @@ private:
         CompareAs compareAs;
     };
 
-    void Build(const Evaluation& run, const QueryPlan& plan, const CodePage& codePage) {
+    void Build(const Evaluation& run, const QueryPlan& plan) {
         const PlannedTable& table = plan.tables[0];
         const auto rows = table.source->Scan(table.columns);
         std::vector<Cell> cells;
-        std::uint32_t stored = 0;
         while (rows->Next(cells)) {
-            const RowView view(cells.data(), cells.size(), nullptr);
-            std::string key;
+            std::uint64_t hash = 0;
             bool matchable = true;
-            for (const Key& part : m_keys) {
-                const auto value = CellKey(cells[part.slot], part.compareAs, codePage);
-                if (!value) {
-                    matchable = false;
-                    break;
-                }
-                AppendKeyPart(key, *value);
+            for (const Key& key : m_keys) {
+                const auto part = CellHash(cells[key.slot], key.compareAs, run.Text());
+                matchable = matchable && part.has_value();
+                hash = matchable ? CombineHashes(hash, *part) : hash;
             }
-            const bool kept = matchable && std::all_of(m_fixed.begin(), m_fixed.end(),
-                                                       [&](const PlannedComparison* comparison) {
-                                                           return run.Holds(*comparison, view);
-                                                       });
-            if (kept) {
-                m_rows[key].push_back(stored++);
-                std::move(cells.begin(), cells.end(), std::back_inserter(m_cells));
+            if (matchable && run.HoldsAll(m_fixed, RowView(cells.data(), cells.size(), nullptr))) {
+                m_rows.Add(hash, cells);
             }
         }
         m_built = true;
     }
 
     std::vector<Key> m_keys;
+    std::vector<const PlannedComparison*> m_keyComparisons;
     std::vector<const PlannedComparison*> m_fixed;    // without parameters: applied once, when reading
     std::vector<const PlannedComparison*> m_varying;  // with parameters: applied at each lookup
     bool m_built = false;
-    std::vector<Cell> m_cells;
-    std::unordered_map<std::string, RowNumbers> m_rows;
+    HashedRows m_rows;
 };
 
 namespace {
 
 void ScanSingleTable(Evaluation& run, const QueryPlan& plan) {
     const PlannedTable& table = plan.tables[0];
+    std::vector<const PlannedComparison*> filters;
+    for (const PlannedComparison& comparison : plan.filters) {
+        filters.push_back(&comparison);
+    }
     const auto rows = table.source->Scan(table.columns);
     std::vector<Cell> cells;
     while (rows->Next(cells)) {
         const RowView view(cells.data(), cells.size(), nullptr);
-        if (std::all_of(plan.filters.begin(), plan.filters.end(),
-                        [&](const PlannedComparison& comparison) { return run.Holds(comparison, view); })) {
+        if (run.HoldsAll(filters, view)) {
             run.Add(view);
         }
     }
@@ -285,21 +320,31 @@ unsigned TablesRead(const PlannedComparison& comparison, std::size_t firstWidth)
     return tables;
 }
 
-std::optional<std::string> JoinKey(const QueryPlan& plan, const Cell* cells, bool firstTable,
-                                   const CodePage& codePage) {
-    std::string key;
+std::optional<std::uint64_t> JoinHash(const QueryPlan& plan, const Cell* cells, bool firstTable,
+                                      const CodePage& codePage) {
+    std::uint64_t hash = 0;
     for (std::size_t i = 0; i < plan.joinKeys.size(); ++i) {
         const std::size_t slot = firstTable ? plan.joinKeys[i].first : plan.joinKeys[i].second;
-        const auto part = CellKey(cells[slot], plan.joinKeyKinds[i], codePage);
+        const auto part = CellHash(cells[slot], plan.joinKeyKinds[i], codePage);
         if (!part) {
             return std::nullopt;
         }
-        AppendKeyPart(key, *part);
+        hash = CombineHashes(hash, *part);
     }
-    return key;
+    return hash;
 }
 
-void HashJoin(Evaluation& run, const QueryPlan& plan, const CodePage& codePage) {
+bool JoinKeysEqual(const QueryPlan& plan, const Cell* first, const Cell* joined, const CodePage& codePage) {
+    for (std::size_t i = 0; i < plan.joinKeys.size(); ++i) {
+        if (!CellsEqual(first[plan.joinKeys[i].first], joined[plan.joinKeys[i].second], plan.joinKeyKinds[i],
+                        codePage)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void HashJoin(Evaluation& run, const QueryPlan& plan) {
     const std::size_t firstWidth = plan.tables[0].columns.size();
     std::vector<const PlannedComparison*> firstOnly;
     std::vector<const PlannedComparison*> joinedOnly;
@@ -308,22 +353,15 @@ void HashJoin(Evaluation& run, const QueryPlan& plan, const CodePage& codePage) 
         const unsigned tables = TablesRead(comparison, firstWidth);
         (tables == 1 ? firstOnly : tables == 2 ? joinedOnly : both).push_back(&comparison);
     }
-    const auto holdsAll = [&run](const std::vector<const PlannedComparison*>& comparisons, const RowView& view) {
-        return std::all_of(comparisons.begin(), comparisons.end(),
-                           [&](const PlannedComparison* comparison) { return run.Holds(*comparison, view); });
-    };
 
-    std::vector<Cell> firstRows;
-    std::unordered_map<std::string, RowNumbers> firstByKey;
+    HashedRows firstRows(firstWidth);
     {
         const auto rows = plan.tables[0].source->Scan(plan.tables[0].columns);
         std::vector<Cell> cells;
-        std::uint32_t stored = 0;
         while (rows->Next(cells)) {
-            const auto key = JoinKey(plan, cells.data(), true, codePage);
-            if (key && holdsAll(firstOnly, RowView(cells.data(), firstWidth, nullptr))) {
-                firstByKey[*key].push_back(stored++);
-                std::move(cells.begin(), cells.end(), std::back_inserter(firstRows));
+            const auto hash = JoinHash(plan, cells.data(), true, run.Text());
+            if (hash && run.HoldsAll(firstOnly, RowView(cells.data(), firstWidth, nullptr))) {
+                firstRows.Add(*hash, cells);
             }
         }
     }
@@ -331,20 +369,19 @@ void HashJoin(Evaluation& run, const QueryPlan& plan, const CodePage& codePage) 
     const auto rows = plan.tables[1].source->Scan(plan.tables[1].columns);
     std::vector<Cell> cells;
     while (rows->Next(cells)) {
-        if (!holdsAll(joinedOnly, RowView(nullptr, firstWidth, cells.data()))) {
+        if (!run.HoldsAll(joinedOnly, RowView(nullptr, firstWidth, cells.data()))) {
             continue;
         }
-        const auto key = JoinKey(plan, cells.data(), false, codePage);
-        const auto found = key ? firstByKey.find(*key) : firstByKey.end();
-        if (found == firstByKey.end()) {
+        const auto hash = JoinHash(plan, cells.data(), false, run.Text());
+        if (!hash) {
             continue;
         }
-        for (const std::uint32_t first : found->second) {
-            const RowView view(firstRows.data() + first * firstWidth, firstWidth, cells.data());
-            if (holdsAll(both, view)) {
+        firstRows.ForEach(*hash, [&](const Cell* first) {
+            const RowView view(first, firstWidth, cells.data());
+            if (JoinKeysEqual(plan, first, cells.data(), run.Text()) && run.HoldsAll(both, view)) {
                 run.Add(view);
             }
-        }
+        });
     }
 }
 
@@ -359,11 +396,11 @@ ResultSet QueryRunner::Run(const ParameterValues& values) {
     const ParameterValues parameters = TextParameters(*m_plan, values);
     Evaluation run(*m_plan, parameters, *m_codePage);
     if (m_index) {
-        m_index->Answer(run, *m_plan, parameters, *m_codePage);
+        m_index->Answer(run, *m_plan, parameters);
     } else if (m_plan->tables.size() == 1) {
         ScanSingleTable(run, *m_plan);
     } else {
-        HashJoin(run, *m_plan, *m_codePage);
+        HashJoin(run, *m_plan);
     }
     return run.Finish();
 }

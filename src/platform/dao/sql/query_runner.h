@@ -9,6 +9,7 @@
 
 #include "platform/dao/engine/cell.h"
 #include "platform/dao/sql/query_plan.h"
+#include "platform/dao/sql/row_store.h"
 #include "platform/dao/text/code_page.h"
 
 namespace dao::sql {
@@ -18,12 +19,11 @@ namespace dao::sql {
 struct ResultSet {
     std::vector<std::string> names;           // one per field
     std::vector<std::string> qualifiedNames;  // "table.column" where the field is a column
-    std::size_t width = 0;                    // cells per row: the fields, then any sort keys
-    std::vector<Cell> cells;
-    std::vector<std::uint32_t> order;  // the rows in result order
+    RowStore rows{0};                         // per row: the fields, then any sort keys
+    std::vector<std::uint32_t> order;         // the rows in result order
 
     std::size_t RowCount() const { return order.size(); }
-    const Cell& At(std::size_t row, std::size_t field) const { return cells[order[row] * width + field]; }
+    const Cell& At(std::size_t row, std::size_t field) const { return rows.Row(order[row])[field]; }
 };
 
 // The parameter values of a run, in the plan's order; nothing where a parameter has no value.

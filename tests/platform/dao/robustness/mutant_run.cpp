@@ -56,8 +56,8 @@ void ReadTable(CDaoDatabase& database, const std::string& table) {
     std::vector<dao::Cell> cells;
     while (rows->Next(cells)) {
         for (const dao::Cell& cell : cells) {
-            if (const auto* lazy = std::get_if<dao::LazyValuePtr>(&cell)) {
-                (*lazy)->Read();
+            if (const auto* lazy = std::get_if<dao::LazyValue>(&cell)) {
+                lazy->Read();
             }
         }
     }
