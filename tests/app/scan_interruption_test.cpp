@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <regex>
-#include <thread>
 
+#include "app/blocked_report.h"
 #include "app/vexlor_process.h"
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
@@ -45,24 +42,7 @@ InterruptedScan ScanAndSignalMidway(const TemporaryDirectory& dir, int signal) {
     std::string report;
     VexlorOptions options;
     options.whileRunning = [&](int pid) {
-        // Opened without waiting for the writer, so that a run that never writes cannot hang the test.
-        const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-        ASSERT_GE(fd, 0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        int available = 0;
-        while (std::chrono::steady_clock::now() < deadline && ioctl(fd, FIONREAD, &available) == 0 &&
-               available < 65536) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        kill(pid, signal);
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        char buffer[65536];
-        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
-            if (n > 0) {
-                report.append(buffer, static_cast<std::size_t>(n));
-            }
-        }
-        close(fd);
+        report = ReadReportAfterThePipeFills(fifo, [pid, signal] { kill(pid, signal); });
     };
     const VexlorRun run = RunVexlor({"-a", database, "-r", fifo}, options);
     return {report, run.exitCode};

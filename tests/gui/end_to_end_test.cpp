@@ -1,10 +1,8 @@
 // The real program on the desktop front end: the dialog, its Cancel button, the boxes and SIGTERM.
 // Screenshots of what the user sees go to $VEXLOR_GUI_SCREENSHOT_DIR (default: the build's
 // tests/gui/screenshots). The tests are skipped while the binary cannot scan a database.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/blocked_report.h"
 #include "app/vexlor_process.h"
 #include "gui/desktop_driver.h"
 #include "gui/template_areas.h"
@@ -118,23 +117,8 @@ protected:
         EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
         std::string report;
         m_options.whileRunning = [&](int pid) {
-            const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-            ASSERT_GE(fd, 0);
             const WindowId dialog = AwaitWindow(kDialogCaption);
-            const auto deadline = steady_clock::now() + std::chrono::seconds(60);
-            int available = 0;
-            while (steady_clock::now() < deadline && ioctl(fd, FIONREAD, &available) == 0 && available < 65536) {
-                std::this_thread::sleep_for(milliseconds(5));
-            }
-            interrupt(pid, dialog);
-            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-            char buffer[65536];
-            for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
-                if (n > 0) {
-                    report.append(buffer, static_cast<std::size_t>(n));
-                }
-            }
-            close(fd);
+            report = ReadReportAfterThePipeFills(fifo, [&] { interrupt(pid, dialog); });
             afterReport();
         };
         exitCode = RunVexlor({"-a", database, "-r", fifo}, m_options).exitCode;

@@ -22,6 +22,14 @@ void SetConnectionAttribute(const OdbcHandle& connection, SQLINTEGER attribute, 
     connection.Check(SQLSetConnectAttr(connection.Get(), attribute, reinterpret_cast<SQLPOINTER>(value), 0));
 }
 
+// A driver that cannot tell its quote character is taken to quote none.
+char IdentifierQuoteChar(const OdbcHandle& connection) {
+    SQLCHAR quote[8] = {};
+    SQLSMALLINT length = 0;
+    const SQLRETURN result = SQLGetInfo(connection.Get(), SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &length);
+    return SQL_SUCCEEDED(result) && length >= 1 ? static_cast<char>(quote[0]) : ' ';
+}
+
 unsigned ConfiguredTimeout() {
     return static_cast<unsigned>(std::max(0, CurrentSettings().odbcLoginTimeoutSeconds));
 }
@@ -60,6 +68,7 @@ bool CDatabase::OpenEx(const std::string& connect, unsigned options) {
         return false;
     }
     handle.Check(result);
+    m_chIDQuoteChar = IdentifierQuoteChar(handle);
     m_connection = std::move(connection);
     return true;
 }

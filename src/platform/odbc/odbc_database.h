@@ -37,14 +37,20 @@ public:
     void SetQueryTimeout(unsigned seconds) { m_dwQueryTimeout = seconds; }
     unsigned GetQueryTimeout() const { return m_dwQueryTimeout; }
 
+    // The character the driver puts around identifiers that need quoting, learnt at OpenEx; a space
+    // when the driver quotes none.
+    char GetIdentifierQuoteChar() const { return m_chIDQuoteChar; }
+
 private:
     friend class CRecordset;
+    friend class OdbcStatement;
     OdbcConnection& Connection() const;
     void RegisterRecordset(CRecordset* recordset);
     void UnregisterRecordset(CRecordset* recordset);
 
     unsigned m_dwLoginTimeout;
     unsigned m_dwQueryTimeout;
+    char m_chIDQuoteChar = ' ';
     std::unique_ptr<OdbcConnection> m_connection;
     std::vector<CRecordset*> m_openRecordsets;
 };

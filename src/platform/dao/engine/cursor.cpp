@@ -67,6 +67,7 @@ DaoCursor::~DaoCursor() {
 
 void DaoCursor::Requery() {
     m_result = std::make_unique<dao::sql::ResultSet>(Query().Run());
+    m_knownNames.clear();
     m_reached = 0;
     MoveTo(0);
 }
@@ -136,12 +137,18 @@ const dao::sql::ResultSet& DaoCursor::Result() const {
 }
 
 std::optional<std::size_t> DaoCursor::FieldIndex(const std::string& name) const {
+    for (const auto& [known, field] : m_knownNames) {
+        if (known == name) {
+            return field;
+        }
+    }
     const auto& result = Result();
     const std::string bare = WithoutBrackets(name);
     const auto& codePage = *m_database->CodePage();
     for (const auto* names : {&result.names, &result.qualifiedNames}) {
         for (std::size_t i = 0; i < names->size(); ++i) {
             if (dao::TextEquals((*names)[i], bare, codePage)) {
+                m_knownNames.emplace_back(name, i);
                 return i;
             }
         }

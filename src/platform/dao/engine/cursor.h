@@ -49,6 +49,8 @@ private:
     std::shared_ptr<DaoPreparedQuery> m_query;
     std::unique_ptr<dao::sql::ResultSet> m_result;
     std::vector<std::pair<CDaoFieldExchange::Binding, std::size_t>> m_bindings;  // with the field index
+    // Names asked for before, as written, with their field: callers ask for the same few names each row.
+    mutable std::vector<std::pair<std::string, std::size_t>> m_knownNames;
     std::size_t m_position = 0;
     std::size_t m_reached = 0;
 };

@@ -30,8 +30,11 @@ void JetTextDecoder::DecodeUnicode(std::span<const std::uint8_t> stored, std::st
     const bool compressed = stored.size() >= 2 && stored[0] == 0xFF && stored[1] == 0xFE;
     if (!compressed) {
         text.resize(stored.size() / 2);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            text[i] = m_codePage->FromUnicode(static_cast<char16_t>(stored[2 * i] | (stored[2 * i + 1] << 8)));
+        const char* const table = m_codePage->FromUnicodeTable();
+        const std::uint8_t* in = stored.data();
+        for (char& out : text) {
+            out = table[in[0] | (in[1] << 8)];
+            in += 2;
         }
         return;
     }
@@ -46,7 +49,7 @@ void JetTextDecoder::DecodeUnicode(std::span<const std::uint8_t> stored, std::st
             text += m_oneByte[stored[i]];
             ++i;
         } else if (i + 1 < stored.size()) {
-            text += m_codePage->FromUnicode(static_cast<char16_t>(stored[i] | (stored[i + 1] << 8)));
+            text += m_codePage->FromUnicodeTable()[stored[i] | (stored[i + 1] << 8)];
             i += 2;
         } else {
             break;

@@ -22,6 +22,8 @@ public:
 
     const std::string& Name() const { return m_name; }
     char FromUnicode(char16_t character) const { return m_fromUnicode[character]; }
+    // The whole table, 65536 bytes indexed by the character, for loops over long texts.
+    const char* FromUnicodeTable() const { return m_fromUnicode.data(); }
     // The byte of the upper-case form of a character (the byte itself when it has none in this code page).
     unsigned char Fold(unsigned char byte) const { return m_fold[byte]; }
     // A table from the bytes of a Windows code page (such as 1252) to this code page.

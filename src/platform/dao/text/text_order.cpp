@@ -5,9 +5,11 @@
 namespace dao {
 namespace {
 
+// Bytes that are the same fold the same: the comparison starts at the first byte that differs.
 int CompareFolded(std::string_view left, std::string_view right, const CodePage& codePage) {
     const std::size_t common = std::min(left.size(), right.size());
-    for (std::size_t i = 0; i < common; ++i) {
+    const auto first = std::mismatch(left.begin(), left.begin() + static_cast<std::ptrdiff_t>(common), right.begin());
+    for (auto i = static_cast<std::size_t>(first.first - left.begin()); i < common; ++i) {
         const int difference = codePage.Fold(static_cast<unsigned char>(left[i])) -
                                codePage.Fold(static_cast<unsigned char>(right[i]));
         if (difference != 0) {
