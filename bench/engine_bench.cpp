@@ -3,6 +3,7 @@
 // Targets: engine time at most 0.8 x mdb-export, peak resident memory under 64 MB.
 //
 //   bench_engine [--scripts N] [--size BYTES] [--jet3] [--runs N] [--keep FILE]
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,17 +20,12 @@
 #include "platform/dao/dao_database.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_recordset.h"
+#include "tests/platform/dao/scan_queries.h"
 #include "tools/mkmdb/jet_writer.h"
 
 extern char** environ;
 
 namespace {
-
-constexpr const char* kScriptsQuery =
-    "SELECT [ZV_SCRIPT].[ZV_NAME] AS [ZV_NAME], [ZV_SCRIPT_SOURCE].[ZV_VERSION] AS [ZV_VERSION], "
-    "[ZV_SCRIPT_SOURCE].[SOURCE_CODE] AS [SOURCE_CODE] FROM [ZV_SCRIPT] INNER JOIN [ZV_SCRIPT_SOURCE] ON "
-    "[ZV_SCRIPT].[ZV_NAME] = [ZV_SCRIPT_SOURCE].[ZV_NAME] AND [ZV_SCRIPT].[CURRENT_VERSION] = "
-    "[ZV_SCRIPT_SOURCE].[ZV_VERSION] ORDER BY [ZV_SCRIPT].[ZV_NAME] ASC ;";
 
 struct Options {
     int scripts = 20000;
@@ -60,7 +55,8 @@ Options ParseOptions(int argc, char** argv) {
         } else if (option == "--keep" && i + 1 < argc) {
             options.keep = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: bench_engine [--scripts N] [--size BYTES] [--jet3] [--runs N] [--keep FILE]\n");
+            std::fprintf(stderr,
+                         "usage: bench_engine [--scripts N] [--size BYTES] [--jet3] [--runs N] [--keep FILE]\n");
             std::exit(2);
         }
     }
@@ -120,7 +116,7 @@ int ReadEveryScript(const std::string& path, int expected) {
         CDaoDatabase database;
         database.Open(path, false, false, "");
         CDaoRecordset scripts(&database);
-        scripts.Open(dbOpenSnapshot, kScriptsQuery, dbReadOnly);
+        scripts.Open(dbOpenSnapshot, dao_test::kScriptsQuery, dbReadOnly);
         int count = 0;
         std::size_t bytes = 0;
         while (!scripts.IsEOF()) {

@@ -35,4 +35,5 @@ const std::shared_ptr<DaoEngineDatabase>& CDaoDatabase::Engine() const {
 }
 
 // Every object of the engine is closed with its database and owned by the program's objects.
-void AfxDaoTerm() {}
+void AfxDaoTerm() {
+}

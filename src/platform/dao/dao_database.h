@@ -15,8 +15,7 @@ public:
     CDaoDatabase& operator=(const CDaoDatabase&) = delete;
 
     // Throws CDaoException: 3024 file not found, 3343 unrecognized format, 3051 cannot open, ...
-    void Open(const std::string& name, bool exclusive = false, bool readOnly = false,
-              const std::string& connect = "");
+    void Open(const std::string& name, bool exclusive = false, bool readOnly = false, const std::string& connect = "");
     bool IsOpen() const;
     // Closes the database and every record set and query definition still open on it.
     void Close();

@@ -7,9 +7,9 @@
 
 // One error reported by the database engine.
 struct CDaoErrorInfo {
-    std::int32_t m_lErrorCode = 0;    // Jet's error number, e.g. 3024
-    std::string m_strSource;          // e.g. "DAO.Database"
-    std::string m_strDescription;     // written by us, e.g. "Could not find file '/x.mdb'."
+    std::int32_t m_lErrorCode = 0;  // Jet's error number, e.g. 3024
+    std::string m_strSource;        // e.g. "DAO.Database"
+    std::string m_strDescription;   // written by us, e.g. "Could not find file '/x.mdb'."
 };
 
 // The framework's own failure numbers (an engine error carries none).
@@ -25,8 +25,7 @@ class CDaoException {
 public:
     CDaoException() = default;
     // An engine error: scode 0x800A0000 | code, the error list holds this one error, current.
-    static CDaoException Engine(std::int32_t errorCode, std::string description,
-                                std::string source = "DAO.Database");
+    static CDaoException Engine(std::int32_t errorCode, std::string description, std::string source = "DAO.Database");
     // A failure of the class layer itself: no error details.
     static CDaoException Framework(AfxDaoError error);
 

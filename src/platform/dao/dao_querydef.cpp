@@ -5,7 +5,8 @@
 #include "platform/dao/engine/engine_errors.h"
 #include "platform/dao/engine/prepared_query.h"
 
-CDaoQueryDef::CDaoQueryDef(CDaoDatabase* database) : m_pDatabase(database) {}
+CDaoQueryDef::CDaoQueryDef(CDaoDatabase* database) : m_pDatabase(database) {
+}
 
 CDaoQueryDef::~CDaoQueryDef() {
     Close();

@@ -16,7 +16,8 @@ public:
     CDaoQueryDef(const CDaoQueryDef&) = delete;
     CDaoQueryDef& operator=(const CDaoQueryDef&) = delete;
 
-    // Parses the SQL; a syntax error or an unknown table or column raises CDaoException.
+    // Parses the SQL and finds its tables: a syntax error or an unknown table raises CDaoException.
+    // As in Jet, a name that is no column becomes a parameter (3061 at the open when it has no value).
     void Create(const std::string& name, const std::string& sql);
     void SetParamValue(const std::string& name, const COleVariant& value);
     bool IsOpen() const;

@@ -7,7 +7,8 @@
 #include "platform/dao/engine/cursor.h"
 #include "platform/dao/engine/engine_errors.h"
 
-CDaoRecordset::CDaoRecordset(CDaoDatabase* database) : m_pDatabase(database) {}
+CDaoRecordset::CDaoRecordset(CDaoDatabase* database) : m_pDatabase(database) {
+}
 
 CDaoRecordset::~CDaoRecordset() {
     Close();
@@ -101,7 +102,8 @@ std::string CDaoRecordset::GetDefaultSQL() {
     return {};
 }
 
-void CDaoRecordset::DoFieldExchange(CDaoFieldExchange*) {}
+void CDaoRecordset::DoFieldExchange(CDaoFieldExchange*) {
+}
 
 DaoCursor& CDaoRecordset::Cursor() const {
     if (!IsOpen()) {

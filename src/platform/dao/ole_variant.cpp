@@ -1,9 +1,9 @@
 #include "platform/dao/ole_variant.h"
 
-#include <charconv>
 #include <limits>
 
 #include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/text/plain_text.h"
 
 namespace {
 
@@ -15,27 +15,15 @@ bool IsTextType(VarType type) {
     throw dao::ToDaoException(error, dao::kFieldSource);
 }
 
-// Reads a whole number with optional blanks around it and an optional sign.
-std::int64_t ParseWholeNumber(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    const auto last = text.find_last_not_of(' ');
-    if (first == std::string::npos) {
-        Fail(dao::errors::ConversionError());
-    }
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last + 1;
-    if (*begin == '+') {
-        ++begin;
-    }
-    std::int64_t value = 0;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error == std::errc::result_out_of_range) {
+std::int64_t WholeNumberOf(const std::string& text) {
+    const dao::WholeNumber number = dao::ParseWholeNumber(text);
+    if (number.status == dao::WholeNumber::Status::OutOfRange) {
         Fail(dao::errors::NumericFieldOverflow());
     }
-    if (error != std::errc{} || stop != end) {
+    if (number.status != dao::WholeNumber::Status::Valid) {
         Fail(dao::errors::ConversionError());
     }
-    return value;
+    return number.value;
 }
 
 }  // namespace
@@ -46,9 +34,11 @@ COleVariant::COleVariant(std::string text, VarType type) : m_type(type), m_value
     }
 }
 
-COleVariant::COleVariant(std::int32_t value) : m_type(VT_I4), m_value(value) {}
+COleVariant::COleVariant(std::int32_t value) : m_type(VT_I4), m_value(value) {
+}
 
-COleVariant::COleVariant(std::int16_t value) : m_type(VT_I2), m_value(std::int32_t{value}) {}
+COleVariant::COleVariant(std::int16_t value) : m_type(VT_I2), m_value(std::int32_t{value}) {
+}
 
 COleVariant COleVariant::Null() {
     COleVariant value;
@@ -75,7 +65,7 @@ void COleVariant::ChangeType(VarType type) {
     }
     std::int64_t number = 0;
     if (IsTextType(m_type)) {
-        number = ParseWholeNumber(std::get<std::string>(m_value));
+        number = WholeNumberOf(std::get<std::string>(m_value));
     } else if (m_type != VT_EMPTY) {
         number = std::get<std::int32_t>(m_value);
     }

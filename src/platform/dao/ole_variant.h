@@ -17,7 +17,7 @@ enum VarType : unsigned short {
 class COleVariant {
 public:
     COleVariant() = default;
-    COleVariant(std::string text, VarType type);   // type VT_BSTRT or VT_BSTR
+    COleVariant(std::string text, VarType type);  // type VT_BSTRT or VT_BSTR
     explicit COleVariant(std::int32_t value);
     explicit COleVariant(std::int16_t value);
     static COleVariant Null();
@@ -29,8 +29,8 @@ public:
     void ChangeType(VarType type);
     void Clear();
 
-    const std::string& Text() const;     // valid for text types
-    std::int32_t Long() const;          // valid for VT_I4 and VT_I2
+    const std::string& Text() const;  // valid for text types
+    std::int32_t Long() const;        // valid for VT_I4 and VT_I2
     // Moves the text out (cheap for long memo values); valid for text types.
     std::string TakeText();
 

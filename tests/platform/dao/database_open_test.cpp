@@ -1,6 +1,5 @@
 // Opening databases: files that are no databases, connect texts, the code page setting.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,13 +42,13 @@ TEST_F(DatabaseOpen, FilesThatAreNoJetDatabaseAreUnrecognized) {
     futureJet[0x14] = 2;
     std::string shortJet4 = futureJet.substr(0, 3000);
     shortJet4[0x14] = 1;
-    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
-             {"empty.mdb", ""},
-             {"text.mdb", "This is a text file, not a database.\n"},
-             {"zeros.mdb", std::string(8192, '\0')},
-             {"ace.mdb", aceHeader},
-             {"future.mdb", futureJet},
-             {"short.mdb", shortJet4}}) {
+    for (const auto& [name, bytes] :
+         std::vector<std::pair<std::string, std::string>>{{"empty.mdb", ""},
+                                                          {"text.mdb", "This is a text file, not a database.\n"},
+                                                          {"zeros.mdb", std::string(8192, '\0')},
+                                                          {"ace.mdb", aceHeader},
+                                                          {"future.mdb", futureJet},
+                                                          {"short.mdb", shortJet4}}) {
         CDaoDatabase database;
         EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open(WriteBytes(name, bytes), false, false, ""); }), 3343)
             << name;
@@ -68,13 +67,18 @@ TEST_F(DatabaseOpen, FoldersAndUnreadableFilesCannotBeOpened) {
     EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open(path, false, false, ""); }), 3051);
 }
 
-TEST_F(DatabaseOpen, ADataSourceConnectionIsNotAvailableYetAndNeverShowsTheConnectText) {
+TEST_F(DatabaseOpen, AFailedDataSourceConnectionNeverShowsTheConnectText) {
     CDaoDatabase database;
-    const CDaoException error =
-        dao_test::ExceptionOf([&] { database.Open("", false, false, "ODBC;DSN=Trelvo;UID=admin;PWD=secret;"); });
+    const CDaoException error = dao_test::ExceptionOf(
+        [&] { database.Open("", false, false, "ODBC;DSN=NoSuchTrelvoSource;UID=admin;PWD=secret;"); });
     ASSERT_TRUE(error.m_pErrorInfo);
     EXPECT_EQ(error.m_pErrorInfo->m_lErrorCode, 3151);
-    EXPECT_EQ(error.m_pErrorInfo->m_strDescription, "ODBC--connection to 'Trelvo' failed.");
+    EXPECT_EQ(error.m_pErrorInfo->m_strDescription, "ODBC--connection to 'NoSuchTrelvoSource' failed.");
+    for (int i = 0; i < error.GetErrorCount(); ++i) {
+        CDaoException listed = error;
+        listed.GetErrorInfo(i);
+        EXPECT_EQ(listed.m_pErrorInfo->m_strDescription.find("secret"), std::string::npos);
+    }
     EXPECT_FALSE(database.IsOpen());
     EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open("", false, false, "odbc;DSN=x;"); }), 3151);
     EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open("x.dbf", false, false, "dBASE IV;"); }), 3170);

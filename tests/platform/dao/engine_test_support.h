@@ -9,23 +9,12 @@
 #include "platform/dao/dao_database.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_recordset.h"
+#include "scan_queries.h"
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
 #include "tools/mkmdb/jet_writer.h"
 
 namespace dao_test {
-
-// The SQL texts of the scan run, byte for byte.
-inline constexpr const char* kAliasQuery =
-    "PARAMETERS [PARAM0] TEXT ; SELECT [MODULE] FROM [ZV_MAP_ATTACH_ALIAS] WHERE [ATTACH_NAME] = [PARAM0] ;";
-inline constexpr const char* kCountQuery =
-    "SELECT COUNT(*) AS [COUNT] FROM [ZV_SCRIPT] INNER JOIN [ZV_SCRIPT_SOURCE] ON [ZV_SCRIPT].[ZV_NAME] = "
-    "[ZV_SCRIPT_SOURCE].[ZV_NAME] AND [ZV_SCRIPT].[CURRENT_VERSION] = [ZV_SCRIPT_SOURCE].[ZV_VERSION];";
-inline constexpr const char* kScriptsQuery =
-    "SELECT [ZV_SCRIPT].[ZV_NAME] AS [ZV_NAME], [ZV_SCRIPT_SOURCE].[ZV_VERSION] AS [ZV_VERSION], "
-    "[ZV_SCRIPT_SOURCE].[SOURCE_CODE] AS [SOURCE_CODE] FROM [ZV_SCRIPT] INNER JOIN [ZV_SCRIPT_SOURCE] ON "
-    "[ZV_SCRIPT].[ZV_NAME] = [ZV_SCRIPT_SOURCE].[ZV_NAME] AND [ZV_SCRIPT].[CURRENT_VERSION] = "
-    "[ZV_SCRIPT_SOURCE].[ZV_VERSION] ORDER BY [ZV_SCRIPT].[ZV_NAME] ASC ;";
 
 // The Jet error number of the engine error an operation raises; 0 when it raises none, -1 for a
 // failure of the class layer.
@@ -61,7 +50,7 @@ protected:
 
 std::string FormatName(const testing::TestParamInfo<mkmdb::JetVersion>& info);
 
-#define DAO_INSTANTIATE_FOR_FORMATS(Suite)                                                                \
+#define DAO_INSTANTIATE_FOR_FORMATS(Suite)                                                                      \
     INSTANTIATE_TEST_SUITE_P(Formats, Suite, testing::Values(mkmdb::JetVersion::Jet3, mkmdb::JetVersion::Jet4), \
                              dao_test::FormatName)
 

@@ -23,10 +23,12 @@ protected:
 
     // A database whose ZV_SCRIPT_SOURCE is a link to storedPath.
     std::string WriteLinking(const std::string& storedPath, const std::string& foreignName = "ZV_SCRIPT_SOURCE") {
-        mkmdb::Database database = Builder().AddScript(std::string("first"), 1).AddScript(std::string("second"), 2).Build();
-        database.tables.erase(std::remove_if(database.tables.begin(), database.tables.end(),
-                                             [](const mkmdb::Table& table) { return table.name == "ZV_SCRIPT_SOURCE"; }),
-                              database.tables.end());
+        mkmdb::Database database =
+            Builder().AddScript(std::string("first"), 1).AddScript(std::string("second"), 2).Build();
+        database.tables.erase(
+            std::remove_if(database.tables.begin(), database.tables.end(),
+                           [](const mkmdb::Table& table) { return table.name == "ZV_SCRIPT_SOURCE"; }),
+            database.tables.end());
         database.accessLinks.push_back(mkmdb::AccessLink{"ZV_SCRIPT_SOURCE", storedPath, foreignName});
         return Write(database, "linking.mdb");
     }
@@ -93,17 +95,17 @@ TEST_P(LinkedTables, LinksToLinksAreFollowedButNotInACircle) {
     EXPECT_EQ(dao_test::ErrorCodeOf([&] { dao_test::ReadRows(database, "LOOP", {}); }), 3011);
 }
 
-TEST_P(LinkedTables, DataSourceLinksAreRefusedWithoutShowingTheConnectText) {
+TEST_P(LinkedTables, AFailedDataSourceLinkNeverShowsTheConnectText) {
     auto builder = Builder();
     builder.WithAliasTable().AddOdbcLink(
-        mkmdb::OdbcLink{"ZV_SCRIPT", "ODBC;DSN=TrelvoData;UID=sa;PWD=hidden;", "dbo.ZV_SCRIPT"});
+        mkmdb::OdbcLink{"ZV_SCRIPT", "ODBC;DSN=NoSuchTrelvoData;UID=sa;PWD=hidden;", "dbo.ZV_SCRIPT"});
     CDaoDatabase database;
     database.Open(Write(builder), false, false, "");
     CDaoRecordset scripts(&database);
     const CDaoException error = dao_test::ExceptionOf([&] { scripts.Open(dbOpenSnapshot, "ZV_SCRIPT", 0); });
     ASSERT_TRUE(error.m_pErrorInfo);
     EXPECT_EQ(error.m_pErrorInfo->m_lErrorCode, 3151);
-    EXPECT_EQ(error.m_pErrorInfo->m_strDescription, "ODBC--connection to 'TrelvoData' failed.");
+    EXPECT_EQ(error.m_pErrorInfo->m_strDescription, "ODBC--connection to 'NoSuchTrelvoData' failed.");
 }
 
 DAO_INSTANTIATE_FOR_FORMATS(LinkedTables);

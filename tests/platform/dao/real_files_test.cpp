@@ -68,9 +68,13 @@ TEST_F(RealFiles, ReadsCompressedUnicodeTextIntoTheCodePage) {
               (Rows{{"1", "only ascii chars"},
                     {"2", "\xE4\xE4kk\xF6si\xE4"},
                     {"3", "???"},
-                    {"4", "??? ??" "?' ??? ???????"},
+                    {"4",
+                     "??? ??"
+                     "?' ??? ???????"},
                     {"5", "????????"},
-                    {"6", "3L9\x1D" "52\x02_AB(\xA5\x05!!V"},
+                    {"6",
+                     "3L9\x1D"
+                     "52\x02_AB(\xA5\x05!!V"},
                     {"7", "\xFCmlaut"},
                     {"8", allCharacters}}));
     UseCodePage("WINDOWS-1251");

@@ -113,10 +113,10 @@ TEST_P(Recordsets, OpenTypesAndTheClassDefault) {
 TEST_P(Recordsets, AMissingTableOrBoundColumnFailsTheOpen) {
     auto builder = Builder();
     builder.AddTable(mkmdb::Table{"ODBCINFO", {{"ODBCINFO", mkmdb::ColumnType::Text}}, {{std::string("k")}}})
-        .AddTable(mkmdb::Table{"ZV_DTLSYSTEM",
-                               {{"CS", mkmdb::ColumnType::Long}, {"DPU", mkmdb::ColumnType::Long},
-                                {"RTU", mkmdb::ColumnType::Long}},
-                               {}});
+        .AddTable(mkmdb::Table{
+            "ZV_DTLSYSTEM",
+            {{"CS", mkmdb::ColumnType::Long}, {"DPU", mkmdb::ColumnType::Long}, {"RTU", mkmdb::ColumnType::Long}},
+            {}});
     CDaoDatabase database;
     database.Open(Write(builder), false, false, "");
     OdbcInfoSet settings(&database);

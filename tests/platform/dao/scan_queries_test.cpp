@@ -108,9 +108,9 @@ TEST_P(ScanQueries, CountAndScriptsQueryReadTheCurrentVersions) {
     CDaoDatabase database;
     database.Open(Write(builder), false, false, "");
     EXPECT_EQ(dao_test::ReadRows(database, kCountQuery, {"[COUNT]"}), (Rows{{"4"}}));
-    EXPECT_EQ(dao_test::ReadRows(database, kScriptsQuery, {"[ZV_NAME]", "[ZV_VERSION]", "[SOURCE_CODE]"}),
-              (Rows{{"Alpha", "1", "alpha source"}, {"beta", "1", ""}, {"gamma", "1", "<Null>"},
-                    {"zeta", "2", "new zeta"}}));
+    EXPECT_EQ(
+        dao_test::ReadRows(database, kScriptsQuery, {"[ZV_NAME]", "[ZV_VERSION]", "[SOURCE_CODE]"}),
+        (Rows{{"Alpha", "1", "alpha source"}, {"beta", "1", ""}, {"gamma", "1", "<Null>"}, {"zeta", "2", "new zeta"}}));
 }
 
 TEST_P(ScanQueries, CountIsALongAndEmptyTablesCountZero) {
@@ -139,8 +139,8 @@ TEST_P(ScanQueries, ScriptsComeInTheEnginesTextOrder) {
     for (const auto& row : dao_test::ReadRows(database, kScriptsQuery, {"ZV_NAME"})) {
         names.push_back(row[0]);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"10", "9", "a", "a-z", "Ab", "a_z", "b", "Zoo", "\xC0 la",
-                                               "\xE9t\xE9"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"10", "9", "a", "a-z", "Ab", "a_z", "b", "Zoo", "\xC0 la", "\xE9t\xE9"}));
 }
 
 // Texts equal but for case keep their upper-case form first, then the order they were read in.
@@ -155,7 +155,13 @@ TEST_P(ScanQueries, EqualTextsAreOrderedByTheirBytesThenStably) {
     CDaoDatabase database;
     database.Open(Write(builder), false, false, "");
     EXPECT_EQ(dao_test::ReadRows(database, "SELECT NAME, N FROM NAMES ORDER BY NAME", {"NAME", "N"}),
-              (Rows{{"A", "6"}, {"a", "4"}, {"a", "8"}, {"B", "2"}, {"b", "1"}, {"b", "7"}, {"\xC9T\xC9", "5"},
+              (Rows{{"A", "6"},
+                    {"a", "4"},
+                    {"a", "8"},
+                    {"B", "2"},
+                    {"b", "1"},
+                    {"b", "7"},
+                    {"\xC9T\xC9", "5"},
                     {"\xE9t\xE9", "3"}}));
     EXPECT_EQ(dao_test::ReadRows(database, "SELECT N FROM NAMES ORDER BY NAME DESC, N ASC", {"N"}),
               (Rows{{"3"}, {"5"}, {"1"}, {"7"}, {"2"}, {"4"}, {"8"}, {"6"}}));

@@ -4,6 +4,7 @@
 
 #include "platform/dao/engine/engine_error.h"
 #include "platform/dao/sql/sql_lexer.h"
+#include "scan_queries.h"
 
 namespace {
 
@@ -11,16 +12,9 @@ using dao::sql::Operand;
 using dao::sql::Parse;
 using dao::sql::SelectStatement;
 
-constexpr const char* kAliasQuery =
-    "PARAMETERS [PARAM0] TEXT ; SELECT [MODULE] FROM [ZV_MAP_ATTACH_ALIAS] WHERE [ATTACH_NAME] = [PARAM0] ;";
-constexpr const char* kCountQuery =
-    "SELECT COUNT(*) AS [COUNT] FROM [ZV_SCRIPT] INNER JOIN [ZV_SCRIPT_SOURCE] ON [ZV_SCRIPT].[ZV_NAME] = "
-    "[ZV_SCRIPT_SOURCE].[ZV_NAME] AND [ZV_SCRIPT].[CURRENT_VERSION] = [ZV_SCRIPT_SOURCE].[ZV_VERSION];";
-constexpr const char* kScriptsQuery =
-    "SELECT [ZV_SCRIPT].[ZV_NAME] AS [ZV_NAME], [ZV_SCRIPT_SOURCE].[ZV_VERSION] AS [ZV_VERSION], "
-    "[ZV_SCRIPT_SOURCE].[SOURCE_CODE] AS [SOURCE_CODE] FROM [ZV_SCRIPT] INNER JOIN [ZV_SCRIPT_SOURCE] ON "
-    "[ZV_SCRIPT].[ZV_NAME] = [ZV_SCRIPT_SOURCE].[ZV_NAME] AND [ZV_SCRIPT].[CURRENT_VERSION] = "
-    "[ZV_SCRIPT_SOURCE].[ZV_VERSION] ORDER BY [ZV_SCRIPT].[ZV_NAME] ASC ;";
+using dao_test::kAliasQuery;
+using dao_test::kCountQuery;
+using dao_test::kScriptsQuery;
 
 int ErrorCode(const std::string& sql) {
     try {
@@ -74,9 +68,9 @@ TEST(SqlParser, ReadsBareAndBracketedTableNames) {
 }
 
 TEST(SqlParser, ReadsTheGeneralForms) {
-    const SelectStatement statement =
-        Parse("parameters a text, [b] Text(50); select t.x as [y] from t inner join [u] "
-              "on (t.k = u.k) and (t.j = u.j) where (x = a and b = 'z') order by t.x desc, [u].[v] asc");
+    const SelectStatement statement = Parse(
+        "parameters a text, [b] Text(50); select t.x as [y] from t inner join [u] "
+        "on (t.k = u.k) and (t.j = u.j) where (x = a and b = 'z') order by t.x desc, [u].[v] asc");
     EXPECT_EQ(statement.parameters, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(statement.items[0].alias, "y");
     EXPECT_TRUE(Parse("SELECT * FROM t").selectAll);
@@ -118,27 +112,24 @@ TEST_P(SqlParserErrors, RaisesTheEnginesSyntaxError) {
 
 INSTANTIATE_TEST_SUITE_P(
     OutsideTheSubset, SqlParserErrors,
-    testing::Values(BadStatement{"", 3129}, BadStatement{"DELETE FROM t", 3129}, BadStatement{"UPDATE t SET a = 1", 3129},
-                    BadStatement{"PARAMETERS p LONG; SELECT a FROM t", 3141},
-                    BadStatement{"PARAMETERS p TEXT SELECT a FROM t", 3141},
-                    BadStatement{"PARAMETERS p TEXT; [t]", 3129}, BadStatement{"SELECT FROM t", 3141},
-                    BadStatement{"SELECT a, FROM t", 3141}, BadStatement{"SELECT a b FROM t", 3141},
-                    BadStatement{"SELECT DISTINCT a FROM t", 3141}, BadStatement{"SELECT COUNT(a) FROM t", 3141},
-                    BadStatement{"SELECT a FROM", 3131}, BadStatement{"SELECT a FROM t, u", 3131},
-                    BadStatement{"SELECT a FROM t LEFT JOIN u ON t.a = u.a", 3131},
-                    BadStatement{"SELECT a FROM t INNER u ON t.a = u.a", 3135},
-                    BadStatement{"SELECT a FROM t INNER JOIN u", 3135},
-                    BadStatement{"SELECT a FROM t INNER JOIN u ON t.a < u.a", 3135},
-                    BadStatement{"SELECT a FROM t WHERE a = 1 OR b = 2", 3145},
-                    BadStatement{"SELECT a FROM t WHERE a LIKE 'x'", 3145},
-                    BadStatement{"SELECT a FROM t WHERE (a = 1", 3145},
-                    BadStatement{"SELECT a FROM t WHERE a = 99999999999", 3145},
-                    BadStatement{"SELECT a FROM t GROUP BY a", 3131}, BadStatement{"SELECT a FROM t ORDER a", 3138},
-                    BadStatement{"SELECT a FROM t ORDER BY a DESC b", 3138},
-                    BadStatement{"SELECT a FROM t; SELECT b FROM u", 3142}, BadStatement{"[t] [u]", 3142},
-                    BadStatement{"SELECT [a FROM t", 3141}, BadStatement{"SELECT 'a FROM t", 3141},
-                    BadStatement{"SELECT [] FROM t", 3141}, BadStatement{"SELECT a.b.c FROM t", 3141},
-                    BadStatement{"SELECT select FROM t", 3141}));
+    testing::Values(
+        BadStatement{"", 3129}, BadStatement{"DELETE FROM t", 3129}, BadStatement{"UPDATE t SET a = 1", 3129},
+        BadStatement{"PARAMETERS p LONG; SELECT a FROM t", 3141},
+        BadStatement{"PARAMETERS p TEXT SELECT a FROM t", 3141}, BadStatement{"PARAMETERS p TEXT; [t]", 3129},
+        BadStatement{"SELECT FROM t", 3141}, BadStatement{"SELECT a, FROM t", 3141},
+        BadStatement{"SELECT a b FROM t", 3141}, BadStatement{"SELECT DISTINCT a FROM t", 3141},
+        BadStatement{"SELECT COUNT(a) FROM t", 3141}, BadStatement{"SELECT a FROM", 3131},
+        BadStatement{"SELECT a FROM t, u", 3131}, BadStatement{"SELECT a FROM t LEFT JOIN u ON t.a = u.a", 3131},
+        BadStatement{"SELECT a FROM t INNER u ON t.a = u.a", 3135}, BadStatement{"SELECT a FROM t INNER JOIN u", 3135},
+        BadStatement{"SELECT a FROM t INNER JOIN u ON t.a < u.a", 3135},
+        BadStatement{"SELECT a FROM t WHERE a = 1 OR b = 2", 3145},
+        BadStatement{"SELECT a FROM t WHERE a LIKE 'x'", 3145}, BadStatement{"SELECT a FROM t WHERE (a = 1", 3145},
+        BadStatement{"SELECT a FROM t WHERE a = 99999999999", 3145}, BadStatement{"SELECT a FROM t GROUP BY a", 3131},
+        BadStatement{"SELECT a FROM t ORDER a", 3138}, BadStatement{"SELECT a FROM t ORDER BY a DESC b", 3138},
+        BadStatement{"SELECT a FROM t; SELECT b FROM u", 3142}, BadStatement{"[t] [u]", 3142},
+        BadStatement{"SELECT [a FROM t", 3141}, BadStatement{"SELECT 'a FROM t", 3141},
+        BadStatement{"SELECT [] FROM t", 3141}, BadStatement{"SELECT a.b.c FROM t", 3141},
+        BadStatement{"SELECT select FROM t", 3141}));
 
 TEST(SqlParser, NamesWhereTheErrorIs) {
     try {

@@ -62,9 +62,9 @@ TEST(TextOrder, OrdersByFoldedBytesThenByTheBytesThemselves) {
         const char* right;
         int order;
     };
-    for (const Pair pair : {Pair{"a", "B", -1}, Pair{"A", "a", -1}, Pair{"abc", "ABC", 1}, Pair{"ab", "abc", -1},
-                            Pair{"a-b", "aa", -1}, Pair{"a_b", "ab", 1}, Pair{"Zebra", "\xE0", -1},
-                            Pair{"same", "same", 0}, Pair{"", "a", -1}}) {
+    for (const Pair pair :
+         {Pair{"a", "B", -1}, Pair{"A", "a", -1}, Pair{"abc", "ABC", 1}, Pair{"ab", "abc", -1}, Pair{"a-b", "aa", -1},
+          Pair{"a_b", "ab", 1}, Pair{"Zebra", "\xE0", -1}, Pair{"same", "same", 0}, Pair{"", "a", -1}}) {
         EXPECT_EQ(dao::CompareText(pair.left, pair.right, codePage), pair.order) << pair.left << " / " << pair.right;
         EXPECT_EQ(dao::CompareText(pair.right, pair.left, codePage), -pair.order) << pair.right << " / " << pair.left;
     }
@@ -75,7 +75,8 @@ class CodePageSetting : public dao_test::FormatTest {};
 // The writer stores texts given in Windows-1252; other code pages show what they lack as '?'.
 TEST_P(CodePageSetting, TextsArriveInTheConfiguredCodePage) {
     auto builder = Builder();
-    builder.AddScriptWithSource("caf\xE9 \x80", "na\xEFve \x80 \xFF").AddAlias(std::string("\xC9T\xC9"), std::string("x"));
+    builder.AddScriptWithSource("caf\xE9 \x80", "na\xEFve \x80 \xFF")
+        .AddAlias(std::string("\xC9T\xC9"), std::string("x"));
     const std::string path = Write(builder);
     struct Expectation {
         const char* codePage;

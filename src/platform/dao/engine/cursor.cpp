@@ -3,19 +3,10 @@
 #include <algorithm>
 
 #include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/text/plain_text.h"
 #include "platform/dao/text/text_order.h"
 
 namespace {
-
-std::string WithoutBrackets(const std::string& name) {
-    std::string bare;
-    for (const char c : name) {
-        if (c != '[' && c != ']') {
-            bare += c;
-        }
-    }
-    return bare;
-}
 
 COleVariant VariantOf(const dao::Cell& cell) {
     struct Convert {
@@ -143,7 +134,7 @@ std::optional<std::size_t> DaoCursor::FieldIndex(const std::string& name) const 
         }
     }
     const auto& result = Result();
-    const std::string bare = WithoutBrackets(name);
+    const std::string bare = dao::BareName(name);
     const auto& codePage = *m_database->CodePage();
     for (const auto* names : {&result.names, &result.qualifiedNames}) {
         for (std::size_t i = 0; i < names->size(); ++i) {

@@ -6,25 +6,8 @@
 #include "platform/dao/engine/engine_errors.h"
 #include "platform/dao/engine/odbc_sources.h"
 #include "platform/dao/jet/jet_data_source.h"
+#include "platform/dao/text/plain_text.h"
 #include "platform/framework/settings.h"
-
-namespace {
-
-bool StartsWithOdbc(const std::string& connect) {
-    static constexpr char kOdbc[] = "ODBC;";
-    if (connect.size() < sizeof kOdbc - 1) {
-        return false;
-    }
-    for (std::size_t i = 0; i + 1 < sizeof kOdbc; ++i) {
-        const char c = connect[i];
-        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != kOdbc[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 std::shared_ptr<DaoEngineDatabase> DaoEngineDatabase::Open(const std::string& name, const std::string& connect) {
     auto codePage = dao::CodePage::Named(CurrentSettings().codePage);
@@ -32,7 +15,7 @@ std::shared_ptr<DaoEngineDatabase> DaoEngineDatabase::Open(const std::string& na
         throw CDaoException::Framework(AFX_DAO_ERROR_ENGINE_INITIALIZATION);
     }
     std::unique_ptr<dao::DataSource> tables;
-    if (StartsWithOdbc(connect)) {
+    if (dao::StartsWithAsciiLetters(connect, "ODBC;")) {
         tables = dao::OpenOdbcDataSource(connect);
     } else if (connect.empty() || connect.front() == ';') {
         tables = std::make_unique<dao::jet::JetDataSource>(name, codePage);
@@ -44,7 +27,8 @@ std::shared_ptr<DaoEngineDatabase> DaoEngineDatabase::Open(const std::string& na
 
 DaoEngineDatabase::DaoEngineDatabase(std::unique_ptr<dao::DataSource> tables,
                                      std::shared_ptr<const dao::CodePage> codePage)
-    : m_tables(std::move(tables)), m_codePage(std::move(codePage)) {}
+    : m_tables(std::move(tables)), m_codePage(std::move(codePage)) {
+}
 
 void DaoEngineDatabase::Close() {
     const auto objects = m_objects;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/dao/dao_exception.h"
 
@@ -13,10 +14,15 @@ namespace dao {
 struct EngineError {
     std::int32_t code = 0;
     std::string description;
+    std::vector<CDaoErrorInfo> driverErrors;  // an ODBC driver's own errors, listed after this one
 };
 
 inline CDaoException ToDaoException(const EngineError& error, const char* source) {
-    return CDaoException::Engine(error.code, error.description, source);
+    CDaoException exception = CDaoException::Engine(error.code, error.description, source);
+    for (const CDaoErrorInfo& driverError : error.driverErrors) {
+        exception.AddError(driverError);
+    }
+    return exception;
 }
 
 // Runs one public operation and reports its engine errors under the DAO object's name.

@@ -4,7 +4,7 @@ namespace dao::errors {
 namespace {
 
 EngineError Error(std::int32_t code, std::string description) {
-    return EngineError{code, std::move(description)};
+    return EngineError{code, std::move(description), {}};
 }
 
 std::string Near(const std::string& near) {
@@ -41,9 +41,14 @@ EngineError OdbcConnectionFailed(const std::string& dataSourceName) {
     return Error(3151, "ODBC--connection to '" + dataSourceName + "' failed.");
 }
 
+EngineError OdbcCallFailed() {
+    return Error(3146, "ODBC--call failed.");
+}
+
 EngineError InstallableIsamNotFound() {
-    return Error(3170, "Could not find installable ISAM: the connect text names a kind of database this engine "
-                       "cannot open.");
+    return Error(3170,
+                 "Could not find installable ISAM: the connect text names a kind of database this engine "
+                 "cannot open.");
 }
 
 EngineError TableNotFound(const std::string& name) {
@@ -52,8 +57,8 @@ EngineError TableNotFound(const std::string& name) {
 }
 
 EngineError LinkedTableNotFound(const std::string& name, const std::string& path) {
-    return Error(3011, "The database engine could not find the object '" + name + "' in the linked database '" +
-                           path + "'.");
+    return Error(3011,
+                 "The database engine could not find the object '" + name + "' in the linked database '" + path + "'.");
 }
 
 EngineError ItemNotFound(const std::string& name) {

@@ -8,21 +8,22 @@
 namespace dao::errors {
 
 // Opening files.
-EngineError FileNotFound(const std::string& path);                              // 3024
+EngineError FileNotFound(const std::string& path);                               // 3024
 EngineError CannotOpenFile(const std::string& path, const std::string& reason);  // 3051
-EngineError UnrecognizedFormat(const std::string& path);                        // 3343
+EngineError UnrecognizedFormat(const std::string& path);                         // 3343
 EngineError DamagedFile(const std::string& path, const std::string& what);       // 3049
 EngineError DiskError(const std::string& path, const std::string& reason);       // 3043
 EngineError DatabaseReadOnly();                                                  // 3027
-EngineError OdbcConnectionFailed(const std::string& dataSourceName);            // 3151
-EngineError InstallableIsamNotFound();                                          // 3170
+EngineError OdbcConnectionFailed(const std::string& dataSourceName);             // 3151
+EngineError OdbcCallFailed();                                                    // 3146
+EngineError InstallableIsamNotFound();                                           // 3170
 
 // Names.
-EngineError TableNotFound(const std::string& name);                                  // 3078
+EngineError TableNotFound(const std::string& name);                                 // 3078
 EngineError LinkedTableNotFound(const std::string& name, const std::string& path);  // 3011
-EngineError ItemNotFound(const std::string& name);                                   // 3265
-EngineError AmbiguousField(const std::string& name);                                 // 3079
-EngineError SavedQueryNotSupported(const std::string& name);                         // 3251
+EngineError ItemNotFound(const std::string& name);                                  // 3265
+EngineError AmbiguousField(const std::string& name);                                // 3079
+EngineError SavedQueryNotSupported(const std::string& name);                        // 3251
 
 // SQL text.
 EngineError InvalidStatement(const std::string& near);       // 3129
@@ -46,8 +47,8 @@ EngineError InvalidArgument();               // 3001
 EngineError ObjectInvalid();                 // 3420
 
 // Values.
-EngineError InvalidUseOfNull();       // 3162
-EngineError ConversionError();        // 3421
-EngineError NumericFieldOverflow();   // 3349
+EngineError InvalidUseOfNull();      // 3162
+EngineError ConversionError();       // 3421
+EngineError NumericFieldOverflow();  // 3349
 
 }  // namespace dao::errors

@@ -1,50 +1,38 @@
 #include "platform/dao/engine/odbc_sources.h"
 
-#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/dao_exception.h"
+#include "platform/dao/odbc/odbc_connect.h"
+#include "platform/dao/odbc/odbc_data_source.h"
+#include "platform/dao/odbc/odbc_table.h"
+#include "platform/dao/odbc/wide_text.h"
+#include "platform/dao/text/code_page.h"
+#include "platform/framework/settings.h"
+#include "platform/odbc/odbc_catalog.h"
 
 namespace dao {
 namespace {
 
-bool StartsWithKey(const std::string& text, std::size_t at, const char* key) {
-    for (std::size_t i = 0; key[i] != '\0'; ++i, ++at) {
-        if (at >= text.size()) {
-            return false;
-        }
-        char c = text[at];
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 32);
-        }
-        if (c != key[i]) {
-            return false;
-        }
+// The code page of the engine's texts, as the open database has it.
+std::shared_ptr<const CodePage> EngineCodePage() {
+    auto codePage = CodePage::Named(CurrentSettings().codePage);
+    if (!codePage) {
+        throw CDaoException::Framework(AFX_DAO_ERROR_ENGINE_INITIALIZATION);
     }
-    return true;
+    return codePage;
 }
 
 }  // namespace
 
-std::string DataSourceName(const std::string& connect) {
-    std::size_t start = 0;
-    while (start <= connect.size()) {
-        std::size_t end = connect.find(';', start);
-        if (end == std::string::npos) {
-            end = connect.size();
-        }
-        std::size_t key = connect.find_first_not_of(' ', start);
-        if (key != std::string::npos && key < end && StartsWithKey(connect, key, "DSN=")) {
-            return connect.substr(key + 4, end - key - 4);
-        }
-        start = end + 1;
-    }
-    return {};
-}
-
 std::unique_ptr<DataSource> OpenOdbcDataSource(const std::string& connect) {
-    throw errors::OdbcConnectionFailed(DataSourceName(connect));
+    auto codePage = EngineCodePage();
+    return std::make_unique<odbc::OdbcDataSource>(odbc::Connect(connect), std::move(codePage));
 }
 
-std::shared_ptr<TableSource> OpenOdbcLinkedTable(const std::string& connect, const std::string&) {
-    throw errors::OdbcConnectionFailed(DataSourceName(connect));
+std::shared_ptr<TableSource> OpenOdbcLinkedTable(const std::string& connect, const std::string& foreignName) {
+    auto codePage = EngineCodePage();
+    auto database = odbc::SharedConnection(connect);
+    const std::u16string quotedName = QuotedName(odbc::WideText(foreignName, *codePage), database->GetIdentifierQuoteChar());
+    return std::make_shared<odbc::OdbcTable>(std::move(database), foreignName, quotedName, std::move(codePage));
 }
 
 }  // namespace dao

@@ -8,13 +8,14 @@
 namespace dao {
 
 // The ODBC side of the engine: a database opened with an "ODBC;..." connect text, and a Jet table
-// linked to an ODBC data source (catalog type 4). Neither is available yet; both raise the engine's
-// connection error (3151), naming only the data source, never the connect text, which may hold a
-// password.
+// linked to an ODBC data source (catalog type 4). Both connect read-only through the driver manager,
+// without prompting and within the login time-out. A failed connect raises 3151 naming only the data
+// source, never the connect text (it may hold a password), with the driver's errors listed after it;
+// a failed read raises 3146 the same way.
 std::unique_ptr<DataSource> OpenOdbcDataSource(const std::string& connect);
+// The link's connect text may or may not start with "ODBC;"; the foreign name (a table, or
+// schema.table) is used as the link gives it, each part quoted. Links with the same connect text
+// share one connection.
 std::shared_ptr<TableSource> OpenOdbcLinkedTable(const std::string& connect, const std::string& foreignName);
-
-// The value of DSN= in a connect text ("" when it names none).
-std::string DataSourceName(const std::string& connect);
 
 }  // namespace dao

@@ -3,30 +3,30 @@
 #include "platform/dao/engine/engine_errors.h"
 #include "platform/dao/sql/query_binder.h"
 #include "platform/dao/sql/sql_parser.h"
+#include "platform/dao/text/plain_text.h"
 #include "platform/dao/text/text_order.h"
 
 namespace {
 
-std::optional<dao::Cell> CellOf(const COleVariant& value) {
+// An empty variant leaves the parameter without a value.
+void Assign(std::optional<dao::Cell>& parameter, const COleVariant& value) {
     switch (value.vt()) {
     case VT_EMPTY:
-        return std::nullopt;
+        parameter.reset();
+        break;
     case VT_NULL:
-        return dao::Cell{};
+        parameter.emplace(std::monostate{});
+        break;
     case VT_I2:
-        return dao::Cell{static_cast<std::int16_t>(value.Long())};
+        parameter.emplace(static_cast<std::int16_t>(value.Long()));
+        break;
     case VT_I4:
-        return dao::Cell{value.Long()};
+        parameter.emplace(value.Long());
+        break;
     default:
-        return dao::Cell{value.Text()};
+        parameter.emplace(value.Text());
+        break;
     }
-}
-
-std::string WithoutBrackets(const std::string& name) {
-    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
-        return name.substr(1, name.size() - 2);
-    }
-    return name;
 }
 
 }  // namespace
@@ -48,10 +48,10 @@ DaoPreparedQuery::~DaoPreparedQuery() {
 
 void DaoPreparedQuery::SetParameter(const std::string& name, const COleVariant& value) {
     const auto& parameters = Runner().Plan().parameters;
-    const std::string wanted = WithoutBrackets(name);
+    const std::string wanted = dao::BareName(name);
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         if (dao::TextEquals(parameters[i].name, wanted, *m_database->CodePage())) {
-            m_values[i] = CellOf(value);
+            Assign(m_values[i], value);
             return;
         }
     }

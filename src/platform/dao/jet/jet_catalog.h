@@ -14,10 +14,10 @@ enum class CatalogType : int { LocalTable = 1, OdbcLink = 4, SavedQuery = 5, Acc
 struct CatalogEntry {
     std::string name;
     CatalogType type = CatalogType::LocalTable;
-    std::uint32_t id = 0;      // a local table's definition page
-    std::string database;      // AccessLink: the path of the other file
-    std::string foreignName;   // links: the table's name over there
-    std::string connect;       // OdbcLink: the connect text (may hold a password: never shown)
+    std::uint32_t id = 0;     // a local table's definition page
+    std::string database;     // AccessLink: the path of the other file
+    std::string foreignName;  // links: the table's name over there
+    std::string connect;      // OdbcLink: the connect text (may hold a password: never shown)
 };
 
 // The objects of a Jet file that a query can name, read from MSysObjects (whose definition is always

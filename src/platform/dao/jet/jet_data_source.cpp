@@ -30,7 +30,8 @@ struct JetDataSource::OpenedFile {
 };
 
 JetDataSource::JetDataSource(const std::string& path, std::shared_ptr<const CodePage> codePage)
-    : m_codePage(std::move(codePage)), m_main(Open(path)) {}
+    : m_codePage(std::move(codePage)), m_main(Open(path)) {
+}
 
 std::shared_ptr<JetDataSource::OpenedFile> JetDataSource::Open(const std::string& path) {
     const std::string key = CanonicalPath(path);
@@ -79,7 +80,7 @@ std::shared_ptr<TableSource> JetDataSource::Resolve(const OpenedFile& file, cons
 }
 
 std::shared_ptr<TableSource> JetDataSource::FollowAccessLink(const OpenedFile& file, const CatalogEntry& link,
-                                                            int linkDepth) {
+                                                             int linkDepth) {
     if (linkDepth >= kMaxLinkDepth) {
         throw errors::LinkedTableNotFound(link.foreignName, link.database);
     }

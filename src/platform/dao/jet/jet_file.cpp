@@ -61,7 +61,8 @@ std::shared_ptr<const JetFile> JetFile::Open(const std::string& path) {
     return file;
 }
 
-JetFile::JetFile(std::string path, int descriptor) : m_path(std::move(path)), m_descriptor(descriptor) {}
+JetFile::JetFile(std::string path, int descriptor) : m_path(std::move(path)), m_descriptor(descriptor) {
+}
 
 JetFile::~JetFile() {
     close(m_descriptor);
@@ -105,8 +106,8 @@ void JetFile::ReadPage(std::uint32_t page, std::vector<std::uint8_t>& buffer) co
     if (m_header.databaseKey != 0 && page != 0) {
         const std::uint32_t key = m_header.databaseKey ^ page;
         const std::array<std::uint8_t, 4> keyBytes = {
-            static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(key >> 8),
-            static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 24)};
+            static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(key >> 8), static_cast<std::uint8_t>(key >> 16),
+            static_cast<std::uint8_t>(key >> 24)};
         Rc4Apply(keyBytes, buffer);
     }
 }

@@ -18,8 +18,8 @@ public:
         cells.resize(m_columns.size());
         for (std::size_t i = 0; i < m_columns.size(); ++i) {
             const std::size_t column = m_columns[i];
-            cells[i] = m_decoder->Decode(definitions[column], fields[column], m_reader->PageBytes(),
-                                         m_reader->CurrentPage());
+            cells[i] =
+                m_decoder->Decode(definitions[column], fields[column], m_reader->PageBytes(), m_reader->CurrentPage());
         }
         return true;
     }

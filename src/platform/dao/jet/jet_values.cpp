@@ -21,7 +21,8 @@ std::string Printed(const char* format, double value) {
 
 std::string MoneyText(std::span<const std::uint8_t> bytes) {
     const auto value = static_cast<std::int64_t>(ReadU64(bytes));
-    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::array<char, 32> fraction{};
     std::snprintf(fraction.data(), fraction.size(), "%04u", static_cast<unsigned>(magnitude % 10000));
     return (value < 0 ? "-" : "") + std::to_string(magnitude / 10000) + "." + fraction.data();
@@ -47,16 +48,16 @@ std::string DateTimeText(std::span<const std::uint8_t> bytes) {
     const long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
     const long long time = seconds % 86400;
     std::array<char, 160> text{};
-    std::snprintf(text.data(), text.size(), "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", year, month, day,
-                  time / 3600, time / 60 % 60, time % 60);
+    std::snprintf(text.data(), text.size(), "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", year, month, day, time / 3600,
+                  time / 60 % 60, time % 60);
     return text.data();
 }
 
 std::string GuidText(std::span<const std::uint8_t> bytes) {
     std::array<char, 64> text{};
     std::snprintf(text.data(), text.size(), "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", ReadU32(bytes, 0),
-                  ReadU16(bytes, 4), ReadU16(bytes, 6), bytes[8], bytes[9], bytes[10], bytes[11], bytes[12],
-                  bytes[13], bytes[14], bytes[15]);
+                  ReadU16(bytes, 4), ReadU16(bytes, 6), bytes[8], bytes[9], bytes[10], bytes[11], bytes[12], bytes[13],
+                  bytes[14], bytes[15]);
     return text.data();
 }
 
@@ -127,7 +128,8 @@ JetValueDecoder::JetValueDecoder(std::shared_ptr<const JetFile> file, std::share
     : m_file(std::move(file)),
       m_text(std::move(text)),
       m_memos(std::make_shared<const JetLongValues>(m_file, m_text)),
-      m_oleObjects(std::make_shared<const JetLongValues>(m_file, nullptr)) {}
+      m_oleObjects(std::make_shared<const JetLongValues>(m_file, nullptr)) {
+}
 
 Cell JetValueDecoder::Decode(const MdbColumnDefinition& column, const FieldLocation& field,
                              std::span<const std::uint8_t> page, std::uint32_t pageNumber) const {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/dao/text/plain_text.h"
+
 namespace dao::jet {
 namespace {
 
@@ -20,19 +22,13 @@ bool IsWindowsAbsolute(const std::string& path) {
     return drive || path.starts_with("\\\\") || path.starts_with('/') || path.starts_with('\\');
 }
 
-bool SameIgnoringCase(const std::string& left, const std::string& right) {
-    return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
-
 std::optional<fs::path> FileInFolder(const fs::path& folder, const std::string& name) {
     if (IsFile(folder / name)) {
         return folder / name;
     }
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        if (SameIgnoringCase(entry->path().filename().string(), name) && IsFile(entry->path())) {
+        if (SameAsciiLetters(entry->path().filename().string(), name) && IsFile(entry->path())) {
             return entry->path();
         }
     }

@@ -48,10 +48,11 @@ private:
 }  // namespace
 
 JetLongValues::JetLongValues(std::shared_ptr<const JetFile> file, std::shared_ptr<const JetTextDecoder> decoder)
-    : m_file(std::move(file)), m_decoder(std::move(decoder)) {}
+    : m_file(std::move(file)), m_decoder(std::move(decoder)) {
+}
 
-std::uint64_t JetLongValues::Locator(std::span<const std::uint8_t> page, std::uint32_t pageNumber,
-                                     std::size_t offset, std::size_t length) const {
+std::uint64_t JetLongValues::Locator(std::span<const std::uint8_t> page, std::uint32_t pageNumber, std::size_t offset,
+                                     std::size_t length) const {
     if (length < kHeaderSize || offset > kTwelveBits || length > kTwelveBits) {
         throw m_file->Damaged("a long value field is too short or too long");
     }

@@ -194,7 +194,8 @@ const JetFile& MdbDatabase::File() const {
     return *m_library->file;
 }
 
-MdbTableReader::MdbTableReader(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+MdbTableReader::MdbTableReader(std::unique_ptr<State> state) : m_state(std::move(state)) {
+}
 
 MdbTableReader::~MdbTableReader() = default;
 

@@ -1,8 +1,7 @@
 #include "platform/dao/sql/cell_values.h"
 
-#include <charconv>
-
 #include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/text/plain_text.h"
 #include "platform/dao/text/text_order.h"
 
 namespace dao::sql {
@@ -18,18 +17,12 @@ std::optional<std::int64_t> DirectNumber(const Cell& cell) {
     return std::nullopt;
 }
 
-std::int64_t ParseNumber(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    const auto last = text.find_last_not_of(' ');
-    std::int64_t value = 0;
-    if (first != std::string::npos) {
-        const char* end = text.data() + last + 1;
-        const auto [stop, error] = std::from_chars(text.data() + first, end, value);
-        if (error == std::errc{} && stop == end) {
-            return value;
-        }
+std::int64_t NumberOfText(const std::string& text) {
+    const WholeNumber number = ParseWholeNumber(text);
+    if (number.status != WholeNumber::Status::Valid) {
+        throw errors::CriteriaTypeMismatch();
     }
-    throw errors::CriteriaTypeMismatch();
+    return number.value;
 }
 
 }  // namespace
@@ -54,7 +47,7 @@ std::optional<std::int64_t> NumberOfCell(const Cell& cell) {
     if (const auto number = DirectNumber(cell)) {
         return number;
     }
-    return ParseNumber(*TextOfCell(cell));
+    return NumberOfText(*TextOfCell(cell));
 }
 
 bool CellsEqual(const Cell& left, const Cell& right, CompareAs compareAs, const CodePage& codePage) {

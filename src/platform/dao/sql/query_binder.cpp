@@ -1,10 +1,10 @@
 #include "platform/dao/sql/query_binder.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 #include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/text/plain_text.h"
 #include "platform/dao/text/text_order.h"
 
 namespace dao::sql {
@@ -17,24 +17,6 @@ struct ColumnPlace {
 
 bool IsNumeric(ColumnKind kind) {
     return kind == ColumnKind::Long || kind == ColumnKind::Integer;
-}
-
-bool IsWholeNumber(const std::string& text) {
-    std::int64_t value = 0;
-    const auto first = text.find_first_not_of(' ');
-    const auto last = text.find_last_not_of(' ');
-    if (first == std::string::npos) {
-        return false;
-    }
-    const auto [end, error] = std::from_chars(text.data() + first, text.data() + last + 1, value);
-    return error == std::errc{} && end == text.data() + last + 1;
-}
-
-std::string WithoutBrackets(const std::string& name) {
-    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
-        return name.substr(1, name.size() - 2);
-    }
-    return name;
 }
 
 class Binder {
@@ -70,7 +52,7 @@ private:
     void ChooseColumns() {
         if (m_statement.tableNameOnly && !m_boundColumns.empty()) {
             for (const std::string& bound : m_boundColumns) {
-                Use(NameReference{"", WithoutBrackets(bound)});
+                Use(NameReference{"", BareName(bound)});
             }
         } else if (m_statement.tableNameOnly || m_statement.selectAll) {
             for (std::size_t table = 0; table < m_plan.tables.size(); ++table) {
@@ -119,9 +101,7 @@ private:
         }
     }
 
-    const std::vector<SourceColumn>& Columns(std::size_t table) const {
-        return m_plan.tables[table].source->Columns();
-    }
+    const std::vector<SourceColumn>& Columns(std::size_t table) const { return m_plan.tables[table].source->Columns(); }
 
     std::optional<std::size_t> ColumnIn(std::size_t table, const std::string& name) const {
         const auto& columns = Columns(table);
@@ -222,7 +202,7 @@ private:
     void BindSelectList() {
         if (m_statement.tableNameOnly && !m_boundColumns.empty()) {
             for (const std::string& bound : m_boundColumns) {
-                const NameReference reference{"", WithoutBrackets(bound)};
+                const NameReference reference{"", BareName(bound)};
                 AddOutput(reference.name, Resolve(reference));
             }
         } else if (m_statement.tableNameOnly || m_statement.selectAll) {
@@ -251,8 +231,8 @@ private:
             nonAggregate = nonAggregate != nullptr ? nonAggregate : &item;
             std::string name = item.alias;
             if (name.empty()) {
-                name = item.value.kind == Operand::Kind::Name ? item.value.name.name
-                                                                : "Expr" + std::to_string(unnamed++);
+                name =
+                    item.value.kind == Operand::Kind::Name ? item.value.name.name : "Expr" + std::to_string(unnamed++);
             }
             AddOutput(std::move(name), Bind(item.value));
         }
@@ -331,15 +311,17 @@ private:
                     throw errors::CriteriaTypeMismatch();
                 }
                 numericColumn = numeric;
-            } else if (side->kind == ValueSource::Kind::Parameter || std::holds_alternative<std::string>(side->constant)) {
+            } else if (side->kind == ValueSource::Kind::Parameter ||
+                       std::holds_alternative<std::string>(side->constant)) {
                 anyText = true;
             }
         }
         planned.compareAs = (numericColumn ? *numericColumn : !anyText) ? CompareAs::Number : CompareAs::Text;
         for (const ValueSource* side : {&planned.left, &planned.right}) {
             const auto* text = std::get_if<std::string>(&side->constant);
-            if (side->kind == ValueSource::Kind::Constant && text != nullptr && planned.compareAs == CompareAs::Number &&
-                !IsWholeNumber(*text)) {
+            if (side->kind == ValueSource::Kind::Constant && text != nullptr &&
+                planned.compareAs == CompareAs::Number &&
+                ParseWholeNumber(*text).status != WholeNumber::Status::Valid) {
                 throw errors::CriteriaTypeMismatch();
             }
         }

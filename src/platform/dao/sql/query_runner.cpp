@@ -103,7 +103,7 @@ public:
         m_row.resize(width);
     }
 
-    const CodePage& Text() const { return m_codePage; }
+    const CodePage& TextRules() const { return m_codePage; }
 
     const Cell& Value(const ValueSource& source, const RowView& row) const {
         switch (source.kind) {
@@ -195,14 +195,15 @@ private:
 };
 
 bool UsesParameter(const PlannedComparison& comparison) {
-    return comparison.left.kind == ValueSource::Kind::Parameter || comparison.right.kind == ValueSource::Kind::Parameter;
+    return comparison.left.kind == ValueSource::Kind::Parameter ||
+           comparison.right.kind == ValueSource::Kind::Parameter;
 }
 
 // A comparison of an indexable column with a parameter: the column's slot and the parameter.
 std::optional<std::pair<std::size_t, std::size_t>> ColumnAndParameter(const PlannedComparison& comparison,
-                                                                     const QueryPlan& plan) {
-    for (const auto& [column, parameter] : {std::pair(&comparison.left, &comparison.right),
-                                            std::pair(&comparison.right, &comparison.left)}) {
+                                                                      const QueryPlan& plan) {
+    for (const auto& [column, parameter] :
+         {std::pair(&comparison.left, &comparison.right), std::pair(&comparison.right, &comparison.left)}) {
         if (column->kind == ValueSource::Kind::Column && parameter->kind == ValueSource::Kind::Parameter) {
             const ColumnKind kind = plan.slotKinds[column->index];
             if (kind != ColumnKind::Memo && kind != ColumnKind::Other) {
@@ -243,7 +244,7 @@ public:
         }
         std::uint64_t hash = 0;
         for (const Key& key : m_keys) {
-            const auto part = CellHash(*parameters[key.parameter], key.compareAs, run.Text());
+            const auto part = CellHash(*parameters[key.parameter], key.compareAs, run.TextRules());
             if (!part) {
                 return;
             }
@@ -272,7 +273,7 @@ private:
             std::uint64_t hash = 0;
             bool matchable = true;
             for (const Key& key : m_keys) {
-                const auto part = CellHash(cells[key.slot], key.compareAs, run.Text());
+                const auto part = CellHash(cells[key.slot], key.compareAs, run.TextRules());
                 matchable = matchable && part.has_value();
                 hash = matchable ? CombineHashes(hash, *part) : hash;
             }
@@ -359,7 +360,7 @@ void HashJoin(Evaluation& run, const QueryPlan& plan) {
         const auto rows = plan.tables[0].source->Scan(plan.tables[0].columns);
         std::vector<Cell> cells;
         while (rows->Next(cells)) {
-            const auto hash = JoinHash(plan, cells.data(), true, run.Text());
+            const auto hash = JoinHash(plan, cells.data(), true, run.TextRules());
             if (hash && run.HoldsAll(firstOnly, RowView(cells.data(), firstWidth, nullptr))) {
                 firstRows.Add(*hash, cells);
             }
@@ -372,13 +373,13 @@ void HashJoin(Evaluation& run, const QueryPlan& plan) {
         if (!run.HoldsAll(joinedOnly, RowView(nullptr, firstWidth, cells.data()))) {
             continue;
         }
-        const auto hash = JoinHash(plan, cells.data(), false, run.Text());
+        const auto hash = JoinHash(plan, cells.data(), false, run.TextRules());
         if (!hash) {
             continue;
         }
         firstRows.ForEach(*hash, [&](const Cell* first) {
             const RowView view(first, firstWidth, cells.data());
-            if (JoinKeysEqual(plan, first, cells.data(), run.Text()) && run.HoldsAll(both, view)) {
+            if (JoinKeysEqual(plan, first, cells.data(), run.TextRules()) && run.HoldsAll(both, view)) {
                 run.Add(view);
             }
         });
@@ -388,7 +389,8 @@ void HashJoin(Evaluation& run, const QueryPlan& plan) {
 }  // namespace
 
 QueryRunner::QueryRunner(std::shared_ptr<const QueryPlan> plan, std::shared_ptr<const CodePage> codePage)
-    : m_plan(std::move(plan)), m_codePage(std::move(codePage)), m_index(Index::For(*m_plan)) {}
+    : m_plan(std::move(plan)), m_codePage(std::move(codePage)), m_index(Index::For(*m_plan)) {
+}
 
 QueryRunner::~QueryRunner() = default;
 

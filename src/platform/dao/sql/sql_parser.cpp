@@ -5,38 +5,22 @@
 
 #include "platform/dao/engine/engine_errors.h"
 #include "platform/dao/sql/sql_lexer.h"
+#include "platform/dao/text/plain_text.h"
 
 namespace dao::sql {
 namespace {
 
 // Words that cannot stand as bare names; several belong to SQL the engine does not support.
 constexpr std::array kReservedWords = {
-    "ALTER", "AND",   "AS",     "ASC",      "BETWEEN", "BY",     "CREATE", "DELETE", "DESC",  "DISTINCT",
-    "DROP",  "FROM",  "GROUP",  "HAVING",   "IN",      "INNER",  "INSERT", "INTO",   "IS",    "JOIN",
-    "LEFT",  "LIKE",  "NOT",    "NULL",     "ON",      "OR",     "ORDER",  "OUTER",  "PARAMETERS",
-    "PROCEDURE", "RIGHT", "SELECT", "SET", "TOP", "TRANSFORM", "UNION", "UPDATE", "VALUES", "WHERE",
+    "ALTER", "AND",    "AS",    "ASC",    "BETWEEN",   "BY",    "CREATE", "DELETE", "DESC",       "DISTINCT",
+    "DROP",  "FROM",   "GROUP", "HAVING", "IN",        "INNER", "INSERT", "INTO",   "IS",         "JOIN",
+    "LEFT",  "LIKE",   "NOT",   "NULL",   "ON",        "OR",    "ORDER",  "OUTER",  "PARAMETERS", "PROCEDURE",
+    "RIGHT", "SELECT", "SET",   "TOP",    "TRANSFORM", "UNION", "UPDATE", "VALUES", "WHERE",
 };
-
-bool SameWord(const std::string& word, const char* keyword) {
-    std::size_t i = 0;
-    for (; keyword[i] != '\0'; ++i) {
-        if (i >= word.size()) {
-            return false;
-        }
-        char c = word[i];
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 32);
-        }
-        if (c != keyword[i]) {
-            return false;
-        }
-    }
-    return i == word.size();
-}
 
 bool IsReserved(const std::string& word) {
     for (const char* reserved : kReservedWords) {
-        if (SameWord(word, reserved)) {
+        if (SameAsciiLetters(word, reserved)) {
             return true;
         }
     }
@@ -261,7 +245,7 @@ private:
     }
 
     bool IsWord(const char* keyword) const {
-        return Peek().kind == TokenKind::Word && SameWord(Peek().text, keyword);
+        return Peek().kind == TokenKind::Word && SameAsciiLetters(Peek().text, keyword);
     }
 
     bool IsSymbol(char symbol) const {

@@ -20,8 +20,8 @@ struct NameReference {
 struct Operand {
     enum class Kind { Name, Text, Number };
     Kind kind = Kind::Name;
-    NameReference name;   // Kind::Name
-    std::string text;     // Kind::Text
+    NameReference name;       // Kind::Name
+    std::string text;         // Kind::Text
     std::int32_t number = 0;  // Kind::Number
 };
 

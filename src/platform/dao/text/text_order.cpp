@@ -10,8 +10,8 @@ int CompareFolded(std::string_view left, std::string_view right, const CodePage&
     const std::size_t common = std::min(left.size(), right.size());
     const auto first = std::mismatch(left.begin(), left.begin() + static_cast<std::ptrdiff_t>(common), right.begin());
     for (auto i = static_cast<std::size_t>(first.first - left.begin()); i < common; ++i) {
-        const int difference = codePage.Fold(static_cast<unsigned char>(left[i])) -
-                               codePage.Fold(static_cast<unsigned char>(right[i]));
+        const int difference =
+            codePage.Fold(static_cast<unsigned char>(left[i])) - codePage.Fold(static_cast<unsigned char>(right[i]));
         if (difference != 0) {
             return difference < 0 ? -1 : 1;
         }

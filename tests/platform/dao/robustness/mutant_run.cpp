@@ -17,6 +17,7 @@
 #include "platform/dao/engine/engine_database.h"
 #include "platform/dao/engine/engine_error.h"
 #include "platform/framework/settings.h"
+#include "tests/platform/dao/scan_queries.h"
 
 namespace robustness {
 namespace {
@@ -65,18 +66,12 @@ void ReadTable(CDaoDatabase& database, const std::string& table) {
 
 void RunScanQueries(CDaoDatabase& database) {
     CDaoQueryDef alias(&database);
-    alias.Create("", "PARAMETERS [PARAM0] TEXT ; SELECT [MODULE] FROM [ZV_MAP_ATTACH_ALIAS] WHERE [ATTACH_NAME] = "
-                     "[PARAM0] ;");
+    alias.Create("", dao_test::kAliasQuery);
     alias.SetParamValue("PARAM0", COleVariant(std::string(""), VT_BSTRT));
     CDaoRecordset aliases(&database);
     aliases.Open(&alias, dbOpenSnapshot, dbReadOnly);
     CDaoRecordset scripts(&database);
-    scripts.Open(dbOpenSnapshot,
-                 "SELECT [ZV_SCRIPT].[ZV_NAME] AS [ZV_NAME], [ZV_SCRIPT_SOURCE].[ZV_VERSION] AS [ZV_VERSION], "
-                 "[ZV_SCRIPT_SOURCE].[SOURCE_CODE] AS [SOURCE_CODE] FROM [ZV_SCRIPT] INNER JOIN [ZV_SCRIPT_SOURCE] "
-                 "ON [ZV_SCRIPT].[ZV_NAME] = [ZV_SCRIPT_SOURCE].[ZV_NAME] AND [ZV_SCRIPT].[CURRENT_VERSION] = "
-                 "[ZV_SCRIPT_SOURCE].[ZV_VERSION] ORDER BY [ZV_SCRIPT].[ZV_NAME] ASC ;",
-                 dbReadOnly);
+    scripts.Open(dbOpenSnapshot, dao_test::kScriptsQuery, dbReadOnly);
     while (!scripts.IsEOF()) {
         const COleVariant name = scripts.GetFieldValue("[ZV_NAME]");
         ReadValue(scripts.GetFieldValue("[SOURCE_CODE]"));

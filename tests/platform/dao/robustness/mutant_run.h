@@ -29,8 +29,7 @@ struct RunResult {
 // Opens the file through the engine in a child process with a time and memory limit and reads every
 // named table whole (all rows, every value, long values included); for a Trelvo database also runs
 // the queries of the scan. The child's output goes to the null device.
-RunResult RunMutant(const std::string& path, const std::vector<std::string>& tables, bool trelvo,
-                    const Limits& limits);
+RunResult RunMutant(const std::string& path, const std::vector<std::string>& tables, bool trelvo, const Limits& limits);
 
 // The same reading in this process, for replaying one file under a debugger; returns the errors met.
 int ReadDatabase(const std::string& path, const std::vector<std::string>& tables, bool trelvo);

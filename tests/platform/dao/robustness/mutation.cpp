@@ -51,9 +51,9 @@ Mutator::Mutator(Bytes seed, std::size_t pageSize)
     for (std::size_t start = 0; start + m_pageSize <= m_seed.size(); start += m_pageSize) {
         m_pagesByKind[KindOfPage(m_seed, start)].push_back(start / m_pageSize);
     }
-    m_pagesByKind.erase(std::remove_if(m_pagesByKind.begin(), m_pagesByKind.end(),
-                                       [](const auto& pages) { return pages.empty(); }),
-                        m_pagesByKind.end());
+    m_pagesByKind.erase(
+        std::remove_if(m_pagesByKind.begin(), m_pagesByKind.end(), [](const auto& pages) { return pages.empty(); }),
+        m_pagesByKind.end());
 }
 
 Bytes Mutator::Mutate(std::uint64_t generatorSeed, std::uint64_t index, MutationKind& kind) const {

@@ -64,7 +64,8 @@ test_support::TrelvoDatabaseBuilder TrelvoSeed(mkmdb::JetVersion version) {
 
 std::vector<SeedDatabase> MakeSeeds(const std::string& workFolder, const std::string& realDatabaseFolder) {
     std::vector<SeedDatabase> seeds;
-    for (const auto& [version, format] : {std::pair(mkmdb::JetVersion::Jet3, "Jet3"), std::pair(mkmdb::JetVersion::Jet4, "Jet4")}) {
+    for (const auto& [version, format] :
+         {std::pair(mkmdb::JetVersion::Jet3, "Jet3"), std::pair(mkmdb::JetVersion::Jet4, "Jet4")}) {
         const std::string path = (fs::path(workFolder) / (std::string("trelvo-") + format + ".mdb")).string();
         TrelvoSeed(version).WriteTo(path);
         seeds.push_back(SeedDatabase{"writer " + std::string(format), format, ReadFile(path),
