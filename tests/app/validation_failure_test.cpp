@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "app/vexlor_process.h"
+#include "support/temporary_directory.h"
+#include "support/trelvo_database_builder.h"
+
+namespace {
+
+using test_support::TemporaryDirectory;
+using test_support::TrelvoDatabaseBuilder;
+
+struct FailingDatabase {
+    const char* name;
+    // Writes the database at the path.
+    std::function<void(const std::string& path, const TemporaryDirectory& dir)> write;
+    // The start of the one box shown, "" for a failure that shows no box.
+    std::function<std::string(const std::string& path)> boxStart;
+};
+
+void PrintTo(const FailingDatabase& database, std::ostream* out) {
+    *out << database.name;
+}
+
+void WriteBuilder(TrelvoDatabaseBuilder builder, const std::string& path) {
+    builder.WriteTo(path);
+}
+
+const FailingDatabase kFailingDatabases[] = {
+    {"NeitherTable",
+     [](const std::string& path, const TemporaryDirectory&) {
+         WriteBuilder(std::move(TrelvoDatabaseBuilder().WithScriptTables()), path);
+     },
+     [](const std::string& path) {
+         return "Failed to open database [" + path +
+                "].\n\nThis could be due to one of the following reasons:\n\n1. The Access file is not a Trelvo database.";
+     }},
+    {"SystemTableWithoutAColumn",
+     [](const std::string& path, const TemporaryDirectory&) {
+         WriteBuilder(std::move(TrelvoDatabaseBuilder().AddTable(
+                          {"ZV_DTLSYSTEM", {{"CS", mkmdb::ColumnType::Long}, {"DPU", mkmdb::ColumnType::Long}}, {}})),
+                      path);
+     },
+     [](const std::string& path) { return "Failed to open database [" + path + "]."; }},
+    {"NotADatabase",
+     [](const std::string& path, const TemporaryDirectory&) { std::ofstream(path) << "plain text\n"; },
+     [](const std::string&) { return std::string(); }},
+    {"ConfigurationTableWithoutRows",
+     [](const std::string& path, const TemporaryDirectory&) {
+         WriteBuilder(std::move(TrelvoDatabaseBuilder().WithOdbcInfoTable().WithSystemTable()), path);
+     },
+     nullptr},
+    {"MissingSchemaFile",
+     [](const std::string& path, const TemporaryDirectory& dir) {
+         WriteBuilder(std::move(TrelvoDatabaseBuilder()
+                                    .WithOdbcInfoTable()
+                                    .AddOdbcInfo("ODBC CONNECTION", "Nowhere")
+                                    .AddOdbcInfo("SCHEMA FILE", dir.FilePath("absent.sch"))),
+                      path);
+     },
+     nullptr},
+};
+
+class ValidationFailureTest : public ::testing::TestWithParam<FailingDatabase> {};
+
+TEST_P(ValidationFailureTest, ShowsItsMessageAndExitsWithOneWithoutAReport) {
+    TemporaryDirectory dir;
+    const std::string database = dir.FilePath("trelvo.mdb");
+    GetParam().write(database, dir);
+    const std::string report = dir.FilePath("report.txt");
+    const VexlorRun run = RunVexlor({"-a", database, "-r", report});
+    EXPECT_EQ(run.exitCode, 1) << run.standardError;
+    EXPECT_FALSE(std::filesystem::exists(report));
+    const auto box = run.standardError.find("[Vexlor]\n");
+    if (!GetParam().boxStart) {
+        EXPECT_EQ(box, std::string::npos) << "this failure shows no message\n" << run.standardError;
+        return;
+    }
+    ASSERT_NE(box, std::string::npos) << run.standardError;
+    EXPECT_EQ(run.standardError.find("[Vexlor]\n", box + 1), std::string::npos) << "one box only";
+    const std::string text = run.standardError.substr(box + 9);
+    EXPECT_TRUE(text.starts_with(GetParam().boxStart(database))) << text;
+    EXPECT_FALSE(text.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ValidationFailureTest, ::testing::ValuesIn(kFailingDatabases),
+                         [](const auto& database) { return std::string(database.param.name); });
+
+}  // namespace
