@@ -17,9 +17,6 @@ namespace {
 using namespace odbc_test;
 
 constexpr const char* kDataSourceProblemCaption = "Vexlor - Data Source Problem";
-constexpr const char* kEngineOdbcPending =
-    "Needs the engine's ODBC connect (CDaoDatabase::Open with an \"ODBC;\" connect text), which raises "
-    "error 3151 for every data source for now.";
 
 std::string NoOptions() {
     return "";
@@ -158,7 +155,6 @@ TEST_P(ReachableSourceTest, OdbcStepsPass) {
 }
 
 TEST_P(ReachableSourceTest, PassesAllThreeSteps) {
-    GTEST_SKIP() << kEngineOdbcPending;
     UseSource(GetParam());
     EXPECT_TRUE(CheckOdbcConnection());
     EXPECT_TRUE(m_frontEnd->boxes.empty());
@@ -264,17 +260,25 @@ TEST_F(OdbcTimeoutTest, ServerThatNeverAnswersFailsAfterTheLoginTimeout) {
     EXPECT_NE(box.text.find("\nState:08001,"), std::string::npos) << box.text;
 }
 
-// The engine refuses every ODBC connect for now, which is the failure this test needs; once the
-// engine connects through ODBC it needs a data source that ODBC reaches and the engine does not.
+// The ODBC steps hand the driver's bytes through unchanged, while the engine converts every text to
+// the code page setting and cannot start without it: the data source answers ODBC, the engine's open
+// fails, and the failure shows under message 15266.
 TEST_F(OdbcConnectionCheckTest, EngineFailureShowsTheEngineErrorUnderMessage15266) {
+    const Settings saved = CurrentSettings();
+    Settings unknownCodePage = saved;
+    unknownCodePage.codePage = "NO-SUCH-CODE-PAGE";
+    InstallSettings(unknownCodePage);
     UseSource({"Sqlite", kSqliteSource, &NoOptions, kSqliteSchema});
-    EXPECT_FALSE(CheckOdbcConnection());
+    const bool passed = CheckOdbcConnection();
+    InstallSettings(saved);
+
+    EXPECT_FALSE(passed);
     ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
     const auto& box = m_frontEnd->boxes.front();
     EXPECT_EQ(box.caption, "Vexlor");
     EXPECT_EQ(box.style, unsigned{MB_OK});
-    EXPECT_TRUE(box.text.starts_with("Error connecting to ODBC data source 'VexlorSqlite'.\n(")) << box.text;
-    EXPECT_EQ(box.text.find("DSN="), std::string::npos) << "no connect string in the message";
+    EXPECT_EQ(box.text,
+              "Error connecting to ODBC data source 'VexlorSqlite'.\nThe database engine could not be started.");
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ struct OdbcTableName {
 // The tables and views of the open database's data source. Raises CDBException.
 std::vector<OdbcTableName> ListTables(const CDatabase& database);
 
-// A dotted name (schema.table, or a bare table) with each part put between the driver's quote
-// characters and a quote character inside a part doubled; unchanged when the quote character is a space.
+// An identifier between the driver's quote characters, a quote character inside it doubled; unchanged
+// when the quote character is a space (the driver quotes none).
+std::u16string QuotedIdentifier(const std::u16string& identifier, char quote);
+// A dotted name (schema.table, or a bare table) with each part quoted.
 std::u16string QuotedName(const std::u16string& dottedName, char quote);

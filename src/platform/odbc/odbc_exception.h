@@ -25,8 +25,8 @@ public:
     // SQL state given, native code 0 and origin "[Vexlor]".
     static CDBException Program(const std::string& sqlState, const std::string& error);
 
-    std::int16_t m_nRetCode;             // the return code of the failed call, e.g. -1 (SQL_ERROR)
-    std::string m_strError;              // each record's message text without its origin, one line each
-    std::string m_strStateNativeOrigin;  // "State:%s,Native:%ld,Origin:%s" for each record, one line each
+    std::int16_t m_nRetCode;                    // the return code of the failed call, e.g. -1 (SQL_ERROR)
+    std::string m_strError;                     // each record's message text without its origin, one line each
+    std::string m_strStateNativeOrigin;         // "State:%s,Native:%ld,Origin:%s" for each record, one line each
     std::vector<OdbcDiagnostic> m_diagnostics;  // the records themselves, in the driver's order
 };

@@ -1,5 +1,7 @@
 #include "platform/odbc/odbc_text.h"
 
+#include <utility>
+
 namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;

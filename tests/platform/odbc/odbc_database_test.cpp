@@ -24,7 +24,7 @@ CDBException OpenExpectingFailure(CDatabase& database, const std::string& connec
         return error;
     }
     ADD_FAILURE() << "OpenEx did not fail";
-    return CDBException(0, "", "");
+    return CDBException(0, {});
 }
 
 class CDatabaseTest : public ::testing::TestWithParam<TestDriver> {};
@@ -98,6 +98,13 @@ TEST_P(CDatabaseFailureTest, RaisesTheDiagnosticsWithoutTheConnectString) {
     EXPECT_NE(error.m_strError.find(failure.errorPart), std::string::npos) << error.m_strError;
     EXPECT_EQ(error.m_strError.back(), '\n');
     EXPECT_EQ(error.m_strStateNativeOrigin.back(), '\n');
+    ASSERT_FALSE(error.m_diagnostics.empty());
+    const OdbcDiagnostic& first = error.m_diagnostics.front();
+    EXPECT_EQ(
+        error.m_strStateNativeOrigin.rfind(
+            "State:" + first.state + ",Native:" + std::to_string(first.native) + ",Origin:" + first.origin + "\n", 0),
+        0u);
+    EXPECT_EQ(error.m_strError.rfind(first.message + "\n", 0), 0u);
     for (const std::string& text : {error.m_strError, error.m_strStateNativeOrigin}) {
         EXPECT_EQ(text.find(connect), std::string::npos);
         EXPECT_EQ(text.find(OdbcTestSources::Get().PostgresPassword()), std::string::npos);

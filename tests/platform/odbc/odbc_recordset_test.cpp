@@ -36,7 +36,7 @@ protected:
             return error;
         }
         ADD_FAILURE() << "Open did not fail for " << sql;
-        return CDBException(0, "", "");
+        return CDBException(0, {});
     }
 
     CDatabase m_database;

@@ -1,7 +1,9 @@
 #include "platform/odbc/odbc_test_sources.h"
 
 #include <dlfcn.h>
+#include <iconv.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,20 +18,11 @@ namespace odbc_test {
 
 namespace {
 
-constexpr const char* kSqliteDriver = "VexlorSQLite3";
-constexpr const char* kPostgresDriver = "VexlorPostgreSQL";
-
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;
     if (!file.flush()) {
         throw std::runtime_error("Cannot write " + path + ".");
-    }
-}
-
-void BuildSqliteDatabase(const std::string& path, const std::string& sql) {
-    if (RunProcessAndWait({"sqlite3", "-batch", path, sql}) != 0) {
-        throw std::runtime_error("sqlite3 could not build " + path + ".");
     }
 }
 
@@ -41,9 +34,10 @@ std::string SqliteSource(const std::string& file) {
     return std::string("Driver=") + kSqliteDriver + "\nDatabase=" + file;
 }
 
-std::string PostgresSource(const std::string& port, const std::string& database, const std::string& extraLines = "") {
-    return std::string("Driver=") + kPostgresDriver + "\nServername=127.0.0.1\nPort=" + port +
-           "\nDatabase=" + database + "\n" + extraLines;
+std::string PostgresSource(const std::string& port, const std::string& database, const std::string& extraLines = "",
+                           const char* driver = kPostgresDriver) {
+    return std::string("Driver=") + driver + "\nServername=127.0.0.1\nPort=" + port + "\nDatabase=" + database + "\n" +
+           extraLines;
 }
 
 // The SQLite driver loads the driver manager's installer library for every connect and unloads it
@@ -81,21 +75,23 @@ OdbcTestSources::OdbcTestSources() : m_parts(std::make_unique<Parts>()) {
                         "INSERT INTO ZV_DTLSYSTEM VALUES (42, 'first row'), (43, 'second row');");
     BuildSqliteDatabase(sqliteEmptyFile, "CREATE TABLE ZV_DTLSYSTEM (SCHEMA_VERSION INTEGER);");
 
-    WriteFile(systemDir + "/odbcinst.ini",
-              Section(kSqliteDriver, "Driver=libsqlite3odbc.so") + Section(kPostgresDriver, "Driver=psqlodbca.so"));
+    WriteFile(systemDir + "/odbcinst.ini", Section(kSqliteDriver, "Driver=libsqlite3odbc.so") +
+                                               Section(kPostgresDriver, "Driver=psqlodbca.so") +
+                                               Section(kPostgresUnicodeDriver, "Driver=psqlodbcw.so"));
     WriteFile(systemDir + "/odbc.ini", "");
 
     const PostgresTestServer& postgres = m_parts->postgres;
     const std::string& database = postgres.Database();
     const std::string login = "Username=" + postgres.Reader() + "\nPassword=" + postgres.Password() + "\n";
     const std::string silentPort = std::to_string(m_parts->silentServer.Port());
-    WriteFile(directory.FilePath("odbc.ini"),
-              Section(kSqliteSource, SqliteSource(sqliteFile)) +
-                  Section(kSqliteEmptySource, SqliteSource(sqliteEmptyFile)) +
-                  Section(kPostgresSource, PostgresSource(postgres.Port(), database)) +
-                  Section(kPostgresLoginSource, PostgresSource(postgres.Port(), database, login)) +
-                  Section(kPostgresDownSource, PostgresSource(std::to_string(UnusedLocalPort()), database)) +
-                  Section(kSilentServerSource, PostgresSource(silentPort, database)));
+    WriteFile(
+        directory.FilePath("odbc.ini"),
+        Section(kSqliteSource, SqliteSource(sqliteFile)) + Section(kSqliteEmptySource, SqliteSource(sqliteEmptyFile)) +
+            Section(kPostgresSource, PostgresSource(postgres.Port(), database)) +
+            Section(kPostgresLoginSource, PostgresSource(postgres.Port(), database, login)) +
+            Section(kPostgresUnicodeSource, PostgresSource(postgres.Port(), database, "", kPostgresUnicodeDriver)) +
+            Section(kPostgresDownSource, PostgresSource(std::to_string(UnusedLocalPort()), database)) +
+            Section(kSilentServerSource, PostgresSource(silentPort, database)));
 
     setenv("ODBCSYSINI", systemDir.c_str(), 1);
     setenv("ODBCINI", directory.FilePath("odbc.ini").c_str(), 1);
@@ -113,6 +109,80 @@ const std::string& OdbcTestSources::PostgresPassword() const {
 
 std::string OdbcTestSources::ConnectString(const std::string& source, const std::string& options) const {
     return "DSN=" + source + ";" + options;
+}
+
+const std::string& OdbcTestSources::PostgresReader() const {
+    return m_parts->postgres.Reader();
+}
+
+void OdbcTestSources::RunPostgresAdminSql(const std::string& sql) const {
+    m_parts->postgres.RunAdminSql(sql);
+}
+
+void BuildSqliteDatabase(const std::string& path, const std::string& sql) {
+    if (RunProcessAndWait({"sqlite3", "-batch", path, sql}) != 0) {
+        throw std::runtime_error("sqlite3 could not build " + path + ".");
+    }
+}
+
+std::string SqlLiteral(const std::string& text) {
+    std::string literal = "'";
+    for (const char c : text) {
+        literal += c;
+        if (c == '\'') {
+            literal += c;
+        }
+    }
+    return literal + "'";
+}
+
+std::string Utf8(const std::u16string& text) {
+    std::string encoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        }
+        if (c < 0x80) {
+            encoded += static_cast<char>(c);
+        } else if (c < 0x800) {
+            encoded += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        } else if (c < 0x10000) {
+            encoded += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                        static_cast<char>(0x80 | (c & 0x3F))};
+        } else {
+            encoded += {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                        static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+        }
+    }
+    return encoded;
+}
+
+std::string Windows1252FromUtf8(const std::string& text) {
+    const iconv_t converter = iconv_open("WINDOWS-1252", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        throw std::runtime_error("iconv knows no WINDOWS-1252.");
+    }
+    std::string converted;
+    std::string input = text;
+    char* in = input.data();
+    std::size_t inLeft = input.size();
+    while (inLeft > 0) {
+        char buffer[256];
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const bool refused =
+            iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) && errno != E2BIG;
+        converted.append(buffer, static_cast<std::size_t>(out - buffer));
+        if (refused) {
+            converted += '?';
+            do {
+                ++in, --inLeft;
+            } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+        }
+    }
+    iconv_close(converter);
+    return converted;
 }
 
 }  // namespace odbc_test

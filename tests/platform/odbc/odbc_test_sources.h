@@ -5,14 +5,21 @@
 
 namespace odbc_test {
 
+// The drivers of the test configuration: the SQLite driver, and psqlODBC in its ANSI and its Unicode
+// build (the ANSI build cannot hand out wide text).
+inline constexpr const char* kSqliteDriver = "VexlorSQLite3";
+inline constexpr const char* kPostgresDriver = "VexlorPostgreSQL";
+inline constexpr const char* kPostgresUnicodeDriver = "VexlorPostgreSQLUnicode";
+
 // The data sources of the test configuration.
 inline constexpr const char* kSqliteSource = "VexlorSqlite";                // SQLite: main.ZV_DTLSYSTEM with 42, 43
 inline constexpr const char* kSqliteEmptySource = "VexlorSqliteEmpty";      // SQLite: main.ZV_DTLSYSTEM without rows
 inline constexpr const char* kPostgresSource = "VexlorPostgres";            // psqlODBC; the login goes in the options
 inline constexpr const char* kPostgresLoginSource = "VexlorPostgresLogin";  // psqlODBC with the login in the DSN
-inline constexpr const char* kPostgresDownSource = "VexlorPostgresDown";    // a port where nothing listens
-inline constexpr const char* kSilentServerSource = "VexlorSilentServer";    // a server that never answers
-inline constexpr const char* kMissingSource = "VexlorNoSuchSource";         // not configured at all
+inline constexpr const char* kPostgresUnicodeSource = "VexlorPostgresUnicode";  // the Unicode psqlODBC
+inline constexpr const char* kPostgresDownSource = "VexlorPostgresDown";        // a port where nothing listens
+inline constexpr const char* kSilentServerSource = "VexlorSilentServer";        // a server that never answers
+inline constexpr const char* kMissingSource = "VexlorNoSuchSource";             // not configured at all
 
 // Schemas of the sources. SQLite calls its databases "main" and "temp"; "temp" has no tables.
 // The PostgreSQL database has vexlor (ZV_DTLSYSTEM with 42 and 43), vexlor_empty (ZV_DTLSYSTEM
@@ -38,6 +45,10 @@ public:
     // "DSN=name;options" for tests that connect without the connection check.
     std::string ConnectString(const std::string& source, const std::string& options = "") const;
 
+    // The reader's role, and SQL run as the server's administrator (throws when it fails).
+    const std::string& PostgresReader() const;
+    void RunPostgresAdminSql(const std::string& sql) const;
+
     ~OdbcTestSources();
     OdbcTestSources(const OdbcTestSources&) = delete;
     OdbcTestSources& operator=(const OdbcTestSources&) = delete;
@@ -48,5 +59,16 @@ private:
     struct Parts;
     std::unique_ptr<Parts> m_parts;
 };
+
+// Builds an SQLite database file with the sqlite3 program; texts in the SQL are UTF-8.
+void BuildSqliteDatabase(const std::string& path, const std::string& sql);
+
+// An SQL text literal: the text between single quotes, each single quote doubled.
+std::string SqlLiteral(const std::string& text);
+
+// UTF-16 as UTF-8, for texts that tests store in a data source.
+std::string Utf8(const std::u16string& text);
+// UTF-8 as Windows-1252, '?' for each character that code page lacks.
+std::string Windows1252FromUtf8(const std::string& text);
 
 }  // namespace odbc_test

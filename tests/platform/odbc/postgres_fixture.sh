@@ -4,6 +4,7 @@
 #   postgres_fixture.sh start STATE_DIR   initdb into a new temp dir, start, load the test schemas,
 #                                         write STATE_DIR/server.env (PORT, DATABASE, READER, PASSWORD)
 #   postgres_fixture.sh stop STATE_DIR    stop the server of STATE_DIR and remove its files
+#   postgres_fixture.sh sql STATE_DIR SQL run SQL as the administrator in the test database
 #
 # PostgreSQL refuses to run as root, so under root the server runs as the user "postgres"
 # (created by the postgresql package) or, when that is missing, as a system user "vexlortest".
@@ -132,11 +133,24 @@ ENV
     echo "postgres_fixture: server on 127.0.0.1:$port (data in $datadir, user $RUN_USER)"
 }
 
-[[ $# -eq 2 ]] || die "usage: $0 start|stop STATE_DIR"
-BINDIR=$(find_bindir)
-RUN_USER=$(server_user)
-case $1 in
-start) start_server "$2" ;;
-stop) stop_server "$2" ;;
-*) die "unknown command '$1'" ;;
+# Tests that need tables of their own create them here, each under a schema of its own.
+run_sql() {
+    local state_dir=$1 sql=$2
+    [[ -f $state_dir/server.env ]] || die "no server is running for $state_dir"
+    local env=$state_dir/server.env
+    BINDIR=$(state_value "$env" BINDIR)
+    RUN_USER=$(state_value "$env" RUN_USER)
+    as_server_user "$BINDIR/psql" -X -q -v ON_ERROR_STOP=1 -h "$(state_value "$env" DATADIR)" \
+        -p "$(state_value "$env" PORT)" -U "$ADMIN" -d "$(state_value "$env" DATABASE)" -c "$sql"
+}
+
+case ${1:-}:$# in
+start:2)
+    BINDIR=$(find_bindir)
+    RUN_USER=$(server_user)
+    start_server "$2"
+    ;;
+stop:2) stop_server "$2" ;;
+sql:3) run_sql "$2" "$3" ;;
+*) die "usage: $0 start|stop STATE_DIR, or $0 sql STATE_DIR SQL" ;;
 esac

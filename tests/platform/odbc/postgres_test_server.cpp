@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/framework/process.h"
 
@@ -14,8 +15,11 @@ namespace {
 
 const std::string kFixtureScript = VEXLOR_SOURCE_DIR "/tests/platform/odbc/postgres_fixture.sh";
 
-int RunFixtureScript(const std::string& command, const std::filesystem::path& stateDir) {
-    return RunProcessAndWait({"bash", kFixtureScript, command, stateDir.string()});
+int RunFixtureScript(const std::string& command, const std::filesystem::path& stateDir,
+                     const std::vector<std::string>& arguments = {}) {
+    std::vector<std::string> argv{"bash", kFixtureScript, command, stateDir.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return RunProcessAndWait(argv);
 }
 
 std::map<std::string, std::string> ReadServerEnv(const std::filesystem::path& stateDir) {
@@ -52,6 +56,12 @@ PostgresTestServer::~PostgresTestServer() {
     if (m_ownServer) {
         RunFixtureScript("stop", m_stateDir);
         std::filesystem::remove_all(m_stateDir);
+    }
+}
+
+void PostgresTestServer::RunAdminSql(const std::string& sql) const {
+    if (RunFixtureScript("sql", m_stateDir, {sql}) != 0) {
+        throw std::runtime_error("The PostgreSQL test server refused: " + sql);
     }
 }
 

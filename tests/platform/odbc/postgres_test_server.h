@@ -21,6 +21,9 @@ public:
     const std::string& Reader() const { return Value("READER"); }
     const std::string& Password() const { return Value("PASSWORD"); }
 
+    // Runs SQL (UTF-8) as the server's administrator in the test database; throws when it fails.
+    void RunAdminSql(const std::string& sql) const;
+
 private:
     const std::string& Value(const std::string& key) const;
 

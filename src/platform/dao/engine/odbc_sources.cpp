@@ -31,7 +31,8 @@ std::unique_ptr<DataSource> OpenOdbcDataSource(const std::string& connect) {
 std::shared_ptr<TableSource> OpenOdbcLinkedTable(const std::string& connect, const std::string& foreignName) {
     auto codePage = EngineCodePage();
     auto database = odbc::SharedConnection(connect);
-    const std::u16string quotedName = QuotedName(odbc::WideText(foreignName, *codePage), database->GetIdentifierQuoteChar());
+    const std::u16string quotedName =
+        QuotedName(odbc::WideText(foreignName, *codePage), database->GetIdentifierQuoteChar());
     return std::make_shared<odbc::OdbcTable>(std::move(database), foreignName, quotedName, std::move(codePage));
 }
 

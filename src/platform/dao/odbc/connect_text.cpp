@@ -12,8 +12,8 @@ char UpperAscii(char c) {
 }
 
 bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(), [](char l, char r) { return UpperAscii(l) == UpperAscii(r); });
+    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(),
+                                                     [](char l, char r) { return UpperAscii(l) == UpperAscii(r); });
 }
 
 std::string_view Trimmed(std::string_view text) {

@@ -10,7 +10,8 @@
 namespace dao::odbc {
 
 OdbcDataSource::OdbcDataSource(std::shared_ptr<const CDatabase> database, std::shared_ptr<const CodePage> codePage)
-    : m_database(std::move(database)), m_codePage(std::move(codePage)) {}
+    : m_database(std::move(database)), m_codePage(std::move(codePage)) {
+}
 
 std::shared_ptr<TableSource> OdbcDataSource::FindTable(const std::string& name) {
     const std::string key = FoldedText(name, *m_codePage);

@@ -29,7 +29,7 @@ private:
 
     std::shared_ptr<const CDatabase> m_database;
     std::shared_ptr<const CodePage> m_codePage;
-    std::optional<std::vector<OdbcTableName>> m_listedTables;     // asked once, when first needed
+    std::optional<std::vector<OdbcTableName>> m_listedTables;      // asked once, when first needed
     std::map<std::string, std::shared_ptr<TableSource>> m_tables;  // by folded name
 };
 

@@ -109,8 +109,9 @@ OdbcTable::OdbcTable(std::shared_ptr<const CDatabase> database, std::string name
 }
 
 std::unique_ptr<RowStream> OdbcTable::Scan(const std::vector<std::size_t>& columns) {
-    return AsEngineCall(
-        [&]() -> std::unique_ptr<RowStream> { return std::make_unique<OdbcRowStream>(m_database, m_sql, columns, m_codePage); });
+    return AsEngineCall([&]() -> std::unique_ptr<RowStream> {
+        return std::make_unique<OdbcRowStream>(m_database, m_sql, columns, m_codePage);
+    });
 }
 
 }  // namespace dao::odbc

@@ -1,0 +1,203 @@
+#include "platform/odbc/odbc_statement.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+
+#include "platform/odbc/odbc_connection.h"
+#include "platform/odbc/odbc_database.h"
+#include "platform/odbc/odbc_exception.h"
+#include "platform/odbc/odbc_text.h"
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "wide texts are UTF-16");
+
+namespace {
+
+constexpr SQLULEN kLongestText = 255;     // longer character columns are long texts, as Jet has it
+constexpr std::size_t kTextPiece = 4096;  // characters (or bytes) read per call
+
+SQLWCHAR* Wide(std::u16string& text) {
+    return reinterpret_cast<SQLWCHAR*>(text.data());
+}
+
+void SetStatementAttribute(const OdbcHandle& statement, SQLINTEGER attribute, SQLULEN value) {
+    statement.Check(SQLSetStmtAttr(statement.Get(), attribute, reinterpret_cast<SQLPOINTER>(value), 0));
+}
+
+OdbcColumnKind KindOf(SQLSMALLINT type, SQLULEN size) {
+    switch (type) {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+        return size > 0 && size <= kLongestText ? OdbcColumnKind::Text : OdbcColumnKind::LongText;
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR:
+        return OdbcColumnKind::LongText;
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+        return OdbcColumnKind::Integer;
+    case SQL_INTEGER:
+        return OdbcColumnKind::Long;
+    default:
+        return OdbcColumnKind::Other;
+    }
+}
+
+// The states with which drivers refuse to convert a column to a C type they do not support.
+bool IsTypeRefusal(const CDBException& error) {
+    if (error.m_diagnostics.empty()) {
+        return false;
+    }
+    const std::string& state = error.m_diagnostics.front().state;
+    return state == "07006" || state == "HY003" || state == "HYC00";
+}
+
+// Reads one character column piece by piece into text; false for Null.
+template <typename Character>
+bool ReadPieces(const OdbcHandle& statement, SQLUSMALLINT column, SQLSMALLINT cType,
+                std::basic_string<Character>& text) {
+    std::basic_string<Character> piece(kTextPiece, Character{});
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN result = SQLGetData(statement.Get(), column, cType, piece.data(),
+                                            static_cast<SQLLEN>(piece.size() * sizeof(Character)), &indicator);
+        if (result == SQL_NO_DATA) {
+            return true;
+        }
+        statement.Check(result);
+        if (indicator == SQL_NULL_DATA) {
+            return false;
+        }
+        // A cut piece fills all the room but its closing zero; the indicator then tells what was left.
+        const bool cut =
+            result == SQL_SUCCESS_WITH_INFO &&
+            (indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) >= piece.size() * sizeof(Character));
+        text.append(piece.data(), cut ? piece.size() - 1 : static_cast<std::size_t>(indicator) / sizeof(Character));
+        if (!cut) {
+            return true;
+        }
+    }
+}
+
+}  // namespace
+
+OdbcStatement::OdbcStatement(const CDatabase& database)
+    : m_handle(OdbcHandleType::Statement, &database.Connection().connection) {
+    SetStatementAttribute(m_handle, SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_FORWARD_ONLY);
+    SetStatementAttribute(m_handle, SQL_ATTR_CONCURRENCY, SQL_CONCUR_READ_ONLY);
+    SetStatementAttribute(m_handle, SQL_ATTR_QUERY_TIMEOUT, database.GetQueryTimeout());
+}
+
+void OdbcStatement::Prepare(const std::u16string& sql) {
+    std::u16string text = sql;
+    m_handle.Check(SQLPrepareW(m_handle.Get(), Wide(text), static_cast<SQLINTEGER>(text.size())));
+}
+
+void OdbcStatement::Execute() {
+    CloseResult();
+    m_handle.Check(SQLExecute(m_handle.Get()));
+    m_resultOpen = true;
+}
+
+void OdbcStatement::ListTables() {
+    CloseResult();
+    std::u16string types = u"TABLE,VIEW";
+    m_handle.Check(SQLTablesW(m_handle.Get(), nullptr, 0, nullptr, 0, nullptr, 0, Wide(types),
+                              static_cast<SQLSMALLINT>(types.size())));
+    m_resultOpen = true;
+}
+
+std::vector<OdbcColumn> OdbcStatement::DescribeColumns() const {
+    SQLSMALLINT count = 0;
+    m_handle.Check(SQLNumResultCols(m_handle.Get(), &count));
+    std::vector<OdbcColumn> columns;
+    for (SQLUSMALLINT number = 1; number <= count; ++number) {
+        std::u16string name(64, u'\0');
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        auto describe = [&] {
+            return SQLDescribeColW(m_handle.Get(), number, Wide(name), static_cast<SQLSMALLINT>(name.size()),
+                                   &nameLength, &type, &size, &digits, &nullable);
+        };
+        SQLRETURN result = describe();
+        if (SQL_SUCCEEDED(result) && static_cast<std::size_t>(nameLength) >= name.size()) {
+            name.assign(static_cast<std::size_t>(nameLength) + 1, u'\0');
+            result = describe();
+        }
+        m_handle.Check(result);
+        name.resize(std::min(static_cast<std::size_t>(nameLength), name.size()));
+        columns.push_back(OdbcColumn{std::move(name), KindOf(type, size)});
+    }
+    return columns;
+}
+
+bool OdbcStatement::Fetch() {
+    const SQLRETURN result = SQLFetch(m_handle.Get());
+    if (result == SQL_NO_DATA) {
+        return false;
+    }
+    m_handle.Check(result);
+    return true;
+}
+
+OdbcValue OdbcStatement::Read(std::size_t column, OdbcColumnKind kind) {
+    const auto number = static_cast<std::uint16_t>(column + 1);
+    switch (kind) {
+    case OdbcColumnKind::Integer:
+        return ReadInteger<std::int16_t>(number, SQL_C_SSHORT);
+    case OdbcColumnKind::Long:
+        return ReadInteger<std::int32_t>(number, SQL_C_SLONG);
+    case OdbcColumnKind::Text:
+    case OdbcColumnKind::LongText:
+    case OdbcColumnKind::Other:
+        break;
+    }
+    return m_wideText ? ReadText(number) : ReadNarrowText(number);
+}
+
+void OdbcStatement::CloseResult() {
+    if (m_resultOpen) {
+        m_handle.Check(SQLFreeStmt(m_handle.Get(), SQL_CLOSE));
+        m_resultOpen = false;
+    }
+}
+
+OdbcValue OdbcStatement::ReadText(std::uint16_t column) {
+    std::u16string text;
+    try {
+        if (!ReadPieces(m_handle, column, SQL_C_WCHAR, text)) {
+            return std::monostate{};
+        }
+    } catch (const CDBException& error) {
+        if (!text.empty() || !IsTypeRefusal(error)) {
+            throw;
+        }
+        m_wideText = false;
+        return ReadNarrowText(column);
+    }
+    return text;
+}
+
+OdbcValue OdbcStatement::ReadNarrowText(std::uint16_t column) {
+    std::string text;
+    if (!ReadPieces(m_handle, column, SQL_C_CHAR, text)) {
+        return std::monostate{};
+    }
+    return Utf16FromUtf8(text);
+}
+
+template <typename Integer>
+OdbcValue OdbcStatement::ReadInteger(std::uint16_t column, std::int16_t cType) {
+    Integer value = 0;
+    SQLLEN indicator = 0;
+    m_handle.Check(SQLGetData(m_handle.Get(), column, cType, &value, sizeof value, &indicator));
+    if (indicator == SQL_NULL_DATA) {
+        return std::monostate{};
+    }
+    return value;
+}
