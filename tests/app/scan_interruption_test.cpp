@@ -62,30 +62,33 @@ int ScannedTotal(const std::string& report) {
     return match.empty() ? -1 : std::stoi(match[1]);
 }
 
-TEST(ScanInterruption, CancelFinishesTheScriptInHandAndWritesTheAbortedBlock) {
+struct Interruption {
+    const char* name;
+    int signal;
+    bool aborted;  // whether the report gets the aborted block
+};
+
+class ScanInterruption : public ::testing::TestWithParam<Interruption> {};
+
+// Ctrl-C is the Cancel button: the script in hand is finished and the aborted block written. SIGTERM
+// is the quit request: the scan stops at the same point, without the aborted block.
+TEST_P(ScanInterruption, StopsAfterTheScriptInHandAndCompletesTheReport) {
     TemporaryDirectory dir;
-    const InterruptedScan scan = ScanAndSignalMidway(dir, SIGINT);
+    const InterruptedScan scan = ScanAndSignalMidway(dir, GetParam().signal);
     EXPECT_EQ(scan.exitCode, 0);
     const int scanned = ScannedTotal(scan.report);
     EXPECT_GT(scanned, 0);
     EXPECT_LT(scanned, kScripts);
     EXPECT_EQ(Count(scan.report, "\r\nScript 'S"), scanned) << "every scanned script was finished";
-    EXPECT_NE(scan.report.find("\r\n-------------------\r\n Execution aborted \r\n-------------------\r\n\r\n"
-                               "Total scripts scanned:"),
-              std::string::npos);
+    const bool aborted = scan.report.find("\r\n-------------------\r\n Execution aborted \r\n-------------------\r\n\r\n"
+                                          "Total scripts scanned:") != std::string::npos;
+    EXPECT_EQ(aborted, GetParam().aborted);
+    EXPECT_EQ(Count(scan.report, "Execution aborted"), GetParam().aborted ? 1 : 0);
     EXPECT_TRUE(scan.report.ends_with("You should review and correct the indicated script statements.\r\n"));
 }
 
-TEST(ScanInterruption, AQuitRequestStopsTheScanWithoutTheAbortedBlock) {
-    TemporaryDirectory dir;
-    const InterruptedScan scan = ScanAndSignalMidway(dir, SIGTERM);
-    EXPECT_EQ(scan.exitCode, 0);
-    const int scanned = ScannedTotal(scan.report);
-    EXPECT_GT(scanned, 0);
-    EXPECT_LT(scanned, kScripts);
-    EXPECT_EQ(Count(scan.report, "\r\nScript 'S"), scanned);
-    EXPECT_EQ(scan.report.find("Execution aborted"), std::string::npos);
-    EXPECT_TRUE(scan.report.ends_with("You should review and correct the indicated script statements.\r\n"));
-}
+INSTANTIATE_TEST_SUITE_P(Signals, ScanInterruption,
+                         ::testing::Values(Interruption{"Cancel", SIGINT, true}, Interruption{"Quit", SIGTERM, false}),
+                         [](const auto& interruption) { return std::string(interruption.param.name); });
 
 }  // namespace
