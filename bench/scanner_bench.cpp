@@ -1,5 +1,7 @@
 // Throughput of the script scanner over script texts held in memory.
 // Usage: bench_scanner [megabytes of script text, default 100]
+// On a busy machine count instructions as well, on a smaller text, and divide them by five times the
+// lines (five rounds): valgrind --tool=callgrind --toggle-collect='ScanScript*' bench_scanner 5
 
 #include <algorithm>
 #include <chrono>

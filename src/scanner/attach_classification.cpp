@@ -25,20 +25,13 @@ std::optional<std::string_view> ReadQuotedTarget(ScriptCursor& cursor) {
     if (cursor.IsAtEnd() || cursor.GetNextChar() != '"' || cursor.IsAtEnd()) {
         return std::nullopt;
     }
-    const std::string_view text = cursor.GetText();
-    const auto start = static_cast<std::size_t>(cursor.GetPosition());
-    do {
-        const char ch = cursor.GetNextChar();
-        if (ch == '"') {
-            return text.substr(start, static_cast<std::size_t>(cursor.GetMark()) - start);
-        }
-        if (ch == '\n') {
-            break;
-        }
-    } while (!cursor.IsAtEnd());
+    const std::string_view target = cursor.ReadUntil('"');
     // Not closed on its line: leave the line end, or the text's last character, to the caller.
-    cursor.PutBack();
-    return std::nullopt;
+    if (cursor.IsAtEnd() || cursor.GetNextChar() != '"') {
+        cursor.PutBack();
+        return std::nullopt;
+    }
+    return target;
 }
 
 bool NamesRawExplorer(std::string_view target) {

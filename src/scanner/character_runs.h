@@ -20,6 +20,8 @@ inline std::size_t FindEndOfBlanks(std::string_view text, std::size_t from);
 inline std::size_t FindEndOfIdentifier(std::string_view text, std::size_t from);
 // The index of the next CR or LF.
 inline std::size_t FindLineEnd(std::string_view text, std::size_t from);
+// The index of the next delimiter, CR or LF.
+inline std::size_t FindDelimiterOrLineEnd(std::string_view text, std::size_t from, char delimiter);
 
 namespace character_runs_detail {
 
@@ -40,10 +42,12 @@ inline __m128i BytesEqual(__m128i block, char ch) {
     return _mm_cmpeq_epi8(block, _mm_set1_epi8(ch));
 }
 
-// Bytes from first to last; bytes above 127 compare as negative and never fall in the range.
+// Bytes from first to last: shifted so that first becomes 0, they are those that a saturating
+// subtraction of last - first turns into 0.
 inline __m128i BytesInRange(__m128i block, char first, char last) {
-    return _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(static_cast<char>(first - 1))),
-                         _mm_cmplt_epi8(block, _mm_set1_epi8(static_cast<char>(last + 1))));
+    const __m128i shifted = _mm_sub_epi8(block, _mm_set1_epi8(first));
+    const __m128i beyondLast = _mm_subs_epu8(shifted, _mm_set1_epi8(static_cast<char>(last - first)));
+    return _mm_cmpeq_epi8(beyondLast, _mm_setzero_si128());
 }
 
 #endif
@@ -54,7 +58,7 @@ struct BlankRun {
     static bool Contains(char ch) { return IsBlank(ch); }
 #if defined(__SSE2__)
     static constexpr std::size_t kStepSize = kBlockSize;
-    static std::uint64_t StopBits(const char* step) {
+    static std::uint32_t StopBits(const char* step) {
         const __m128i block = LoadBlock(step);
         return ~BitsOf(_mm_or_si128(BytesEqual(block, ' '), BytesEqual(block, '\t'))) & 0xFFFF;
     }
@@ -65,8 +69,9 @@ struct IdentifierRun {
     static bool Contains(char ch) { return IsIdentifierChar(ch); }
 #if defined(__SSE2__)
     static constexpr std::size_t kStepSize = kBlockSize;
-    static std::uint64_t StopBits(const char* step) {
+    static std::uint32_t StopBits(const char* step) {
         const __m128i block = LoadBlock(step);
+        // Setting bit 5 turns A-Z into a-z and no other byte into a letter.
         const __m128i letters = BytesInRange(_mm_or_si128(block, _mm_set1_epi8(0x20)), 'a', 'z');
         const __m128i digits = BytesInRange(block, '0', '9');
         return ~BitsOf(_mm_or_si128(_mm_or_si128(letters, digits), BytesEqual(block, '_'))) & 0xFFFF;
@@ -80,28 +85,43 @@ struct LineRun {
     static bool Contains(char ch) { return !IsLineEndChar(ch); }
 #if defined(__SSE2__)
     static constexpr std::size_t kStepSize = 2 * kBlockSize;
-    static std::uint64_t LineEndBits(const char* characters) {
+    static std::uint32_t LineEndBits(const char* characters) {
         const __m128i block = LoadBlock(characters);
         return BitsOf(_mm_or_si128(BytesEqual(block, '\r'), BytesEqual(block, '\n')));
     }
-    static std::uint64_t StopBits(const char* step) {
+    static std::uint32_t StopBits(const char* step) {
         return LineEndBits(step) | LineEndBits(step + kBlockSize) << 16;
+    }
+#endif
+};
+
+// Quoted texts are short and seldom searched: one block per step.
+struct DelimitedRun {
+    char delimiter;
+    bool Contains(char ch) const { return ch != delimiter && !IsLineEndChar(ch); }
+#if defined(__SSE2__)
+    static constexpr std::size_t kStepSize = kBlockSize;
+    std::uint32_t StopBits(const char* step) const {
+        const __m128i block = LoadBlock(step);
+        return BitsOf(_mm_or_si128(BytesEqual(block, delimiter),
+                                   _mm_or_si128(BytesEqual(block, '\r'), BytesEqual(block, '\n'))));
     }
 #endif
 };
 
 // Step by step while whole steps remain, then, near the end of the text, character by character.
 template <typename Run>
-inline std::size_t FindRunEnd(std::string_view text, std::size_t index) {
+inline std::size_t FindRunEnd(std::string_view text, std::size_t index, const Run& run = {}) {
 #if defined(__SSE2__)
+    static_assert(Run::kStepSize <= 32, "the stop bits of a step fit 32 bits");
     for (; text.size() - index >= Run::kStepSize; index += Run::kStepSize) {
-        const std::uint64_t stops = Run::StopBits(text.data() + index);
+        const std::uint32_t stops = run.StopBits(text.data() + index);
         if (stops != 0) {
-            return index + static_cast<std::size_t>(std::countr_zero(stops));
+            return index + static_cast<unsigned>(std::countr_zero(stops));
         }
     }
 #endif
-    while (index < text.size() && Run::Contains(text[index])) {
+    while (index < text.size() && run.Contains(text[index])) {
         ++index;
     }
     return index;
@@ -119,4 +139,8 @@ inline std::size_t FindEndOfIdentifier(std::string_view text, std::size_t from) 
 
 inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
     return character_runs_detail::FindRunEnd<character_runs_detail::LineRun>(text, from);
+}
+
+inline std::size_t FindDelimiterOrLineEnd(std::string_view text, std::size_t from, char delimiter) {
+    return character_runs_detail::FindRunEnd(text, from, character_runs_detail::DelimitedRun{delimiter});
 }

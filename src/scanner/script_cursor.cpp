@@ -6,6 +6,10 @@ void ScriptCursor::ThrowTextTooLong() {
     throw std::length_error("script text too long for a cursor");
 }
 
+void ScriptCursor::ThrowBookmarkOutsideText() {
+    throw std::out_of_range("script cursor bookmark outside its text");
+}
+
 void ScriptCursor::ThrowReadAtEnd() {
     throw std::out_of_range("script cursor read at the end of the text");
 }

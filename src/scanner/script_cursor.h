@@ -10,19 +10,33 @@
 
 // A position in the source text of one script, read one character at a time. The four line-end
 // forms CR LF, LF CR, CR and LF are folded into one line feed, the line number follows the
-// position, and one character can be put back. The cursor views the text without owning it:
-// copies share the characters, so copying never copies the script, and the text must outlive
-// every cursor on it.
+// position, and one character can be put back. The operations that pass a run of characters leave
+// the cursor, mark included, as reading the run character by character and putting back the one
+// that ends it would; so at the end of the text PutBack undoes the run's last character. The cursor
+// views the text without owning it: copies share the characters, so copying never copies the script,
+// and the text must outlive every cursor on it.
 class ScriptCursor {
 public:
+    // Where a cursor stands, without its text: kept where a cursor is wanted again only now and then.
+    struct Bookmark {
+        std::int32_t position = 0;
+        std::int32_t lineNumber = 1;
+    };
+
     // A placeholder on the empty text, to be overwritten by assignment before it is read.
     ScriptCursor() = default;
     // Stands before the first character of the text, on line 1. Texts above 2^31-1 bytes are refused.
     explicit ScriptCursor(std::string_view text);
+    // Stands where the bookmark was taken on the same text, with no read to undo.
+    ScriptCursor(std::string_view text, Bookmark bookmark);
     // A temporary string would die before the cursor that views it.
     explicit ScriptCursor(std::string&& text) = delete;
+    ScriptCursor(std::string&& text, Bookmark bookmark) = delete;
 
     [[nodiscard]] bool IsAtEnd() const noexcept;
+    // The character in front of the cursor as stored (a CR or LF as it is), without reading it.
+    // Peeking at the end throws.
+    [[nodiscard]] char PeekChar() const;
     // Reads one character, or one whole line end returned as '\n'. Reading at the end throws.
     char GetNextChar();
     // Undoes the GetNextChar just made, line number included. Throws when nothing can be undone.
@@ -32,6 +46,9 @@ public:
     // Reads letters, digits and underscores; stops in front of the first other character.
     // The result views the script text.
     std::string_view ReadIdentifier() noexcept;
+    // Reads up to the delimiter or a line end, whichever comes first, and stops in front of it.
+    // The result views the script text.
+    std::string_view ReadUntil(char delimiter) noexcept;
     // Passes over the rest of the current line and its line end.
     void SkipLine() noexcept;
     // Like SkipLine, returning the characters passed over without the line end; views the script text.
@@ -42,9 +59,11 @@ public:
     // Where the most recent read began; -1 before the first one.
     [[nodiscard]] std::int32_t GetMark() const noexcept { return m_nMark; }
     [[nodiscard]] std::int32_t GetLineNumber() const noexcept { return m_nLine; }
+    [[nodiscard]] Bookmark GetBookmark() const noexcept { return {m_nPos, m_nLine}; }
 
 private:
     [[noreturn]] static void ThrowTextTooLong();
+    [[noreturn]] static void ThrowBookmarkOutsideText();
     [[noreturn]] static void ThrowReadAtEnd();
     [[noreturn]] static void ThrowPutBackWithoutRead();
     [[nodiscard]] char CharAt(std::int32_t index) const noexcept;
@@ -67,6 +86,14 @@ inline ScriptCursor::ScriptCursor(std::string_view text) : m_strText(text) {
     }
 }
 
+inline ScriptCursor::ScriptCursor(std::string_view text, Bookmark bookmark) : ScriptCursor(text) {
+    if (bookmark.position < 0 || bookmark.position > GetLength() || bookmark.lineNumber < 1) {
+        ThrowBookmarkOutsideText();
+    }
+    m_nPos = bookmark.position;
+    m_nLine = bookmark.lineNumber;
+}
+
 inline char ScriptCursor::CharAt(std::int32_t index) const noexcept {
     return m_strText[static_cast<std::size_t>(index)];
 }
@@ -77,6 +104,13 @@ inline std::int32_t ScriptCursor::GetLength() const noexcept {
 
 inline bool ScriptCursor::IsAtEnd() const noexcept {
     return m_nPos >= GetLength();
+}
+
+inline char ScriptCursor::PeekChar() const {
+    if (IsAtEnd()) {
+        ThrowReadAtEnd();
+    }
+    return CharAt(m_nPos);
 }
 
 inline char ScriptCursor::GetNextChar() {
@@ -93,7 +127,8 @@ inline char ScriptCursor::GetNextChar() {
 }
 
 inline void ScriptCursor::CompleteLineEnd(char first) noexcept {
-    const char partner = first == '\r' ? '\n' : '\r';
+    // The partner of CR is LF and that of LF is CR: they differ in the bits of CR ^ LF.
+    const char partner = static_cast<char>(first ^ ('\r' ^ '\n'));
     if (!IsAtEnd() && CharAt(m_nPos) == partner) {
         ++m_nPos;
     }
@@ -127,6 +162,10 @@ inline void ScriptCursor::SkipBlanks() noexcept {
 
 inline std::string_view ScriptCursor::ReadIdentifier() noexcept {
     return PassRun(FindEndOfIdentifier(m_strText, static_cast<std::size_t>(m_nPos)));
+}
+
+inline std::string_view ScriptCursor::ReadUntil(char delimiter) noexcept {
+    return PassRun(FindDelimiterOrLineEnd(m_strText, static_cast<std::size_t>(m_nPos), delimiter));
 }
 
 inline std::string_view ScriptCursor::ReadRestOfLine() noexcept {

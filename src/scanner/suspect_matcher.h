@@ -1,26 +1,20 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
 #include <string_view>
+#include <vector>
 
 // Tells whether a statement keyword is named in a suspect list: tab + upper-cased keyword + tab must
-// occur in the list. Keywords whose length no name in the list has are turned away without a search.
+// occur in the list. A keyword holds no tab, so such a match lies wholly between two neighbouring tabs:
+// the keyword, upper-cased, equals one of the names between them.
 class SuspectMatcher {
 public:
     // The list is viewed, not copied; it must not change while the matcher is in use.
     explicit SuspectMatcher(std::string_view suspectList);
 
-    bool Matches(std::string_view keyword) {
-        // A keyword holds no tab, so a match lies wholly between two neighbouring tabs of the list.
-        return (m_nNameLengths & LengthBit(keyword.size())) != 0 && SearchFramed(keyword);
-    }
+    [[nodiscard]] bool Matches(std::string_view keyword) const;
+    // Each text between two neighbouring tabs, in list order.
+    [[nodiscard]] const std::vector<std::string_view>& GetNames() const { return m_names; }
 
 private:
-    static std::uint64_t LengthBit(std::size_t length) { return std::uint64_t{1} << (length < 63 ? length : 63); }
-    bool SearchFramed(std::string_view keyword);
-
-    std::string_view m_strList;
-    std::uint64_t m_nNameLengths = 0;  // bit n: some name between two tabs has n characters (63: 63 or more)
-    std::string m_strFramed;           // reused for tab + keyword + tab
+    std::vector<std::string_view> m_names;
 };

@@ -33,10 +33,15 @@ std::size_t StepwiseLineEnd(std::string_view text, std::size_t from) {
     return StepwiseRunEnd(text, from, [](char ch) { return ch != '\r' && ch != '\n'; });
 }
 
+std::size_t StepwiseQuoteOrLineEnd(std::string_view text, std::size_t from) {
+    return StepwiseRunEnd(text, from, [](char ch) { return ch != '"' && ch != '\r' && ch != '\n'; });
+}
+
 void ExpectRunEndsAgree(std::string_view text, std::size_t from) {
     EXPECT_EQ(FindEndOfBlanks(text, from), StepwiseEndOfBlanks(text, from)) << "blanks from " << from;
     EXPECT_EQ(FindEndOfIdentifier(text, from), StepwiseEndOfIdentifier(text, from)) << "identifier from " << from;
     EXPECT_EQ(FindLineEnd(text, from), StepwiseLineEnd(text, from)) << "line end from " << from;
+    EXPECT_EQ(FindDelimiterOrLineEnd(text, from, '"'), StepwiseQuoteOrLineEnd(text, from)) << "quote from " << from;
 }
 
 TEST(CharacterRunsTest, EndsRunsAtEveryDistanceFromTheStart) {
@@ -49,6 +54,7 @@ TEST(CharacterRunsTest, EndsRunsAtEveryDistanceFromTheStart) {
             ExpectRunEndsAgree(std::string(runLength, 'q') + "(" + after, 0);
             ExpectRunEndsAgree(std::string(runLength, 'q') + "\r" + after, 0);
             ExpectRunEndsAgree(std::string(runLength, 'q') + "\n" + after, 0);
+            ExpectRunEndsAgree(std::string(runLength, 'q') + "\"" + after, 0);
             ExpectRunEndsAgree(std::string(runLength, '\t'), 0);
         }
     }
@@ -69,6 +75,9 @@ TEST(CharacterRunsTest, ClassifiesEveryByteValue) {
             identifier += std::string(70, ' ');
             ExpectRunEndsAgree(identifier, 0);
         }
+        // Near the end of the text, where the characters are classified one by one.
+        ExpectRunEndsAgree(std::string(" a") + ch + "_", 0);
+        ExpectRunEndsAgree(std::string(" a") + ch + "_", 1);
     }
 }
 

@@ -154,13 +154,15 @@ private:
         "; Attach \"~IE4.EXE~\"",
         "_Combo = ComboBox (3)",
         "A_very_long_identifier_name_beyond_sixteen = ComboBox(4)",
+        "a_very_long_identifier_name_beyond_sixteen(5)",
         "Attach \"~IE4.EXE~\" : ComboBox(5)",
         "Button \xE9t\xE9",
         "X"};
     inline static const std::vector<std::string> kTails = {"", "", " ", "  ' note", "\t(1, 2)", " = 5"};
     inline static const std::vector<std::string> kLineEnds = {"\r\n", "\n", "\r", "\n\r", "\r\n\r\n", "\r\r"};
-    inline static const std::vector<std::string> kSuspectLists = {kDefaultSuspectList, "\tATTACH\tCOMBOBOX\t",
-                                                                  "\tWINDOW\tBUTTON\t", "\tV\tX\tIF\t", "\tLISTBOX\t"};
+    inline static const std::vector<std::string> kSuspectLists = {
+        kDefaultSuspectList, "\tATTACH\tCOMBOBOX\t", "\tWINDOW\tBUTTON\t", "\tV\tX\tIF\t", "\tLISTBOX\t",
+        "\tA_VERY_LONG_IDENTIFIER_NAME_BEYOND_SIXTEEN\tCOMBOBOX\t"};
 
     std::mt19937 m_random;
 };

@@ -108,6 +108,43 @@ TEST(ScriptCursorTest, RefusesReadAtEndAndPutBackWithoutRead) {
     EXPECT_EQ(cursor.GetPosition(), 0);
 }
 
+TEST(ScriptCursorTest, PeeksAtTheStoredCharacterWithoutReadingIt) {
+    const std::string text = "\r\nA";
+    ScriptCursor cursor(text);
+    EXPECT_EQ(cursor.PeekChar(), '\r') << "a line end is not folded";
+    EXPECT_EQ(StateOf(cursor), (CursorState{0, -1, 1}));
+    cursor.GetNextChar();
+    EXPECT_EQ(cursor.PeekChar(), 'A');
+    cursor.GetNextChar();
+    EXPECT_THROW(static_cast<void>(cursor.PeekChar()), std::out_of_range);
+}
+
+TEST(ScriptCursorTest, BookmarksPlaceACursorWhereTheyWereTaken) {
+    const std::string text = "ab\r\ncd\n\ref\rg";
+    ScriptCursor walker(text);
+    while (true) {
+        SCOPED_TRACE(::testing::Message() << "at " << walker.GetPosition());
+        ScriptCursor placed(text, walker.GetBookmark());
+        EXPECT_EQ(placed.GetPosition(), walker.GetPosition());
+        EXPECT_EQ(placed.GetLineNumber(), walker.GetLineNumber());
+        EXPECT_EQ(placed.GetMark(), -1) << "nothing to put back";
+        EXPECT_THROW(placed.PutBack(), std::logic_error);
+        ScriptCursor copy = walker;
+        EXPECT_EQ(placed.ReadRestOfLine(), copy.ReadRestOfLine());
+        EXPECT_EQ(placed.GetLineNumber(), copy.GetLineNumber());
+        if (walker.IsAtEnd()) {
+            break;
+        }
+        walker.GetNextChar();
+    }
+
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (const ScriptCursor::Bookmark outside : {ScriptCursor::Bookmark{-1, 1}, ScriptCursor::Bookmark{length + 1, 1},
+                                                 ScriptCursor::Bookmark{0, 0}}) {
+        EXPECT_THROW(ScriptCursor(text, outside), std::out_of_range);
+    }
+}
+
 TEST(ScriptCursorTest, CopiesShareTheTextAndMoveIndependently) {
     const std::string text = "ab\ncd";
     ScriptCursor original(text);
@@ -176,6 +213,36 @@ TEST(ScriptCursorTest, SkipBlanksPassesSpacesAndTabsOnly) {
     }
 }
 
+TEST(ScriptCursorTest, ReadUntilStopsInFrontOfTheDelimiterOrALineEnd) {
+    const std::vector<StopCase> cases = {
+        {"delimiter", "Browser\" x", "Browser", "\" x", 1},
+        {"delimiter first", "\"x", "", "\"x", 1},
+        {"CR first", "Bro\r\nwser\"", "Bro", "\r\nwser\"", 1},
+        {"LF first", "Bro\nwser\"", "Bro", "\nwser\"", 1},
+        {"longer than a block", std::string(40, '~') + "\"", std::string(40, '~'), "\"", 1},
+        {"to the end", "Browser", "Browser", "", 1},
+        {"at the end already", "", "", "", 1},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptCursor cursor(c.text);
+        EXPECT_EQ(cursor.ReadUntil('"'), c.expectedResult);
+        EXPECT_EQ(RestOf(cursor), c.expectedRest);
+        EXPECT_EQ(cursor.GetLineNumber(), c.expectedLine);
+    }
+}
+
+TEST(ScriptCursorTest, PutBackAfterARunThatEndsTheTextUndoesItsLastCharacter) {
+    const std::string text = "x Browser";
+    ScriptCursor cursor(text);
+    cursor.GetNextChar();
+    cursor.SkipBlanks();
+    EXPECT_EQ(cursor.ReadUntil('"'), "Browser");
+    ASSERT_TRUE(cursor.IsAtEnd());
+    cursor.PutBack();
+    EXPECT_EQ(RestOf(cursor), "r");
+}
+
 TEST(ScriptCursorTest, SkipLinePassesTheLineAndOneLineEnd) {
     const std::vector<StopCase> cases = {
         {"CR LF", "If x\r\nNext", "If x", "Next", 2},
@@ -231,6 +298,10 @@ TEST(ScriptCursorTest, PassingOperationsEndWhereCharacterReadsWould) {
         fast = stepwise = start;
         EXPECT_EQ(fast.ReadIdentifier(), StepwiseReadIdentifier(stepwise));
         EXPECT_EQ(StateOf(fast), StateOf(stepwise)) << "ReadIdentifier";
+
+        fast = stepwise = start;
+        EXPECT_EQ(fast.ReadUntil('"'), StepwiseReadUntil(stepwise, '"'));
+        EXPECT_EQ(StateOf(fast), StateOf(stepwise)) << "ReadUntil";
 
         fast = stepwise = start;
         fast.SkipLine();

@@ -38,6 +38,19 @@ inline std::string StepwiseReadIdentifier(ScriptCursor& cursor) {
     return result;
 }
 
+inline std::string StepwiseReadUntil(ScriptCursor& cursor, char delimiter) {
+    std::string result;
+    while (!cursor.IsAtEnd()) {
+        const char ch = cursor.GetNextChar();
+        if (ch == delimiter || ch == '\n') {
+            cursor.PutBack();
+            break;
+        }
+        result += ch;
+    }
+    return result;
+}
+
 inline void StepwiseSkipLine(ScriptCursor& cursor) {
     while (!cursor.IsAtEnd()) {
         if (cursor.GetNextChar() == '\n') {
