@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kPipeCapacity = 65536;
+constexpr int kReadChunk = 65536;
 constexpr auto kFillLimit = std::chrono::seconds(60);
 
 }  // namespace
@@ -21,16 +21,18 @@ std::string ReadReportAfterThePipeFills(const std::string& fifo, const std::func
     if (fd < 0) {
         throw std::runtime_error("cannot open the FIFO " + fifo);
     }
+    // The pipe holds what the system gives it (usually 64 KiB, less under a tight per-user limit).
+    const int capacity = fcntl(fd, F_GETPIPE_SZ);
     const auto deadline = std::chrono::steady_clock::now() + kFillLimit;
     int available = 0;
     while (std::chrono::steady_clock::now() < deadline && ioctl(fd, FIONREAD, &available) == 0 &&
-           available < kPipeCapacity) {
+           available < capacity) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     onFull();
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string report;
-    char buffer[kPipeCapacity];
+    char buffer[kReadChunk];
     for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
         if (n > 0) {
             report.append(buffer, static_cast<std::size_t>(n));
