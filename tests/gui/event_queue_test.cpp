@@ -68,10 +68,12 @@ TEST_F(EventQueueTest, TheDialogsPumpMeetingTheQuitRequestFailsAndLeavesItPosted
     EXPECT_FALSE(dialog.PumpMessages());
 }
 
-TEST_F(EventQueueTest, SigtermIsAQuitRequestAndDoesNotEndTheProcess) {
-    Settle();
-    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
-    EXPECT_TRUE(PumpUntilQuit(Desktop(), kQuitTimeout));
+TEST_F(EventQueueTest, SigtermAndSighupAreQuitRequestsAndDoNotEndTheProcess) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        Settle();
+        ASSERT_EQ(kill(getpid(), signal), 0);
+        EXPECT_TRUE(PumpUntilQuit(Desktop(), kQuitTimeout)) << "signal " << signal;
+    }
 }
 
 TEST_F(EventQueueTest, SigtermEndsAnOpenBoxAndStaysPendingForTheRun) {

@@ -17,11 +17,14 @@ gboolean OnTerminateSignal(gpointer request) {
 
 }  // namespace
 
-QuitRequest::QuitRequest() : m_signalWatch(g_unix_signal_add(SIGTERM, OnTerminateSignal, this)) {
+QuitRequest::QuitRequest()
+    : m_terminateWatch(g_unix_signal_add(SIGTERM, OnTerminateSignal, this)),
+      m_hangUpWatch(g_unix_signal_add(SIGHUP, OnTerminateSignal, this)) {
 }
 
 QuitRequest::~QuitRequest() {
-    g_source_remove(m_signalWatch);
+    g_source_remove(m_hangUpWatch);
+    g_source_remove(m_terminateWatch);
 }
 
 void QuitRequest::Post() {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-// The quit request of the desktop front end. It is posted by PostQuitMessage, by SIGTERM (watched
-// for the life of the object; the signal wakes the toolkit and is posted when the toolkit's queue is
+// The quit request of the desktop front end. It is posted by PostQuitMessage, by SIGTERM or SIGHUP
+// (watched for the life of the object; the signal wakes the toolkit and is posted when the toolkit's queue is
 // served) and by the end of the desktop session; it stays pending until taken.
 class QuitRequest {
 public:
@@ -22,6 +22,7 @@ public:
 
 private:
     bool m_pending = false;
-    unsigned m_signalWatch;
+    unsigned m_terminateWatch;
+    unsigned m_hangUpWatch;
     std::function<void()> m_onPosted;
 };
