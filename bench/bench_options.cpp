@@ -24,8 +24,7 @@ Options ParseOptions(int argc, char** argv, const char* program) {
         } else if (option == "--keep" && i + 1 < argc) {
             options.keep = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--scripts N] [--size BYTES] [--jet3] [--runs N] [--keep FILE]\n",
-                         program);
+            std::fprintf(stderr, "usage: %s [--scripts N] [--size BYTES] [--jet3] [--runs N] [--keep FILE]\n", program);
             std::exit(2);
         }
     }

@@ -36,18 +36,19 @@ mkmdb::Database LargeScriptsDatabase(mkmdb::JetVersion version, int scripts, std
     using mkmdb::ColumnType;
     mkmdb::Database database;
     database.version = version;
-    mkmdb::Table scriptTable{"ZV_SCRIPT", {{"ZV_NAME", ColumnType::Text, 64}, {"CURRENT_VERSION", ColumnType::Long}}, {}};
-    mkmdb::Table sources{"ZV_SCRIPT_SOURCE",
-                         {{"ZV_NAME", ColumnType::Text, 64},
-                          {"ZV_VERSION", ColumnType::Long},
-                          {"SOURCE_CODE", ColumnType::Memo}},
-                         {}};
+    mkmdb::Table scriptTable{
+        "ZV_SCRIPT", {{"ZV_NAME", ColumnType::Text, 64}, {"CURRENT_VERSION", ColumnType::Long}}, {}};
+    mkmdb::Table sources{
+        "ZV_SCRIPT_SOURCE",
+        {{"ZV_NAME", ColumnType::Text, 64}, {"ZV_VERSION", ColumnType::Long}, {"SOURCE_CODE", ColumnType::Memo}},
+        {}};
     for (int i = 0; i < scripts; ++i) {
         const std::string name = "Script " + std::to_string((static_cast<long long>(i) * 7919) % scripts);
         scriptTable.rows.push_back({name, 1});
         sources.rows.push_back({name, 1, ScriptSource(i, size)});
     }
-    mkmdb::Table aliases{"ZV_MAP_ATTACH_ALIAS", {{"ATTACH_NAME", ColumnType::Text}, {"MODULE", ColumnType::Text}},
+    mkmdb::Table aliases{"ZV_MAP_ATTACH_ALIAS",
+                         {{"ATTACH_NAME", ColumnType::Text}, {"MODULE", ColumnType::Text}},
                          {{std::string("Browser"), std::string("IEXPLORE.EXE")}}};
     mkmdb::Table system{"ZV_DTLSYSTEM",
                         {{"CS", ColumnType::Long},

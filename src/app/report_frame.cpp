@@ -52,7 +52,8 @@ void WriteTotalsAndVerdict(TextOutput& report, const ScanCounterSet& counters) {
     report.WriteString(TotalLine("Raw Attach IE4 statements found:    ", counters.RawAttaches));
     report.WriteString(TotalLine("Suspect other statements found:     ", counters.SuspectOthers));
     report.WriteString("\n");
-    report.WriteString(counters.ScriptsWithSuspectAttach == 0
-                           ? "The program found no Attach statements that need special attention for Internet Explorer 4.\n"
-                           : "You should review and correct the indicated script statements.\n");
+    report.WriteString(
+        counters.ScriptsWithSuspectAttach == 0
+            ? "The program found no Attach statements that need special attention for Internet Explorer 4.\n"
+            : "You should review and correct the indicated script statements.\n");
 }

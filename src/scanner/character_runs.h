@@ -103,8 +103,8 @@ struct DelimitedRun {
     static constexpr std::size_t kStepSize = kBlockSize;
     std::uint32_t StopBits(const char* step) const {
         const __m128i block = LoadBlock(step);
-        return BitsOf(_mm_or_si128(BytesEqual(block, delimiter),
-                                   _mm_or_si128(BytesEqual(block, '\r'), BytesEqual(block, '\n'))));
+        return BitsOf(
+            _mm_or_si128(BytesEqual(block, delimiter), _mm_or_si128(BytesEqual(block, '\r'), BytesEqual(block, '\n'))));
     }
 #endif
 };

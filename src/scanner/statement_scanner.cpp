@@ -45,13 +45,8 @@ std::string_view ApplyAssignmentLookAhead(ScriptCursor& mainCursor, std::string_
 // statements are remembered by bookmark and get a cursor only when a finding line is written for them.
 class ScriptScan {
 public:
-    ScriptScan(const std::string& name, std::string_view source, TextOutput& report,
-               AttachAliasLookup& aliasQuery)
-        : m_strName(name),
-          m_strSource(source),
-          m_report(report),
-          m_aliasQuery(aliasQuery),
-          m_suspects(SuspectList) {
+    ScriptScan(const std::string& name, std::string_view source, TextOutput& report, AttachAliasLookup& aliasQuery)
+        : m_strName(name), m_strSource(source), m_report(report), m_aliasQuery(aliasQuery), m_suspects(SuspectList) {
         m_keywords.Add(kAttachKeyword);
         for (const std::string_view suspectName : m_suspects.GetNames()) {
             m_keywords.Add(suspectName);

@@ -17,6 +17,5 @@ SuspectMatcher::SuspectMatcher(std::string_view suspectList) {
 }
 
 bool SuspectMatcher::Matches(std::string_view keyword) const {
-    return std::ranges::any_of(m_names,
-                               [keyword](std::string_view name) { return EqualsUpperCased(keyword, name); });
+    return std::ranges::any_of(m_names, [keyword](std::string_view name) { return EqualsUpperCased(keyword, name); });
 }

@@ -24,8 +24,8 @@ void CScanProgressDlg::SetStatusText(const std::string& text) {
 }
 
 void CScanProgressDlg::SetProgressRange(int lower, int upper, int step) {
-    const unsigned long bounds = (static_cast<unsigned long>(lower) & 0xFFFFu) |
-                                 ((static_cast<unsigned long>(upper) & 0xFFFFu) << 16);
+    const unsigned long bounds =
+        (static_cast<unsigned long>(lower) & 0xFFFFu) | ((static_cast<unsigned long>(upper) & 0xFFFFu) << 16);
     m_ctlProgress.SendMessage(PBM_SETRANGE, 0, bounds);
     m_ctlProgress.SendMessage(PBM_SETSTEP, static_cast<unsigned long>(step), 0);
 }

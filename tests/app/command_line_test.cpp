@@ -34,16 +34,13 @@ TEST_P(ValidCommandLine, GivesTheValues) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, ValidCommandLine,
     ::testing::Values(
-        ValidCase{{}, "", "", ""},
-        ValidCase{{"-a", "X.mdb", "-r", "out.txt"}, "X.mdb", "out.txt", ""},
+        ValidCase{{}, "", "", ""}, ValidCase{{"-a", "X.mdb", "-r", "out.txt"}, "X.mdb", "out.txt", ""},
         ValidCase{{"-aX.mdb", "-rout.txt"}, "X.mdb", "out.txt", ""},
-        ValidCase{{"/a", "X.mdb", "-A", "Y.mdb"}, "Y.mdb", "", ""},
-        ValidCase{{"/AX.mdb"}, "X.mdb", "", ""},
+        ValidCase{{"/a", "X.mdb", "-A", "Y.mdb"}, "Y.mdb", "", ""}, ValidCase{{"/AX.mdb"}, "X.mdb", "", ""},
         ValidCase{{"-k", "combobox", "-kListView"}, "", "", "\tCOMBOBOX\tLISTVIEW"},
         ValidCase{{"-K", "Edit", "/k", "listview"}, "", "", "\tEDIT\tLISTVIEW"},
         ValidCase{{"-a", "x.mdb", "-a", "y.mdb"}, "y.mdb", "", ""},
-        ValidCase{{"-ax.mdb", "-a", "y.mdb"}, "y.mdb", "", ""},
-        ValidCase{{"-a", ""}, "", "", ""},
+        ValidCase{{"-ax.mdb", "-a", "y.mdb"}, "y.mdb", "", ""}, ValidCase{{"-a", ""}, "", "", ""},
         ValidCase{{"-report.txt"}, "", "eport.txt", ""},
         // Absolute paths: a slash where a value is expected is that value.
         ValidCase{{"-a", "/data/trelvo.mdb", "-r", "/tmp/report.txt"}, "/data/trelvo.mdb", "/tmp/report.txt", ""},
@@ -57,15 +54,16 @@ TEST_P(InvalidCommandLine, ShowsTheUsageAndExitsWithOne) {
     EXPECT_EXIT(Parse(parameters), ::testing::ExitedWithCode(1), "Syntax:\n  Vexlor  -a \\{MDB-file\\}");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLine, InvalidCommandLine,
-    ::testing::Values(std::vector<std::string>{"x.mdb"}, std::vector<std::string>{"-a", "-r", "out.txt"},
-                      std::vector<std::string>{"-a"}, std::vector<std::string>{"-r", "x", "-k"},
-                      std::vector<std::string>{"-x"}, std::vector<std::string>{"-"},
-                      std::vector<std::string>{"/"}, std::vector<std::string>{"-ax.mdb", "-ay.mdb"},
-                      std::vector<std::string>{"-a", "x.mdb", "-ay.mdb"},
-                      std::vector<std::string>{"-rx", "-ry"}, std::vector<std::string>{"-k", ""},
-                      std::vector<std::string>{"-a", "-"}, std::vector<std::string>{"/x"}));
+INSTANTIATE_TEST_SUITE_P(CommandLine, InvalidCommandLine,
+                         ::testing::Values(std::vector<std::string>{"x.mdb"},
+                                           std::vector<std::string>{"-a", "-r", "out.txt"},
+                                           std::vector<std::string>{"-a"}, std::vector<std::string>{"-r", "x", "-k"},
+                                           std::vector<std::string>{"-x"}, std::vector<std::string>{"-"},
+                                           std::vector<std::string>{"/"},
+                                           std::vector<std::string>{"-ax.mdb", "-ay.mdb"},
+                                           std::vector<std::string>{"-a", "x.mdb", "-ay.mdb"},
+                                           std::vector<std::string>{"-rx", "-ry"}, std::vector<std::string>{"-k", ""},
+                                           std::vector<std::string>{"-a", "-"}, std::vector<std::string>{"/x"}));
 
 TEST(UsageText, IsTheProgramsOwnText) {
     EXPECT_STREQ(kUsageText,

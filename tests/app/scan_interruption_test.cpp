@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +22,8 @@ std::string ManyScriptsDatabase(const TemporaryDirectory& dir) {
     TrelvoDatabaseBuilder builder;
     builder.WithScriptTables().WithAliasTable().WithSystemTable();
     for (int i = 0; i < kScripts; ++i) {
-        builder.AddScriptWithSource("S" + std::to_string(100000 + i), "Attach \"~IE4.EXE~a window with a long title\"\n");
+        builder.AddScriptWithSource("S" + std::to_string(100000 + i),
+                                    "Attach \"~IE4.EXE~a window with a long title\"\n");
     }
     return builder.WriteTo(dir.Path() / "many.mdb");
 }
@@ -80,8 +80,9 @@ TEST_P(ScanInterruption, StopsAfterTheScriptInHandAndCompletesTheReport) {
     EXPECT_GT(scanned, 0);
     EXPECT_LT(scanned, kScripts);
     EXPECT_EQ(Count(scan.report, "\r\nScript 'S"), scanned) << "every scanned script was finished";
-    const bool aborted = scan.report.find("\r\n-------------------\r\n Execution aborted \r\n-------------------\r\n\r\n"
-                                          "Total scripts scanned:") != std::string::npos;
+    const bool aborted = scan.report.find(
+                             "\r\n-------------------\r\n Execution aborted \r\n-------------------\r\n\r\n"
+                             "Total scripts scanned:") != std::string::npos;
     EXPECT_EQ(aborted, GetParam().aborted);
     EXPECT_EQ(Count(scan.report, "Execution aborted"), GetParam().aborted ? 1 : 0);
     EXPECT_TRUE(scan.report.ends_with("You should review and correct the indicated script statements.\r\n"));

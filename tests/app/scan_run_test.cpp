@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,7 +35,8 @@ TrelvoDatabaseBuilder ScriptsOfEveryKind(JetVersion version) {
                          "Attach \"Notepad\"\r\n"
                          "ComboBox(\"x\")\r\n");
     builder.AddScriptWithSource("Beta", "Attach \"Browser\"\nEdit(\"x\")\nListBox(\"y\")\n");
-    builder.AddScriptWithSource("Delta", "ComboBox(1)\n\rAttach(\"browser\")\n\rComboBoxes(2)\n\rAttach \"Lower\"\n\rListBox(3)\n\r");
+    builder.AddScriptWithSource(
+        "Delta", "ComboBox(1)\n\rAttach(\"browser\")\n\rComboBoxes(2)\n\rAttach \"Lower\"\n\rListBox(3)\n\r");
     builder.AddScript("Epsilon", 3).AddScriptSource("Epsilon", 1, "Attach \"~IE4.EXE~x\"\nListBox(1)\n");
     return builder;
 }
@@ -85,18 +85,17 @@ TEST_P(ScanRunTest, KeywordsReplaceTheDefaultList) {
     const std::string database = Database(ScriptsOfEveryKind(GetParam()));
     const VexlorRun run = RunVexlor({"-a", database, "-r", Report(), "-k", "Edit", "-klistbox"});
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
-    EXPECT_EQ(ReadReportWithoutDate(Report()),
-              Header(database) +
-                  "\nScript 'Alpha'\n"
-                  "    2 Attach \"~IEXPLORE.EXE~Main Window\"\n"
-                  "    4     listbox(\"Cities\")\n"
-                  "\nScript 'Beta'\n"
-                  "    1 Attach \"Browser\"\n"
-                  "    2     Edit(\"x\")\n"
-                  "    3     ListBox(\"y\")\n"
-                  "\nScript 'Gamma'\n"
-                  "    1 Attach \"~IE4.EXE~Fen\xEAtre \x80\"\n" +
-                  ExpectedTotals(4, 3, 1, 2, 3));
+    EXPECT_EQ(ReadReportWithoutDate(Report()), Header(database) +
+                                                   "\nScript 'Alpha'\n"
+                                                   "    2 Attach \"~IEXPLORE.EXE~Main Window\"\n"
+                                                   "    4     listbox(\"Cities\")\n"
+                                                   "\nScript 'Beta'\n"
+                                                   "    1 Attach \"Browser\"\n"
+                                                   "    2     Edit(\"x\")\n"
+                                                   "    3     ListBox(\"y\")\n"
+                                                   "\nScript 'Gamma'\n"
+                                                   "    1 Attach \"~IE4.EXE~Fen\xEAtre \x80\"\n" +
+                                                   ExpectedTotals(4, 3, 1, 2, 3));
 }
 
 TEST_P(ScanRunTest, ADatabaseWithoutScripts) {
@@ -157,7 +156,8 @@ TEST_P(ScanRunTest, AFullDiskCutsTheReportShortWithExitCodeZero) {
     TrelvoDatabaseBuilder builder(GetParam());
     builder.WithScriptTables().WithAliasTable().WithSystemTable();
     for (int i = 0; i < 3000; ++i) {
-        builder.AddScriptWithSource("S" + std::to_string(10000 + i), "Attach \"~IE4.EXE~a window with a long title\"\n");
+        builder.AddScriptWithSource("S" + std::to_string(10000 + i),
+                                    "Attach \"~IE4.EXE~a window with a long title\"\n");
     }
     const VexlorRun run = RunVexlor({"-a", Database(builder), "-r", "/dev/full"});
     EXPECT_EQ(run.exitCode, 0) << run.standardError;

@@ -36,7 +36,8 @@ const FailingDatabase kFailingDatabases[] = {
      },
      [](const std::string& path) {
          return "Failed to open database [" + path +
-                "].\n\nThis could be due to one of the following reasons:\n\n1. The Access file is not a Trelvo database.";
+                "].\n\nThis could be due to one of the following reasons:\n\n1. The Access file is not a Trelvo "
+                "database.";
      }},
     {"SystemTableWithoutAColumn",
      [](const std::string& path, const TemporaryDirectory&) {
@@ -45,8 +46,7 @@ const FailingDatabase kFailingDatabases[] = {
                       path);
      },
      [](const std::string& path) { return "Failed to open database [" + path + "]."; }},
-    {"NotADatabase",
-     [](const std::string& path, const TemporaryDirectory&) { std::ofstream(path) << "plain text\n"; },
+    {"NotADatabase", [](const std::string& path, const TemporaryDirectory&) { std::ofstream(path) << "plain text\n"; },
      [](const std::string&) { return std::string(); }},
     {"ConfigurationTableWithoutRows",
      [](const std::string& path, const TemporaryDirectory&) {

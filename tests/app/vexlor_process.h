@@ -8,7 +8,7 @@
 
 // Runs the real vexlor binary as a child process, for end-to-end tests.
 struct VexlorRun {
-    int exitCode = -1;      // the exit status, or 128 + signal when killed
+    int exitCode = -1;  // the exit status, or 128 + signal when killed
     std::string standardOutput;
     std::string standardError;
 };

@@ -1,9 +1,10 @@
+#include "database/database_validation.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "database/configuration_recordsets.h"
-#include "database/database_validation.h"
 #include "database/shared_database.h"
 #include "decoding/connection_settings.h"
 #include "platform/framework/string_table.h"

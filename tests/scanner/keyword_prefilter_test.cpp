@@ -23,8 +23,8 @@ std::string SpelledInMixedCase(const std::string& upperName, std::mt19937& rando
 
 TEST(KeywordPrefilterTest, LetsThroughEveryKeywordThatEqualsAName) {
     const std::vector<std::string> names = {
-        "ATTACH", "COMBOBOX", "COMBOTEXT", "LISTBOX", "X", "_KEY2", "9LIVES", "\xC4PFEL", std::string(31, 'L'),
-        std::string(32, 'M'), std::string(70, 'N')};
+        "ATTACH",   "COMBOBOX",           "COMBOTEXT",          "LISTBOX",           "X", "_KEY2", "9LIVES",
+        "\xC4PFEL", std::string(31, 'L'), std::string(32, 'M'), std::string(70, 'N')};
     KeywordPrefilter prefilter;
     for (const std::string& name : names) {
         prefilter.Add(name);

@@ -161,8 +161,8 @@ private:
     inline static const std::vector<std::string> kTails = {"", "", " ", "  ' note", "\t(1, 2)", " = 5"};
     inline static const std::vector<std::string> kLineEnds = {"\r\n", "\n", "\r", "\n\r", "\r\n\r\n", "\r\r"};
     inline static const std::vector<std::string> kSuspectLists = {
-        kDefaultSuspectList, "\tATTACH\tCOMBOBOX\t", "\tWINDOW\tBUTTON\t", "\tV\tX\tIF\t", "\tLISTBOX\t",
-        "\tA_VERY_LONG_IDENTIFIER_NAME_BEYOND_SIXTEEN\tCOMBOBOX\t"};
+        kDefaultSuspectList, "\tATTACH\tCOMBOBOX\t", "\tWINDOW\tBUTTON\t",
+        "\tV\tX\tIF\t",      "\tLISTBOX\t",          "\tA_VERY_LONG_IDENTIFIER_NAME_BEYOND_SIXTEEN\tCOMBOBOX\t"};
 
     std::mt19937 m_random;
 };

@@ -139,8 +139,8 @@ TEST(ScriptCursorTest, BookmarksPlaceACursorWhereTheyWereTaken) {
     }
 
     const auto length = static_cast<std::int32_t>(text.size());
-    for (const ScriptCursor::Bookmark outside : {ScriptCursor::Bookmark{-1, 1}, ScriptCursor::Bookmark{length + 1, 1},
-                                                 ScriptCursor::Bookmark{0, 0}}) {
+    for (const ScriptCursor::Bookmark outside :
+         {ScriptCursor::Bookmark{-1, 1}, ScriptCursor::Bookmark{length + 1, 1}, ScriptCursor::Bookmark{0, 0}}) {
         EXPECT_THROW(ScriptCursor(text, outside), std::out_of_range);
     }
 }

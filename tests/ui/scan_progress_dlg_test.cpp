@@ -1,8 +1,9 @@
+#include "ui/scan_progress_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include "resources/progress_dialog_template.h"
 #include "ui/recording_front_end.h"
-#include "ui/scan_progress_dlg.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include <cstring>
 
 CFileException::CFileException(Cause cause, int osError, std::string fileName)
-    : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName)) {}
+    : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName)) {
+}
 
 std::string CFileException::Describe() const {
     std::string text = "File error on '" + m_strFileName + "'";

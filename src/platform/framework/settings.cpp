@@ -46,7 +46,8 @@ std::map<std::string, std::string> ParseConfigText(const std::string& configText
         }
         const auto equals = trimmed.find('=');
         if (equals == std::string::npos) {
-            throw SettingsError("Line " + std::to_string(number) + " of the configuration file is not of the form Name = value.");
+            throw SettingsError("Line " + std::to_string(number) +
+                                " of the configuration file is not of the form Name = value.");
         }
         values[Trim(trimmed.substr(0, equals))] = Trim(trimmed.substr(equals + 1));
     }

@@ -9,11 +9,11 @@ enum class FrontEndChoice { Automatic, Console, Gui };
 // The program's settings. Each comes from the environment (VEXLOR_*), else the user's config file
 // ($XDG_CONFIG_HOME/vexlor/vexlor.conf, lines "Name = value"), else its default.
 struct Settings {
-    std::string iceKeyText = "brumtoviskelan";    // VEXLOR_ICE_KEY_TEXT / IceKeyText
-    std::string codePage = "WINDOWS-1252";        // VEXLOR_CODE_PAGE / CodePage
+    std::string iceKeyText = "brumtoviskelan";            // VEXLOR_ICE_KEY_TEXT / IceKeyText
+    std::string codePage = "WINDOWS-1252";                // VEXLOR_CODE_PAGE / CodePage
     FrontEndChoice frontEnd = FrontEndChoice::Automatic;  // VEXLOR_FRONT_END / FrontEnd: auto, console, gui
-    std::string viewer;                           // VEXLOR_VIEWER / Viewer: command for the report; empty = default
-    int odbcLoginTimeoutSeconds = 15;             // VEXLOR_ODBC_LOGIN_TIMEOUT / OdbcLoginTimeout
+    std::string viewer;                // VEXLOR_VIEWER / Viewer: command for the report; empty = default
+    int odbcLoginTimeoutSeconds = 15;  // VEXLOR_ODBC_LOGIN_TIMEOUT / OdbcLoginTimeout
 };
 
 class SettingsError : public std::runtime_error {

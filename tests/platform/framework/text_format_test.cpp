@@ -1,7 +1,8 @@
+#include "platform/framework/text_format.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/framework/string_table.h"
-#include "platform/framework/text_format.h"
 
 TEST(TextFormat, FormatsLikePrintf) {
     EXPECT_EQ(FormatText("%5ld|%s|0x%08lx", 42L, "x", 0x800a0bd0UL), "   42|x|0x800a0bd0");
