@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kScripts = 20000;
-constexpr std::size_t kScriptSize = 5 * 1024;
+constexpr std::size_t kScriptSize = std::size_t{5} * 1024;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

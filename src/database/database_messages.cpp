@@ -89,7 +89,7 @@ std::string DaoErrorMessage(const CDaoException& exception, const std::string& c
     }
 }
 
-void ShowDaoError(const CDaoException& exception, std::string context, bool show) {
+void ShowDaoError(const CDaoException& exception, const std::string& context, bool show) {
     if (show) {
         ShowBox(DaoErrorMessage(exception, context), ApplicationTitle(), MB_OK);
     }

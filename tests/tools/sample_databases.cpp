@@ -7,7 +7,6 @@ namespace writer_test {
 
 namespace {
 
-using mkmdb::Column;
 using mkmdb::ColumnType;
 using mkmdb::Table;
 using mkmdb::Value;

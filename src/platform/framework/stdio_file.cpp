@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kFlushThreshold = 64 * 1024;
+constexpr std::size_t kFlushThreshold = std::size_t{64} * 1024;
 
 [[noreturn]] void ThrowFromErrno(const std::string& path) {
     const int error = errno;

@@ -62,7 +62,7 @@ std::u16string OdbcDataSource::QuotedNameOf(const std::string& name) {
         throw errors::TableNotFound(name);
     }
     const char quote = m_database->GetIdentifierQuoteChar();
-    const std::u16string quotedTable = QuotedIdentifier(chosen->name, quote);
+    std::u16string quotedTable = QuotedIdentifier(chosen->name, quote);
     if (chosen->schema.empty() || severalSchemas) {
         return quotedTable;
     }
