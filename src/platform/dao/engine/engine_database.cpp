@@ -16,7 +16,7 @@ std::shared_ptr<DaoEngineDatabase> DaoEngineDatabase::Open(const std::string& na
     }
     std::unique_ptr<dao::DataSource> tables;
     if (dao::StartsWithAsciiLetters(connect, "ODBC;")) {
-        tables = dao::OpenOdbcDataSource(connect);
+        tables = dao::OpenOdbcDataSource(connect, codePage);
     } else if (connect.empty() || connect.front() == ';') {
         tables = std::make_unique<dao::jet::JetDataSource>(name, codePage);
     } else {

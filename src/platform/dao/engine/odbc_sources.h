@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dao/engine/table_source.h"
+#include "platform/dao/text/code_page.h"
 
 namespace dao {
 
@@ -11,11 +12,12 @@ namespace dao {
 // linked to an ODBC data source (catalog type 4). Both connect read-only through the driver manager,
 // without prompting and within the login time-out. A failed connect raises 3151 naming only the data
 // source, never the connect text (it may hold a password), with the driver's errors listed after it;
-// a failed read raises 3146 the same way.
-std::unique_ptr<DataSource> OpenOdbcDataSource(const std::string& connect);
+// a failed read raises 3146 the same way. Texts come in the open database's code page.
+std::unique_ptr<DataSource> OpenOdbcDataSource(const std::string& connect, std::shared_ptr<const CodePage> codePage);
 // The link's connect text may or may not start with "ODBC;"; the foreign name (a table, or
 // schema.table) is used as the link gives it, each part quoted. Links with the same connect text
 // share one connection.
-std::shared_ptr<TableSource> OpenOdbcLinkedTable(const std::string& connect, const std::string& foreignName);
+std::shared_ptr<TableSource> OpenOdbcLinkedTable(const std::string& connect, const std::string& foreignName,
+                                                 std::shared_ptr<const CodePage> codePage);
 
 }  // namespace dao

@@ -72,7 +72,7 @@ std::shared_ptr<TableSource> JetDataSource::Resolve(const OpenedFile& file, cons
     case CatalogType::AccessLink:
         return FollowAccessLink(file, *entry, linkDepth);
     case CatalogType::OdbcLink:
-        return OpenOdbcLinkedTable(entry->connect, entry->foreignName);
+        return OpenOdbcLinkedTable(entry->connect, entry->foreignName, m_codePage);
     case CatalogType::SavedQuery:
         break;
     }

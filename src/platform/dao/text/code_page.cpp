@@ -11,6 +11,7 @@ namespace dao {
 namespace {
 
 constexpr char16_t kNoCharacter = 0xFFFF;
+constexpr char16_t kReplacementCharacter = 0xFFFD;
 
 // iconv's conversion from one single-byte code page to UCS-2, one byte at a time.
 class ByteToUnicode {
@@ -84,6 +85,9 @@ CodePage::CodePage(std::string name) : m_name(std::move(name)), m_fromUnicode(0x
     }
     for (int byte = 0; byte < 256; ++byte) {
         const char16_t character = characters[static_cast<std::size_t>(byte)];
+        const bool ownCharacter =
+            character != kNoCharacter && static_cast<unsigned char>(m_fromUnicode[character]) == byte;
+        m_toUnicode[static_cast<std::size_t>(byte)] = ownCharacter ? character : kReplacementCharacter;
         auto folded = static_cast<unsigned char>(byte);
         if (character != kNoCharacter) {
             const char16_t upper = UpperCase(character);

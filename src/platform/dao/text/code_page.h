@@ -24,6 +24,8 @@ public:
     char FromUnicode(char16_t character) const { return m_fromUnicode[character]; }
     // The whole table, 65536 bytes indexed by the character, for loops over long texts.
     const char* FromUnicodeTable() const { return m_fromUnicode.data(); }
+    // The character of a byte: U+FFFD where the code page has none, so that it turns back into '?'.
+    char16_t ToUnicode(unsigned char byte) const { return m_toUnicode[byte]; }
     // The byte of the upper-case form of a character (the byte itself when it has none in this code page).
     unsigned char Fold(unsigned char byte) const { return m_fold[byte]; }
     // A table from the bytes of a Windows code page (such as 1252) to this code page.
@@ -34,6 +36,7 @@ public:
 private:
     std::string m_name;
     std::vector<char> m_fromUnicode;
+    std::array<char16_t, 256> m_toUnicode{};
     std::array<unsigned char, 256> m_fold{};
     mutable std::mutex m_windowsTablesMutex;
     mutable std::map<int, ByteTable> m_windowsTables;
