@@ -23,11 +23,6 @@ constexpr std::size_t kDetailWidth = 80;
 constexpr int kMaxBoxAttempts = 10;
 constexpr int kDefaultStyle = -1;
 
-std::string ApplicationTitle() {
-    const CWinApp* app = AfxGetApp();
-    return app != nullptr ? app->AppName() : std::string("Vexlor");
-}
-
 // Shows the box, trying again while it cannot be shown, up to the attempt limit.
 int ShowBox(const std::string& text, const std::string& caption, unsigned style) {
     int result = 0;
@@ -91,12 +86,12 @@ std::string DaoErrorMessage(const CDaoException& exception, const std::string& c
 
 void ShowDaoError(const CDaoException& exception, const std::string& context, bool show) {
     if (show) {
-        ShowBox(DaoErrorMessage(exception, context), ApplicationTitle(), MB_OK);
+        ShowBox(DaoErrorMessage(exception, context), AfxGetAppTitle(), MB_OK);
     }
 }
 
 int ShowMessage(const std::string& text, unsigned captionId, int style) {
-    const std::string title = ApplicationTitle();
+    const std::string title = AfxGetAppTitle();
     const std::string caption =
         captionId == 0 ? title : FormatText("%s - %s", title.c_str(), LoadString(captionId).c_str());
     const unsigned boxStyle = style == kDefaultStyle ? MB_YESNO | MB_ICONQUESTION : static_cast<unsigned>(style);

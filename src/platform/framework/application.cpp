@@ -45,6 +45,10 @@ CWinApp* AfxGetApp() {
     return g_application;
 }
 
+std::string AfxGetAppTitle() {
+    return g_application != nullptr ? g_application->AppName() : std::string("Vexlor");
+}
+
 int AfxWinMain(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (app == nullptr) {

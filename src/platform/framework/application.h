@@ -37,6 +37,9 @@ private:
 
 CWinApp* AfxGetApp();
 
+// The title that captions every message box: the application's name, "Vexlor" before it exists.
+std::string AfxGetAppTitle();
+
 // The framework's entry: sets up the title and the front end, then InitInstance and Run.
 int AfxWinMain(int argc, char** argv);
 

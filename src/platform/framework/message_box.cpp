@@ -4,8 +4,7 @@
 #include "platform/framework/front_end.h"
 
 int AfxMessageBox(const std::string& text, unsigned style) {
-    const CWinApp* app = AfxGetApp();
-    return MessageBox(text, app != nullptr ? app->AppName() : std::string("Vexlor"), style);
+    return MessageBox(text, AfxGetAppTitle(), style);
 }
 
 int MessageBox(const std::string& text, const std::string& caption, unsigned style) {
