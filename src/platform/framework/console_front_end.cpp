@@ -294,14 +294,10 @@ int ConsoleFrontEnd::MessageBox(const std::string& text, const std::string& capt
 }
 
 bool ConsoleFrontEnd::OpenViewer(const std::string& path) {
-    std::vector<std::string> command = SplitCommandWords(CurrentSettings().viewer);
-    if (command.empty()) {
-        const char* pager = std::getenv("PAGER");
-        command = SplitCommandWords(pager != nullptr && *pager != '\0' ? pager : "less");
-    }
+    const char* pager = std::getenv("PAGER");
+    const std::string fallback = pager != nullptr && *pager != '\0' ? pager : "less";
     if (m_activeDialog != nullptr) {
         m_activeDialog->EndLine();
     }
-    command.push_back(path);
-    return RunProcessAndWait(command) >= 0;
+    return RunProcessAndWait(ViewerCommand(CurrentSettings().viewer, fallback, path)) >= 0;
 }

@@ -68,3 +68,13 @@ std::vector<std::string> SplitCommandWords(const std::string& command) {
     }
     return words;
 }
+
+std::vector<std::string> ViewerCommand(const std::string& viewerSetting, const std::string& fallbackCommand,
+                                       const std::string& path) {
+    std::vector<std::string> command = SplitCommandWords(viewerSetting);
+    if (command.empty()) {
+        command = SplitCommandWords(fallbackCommand);
+    }
+    command.push_back(path);
+    return command;
+}

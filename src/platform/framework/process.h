@@ -11,3 +11,8 @@ int RunProcessAndWait(const std::vector<std::string>& argv);
 
 // Splits a command setting ("less -R") into words at blanks; no shell syntax is interpreted.
 std::vector<std::string> SplitCommandWords(const std::string& command);
+
+// The command that opens a file for the user: the viewer setting split into words, or the fallback
+// command when the setting is empty; the file's path is always one last argument.
+std::vector<std::string> ViewerCommand(const std::string& viewerSetting, const std::string& fallbackCommand,
+                                       const std::string& path);

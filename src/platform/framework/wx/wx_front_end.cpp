@@ -7,7 +7,6 @@
 #include "platform/framework/settings.h"
 #include "platform/framework/wx/quit_request.h"
 #include "platform/framework/wx/toolkit_session.h"
-#include "platform/framework/wx/viewer_command.h"
 #include "platform/framework/wx/wx_dialog_window.h"
 #include "platform/framework/wx/wx_message_box.h"
 
@@ -15,6 +14,8 @@ namespace {
 
 // Idle rounds granted per pump even when the toolkit keeps asking for more, so that a pump ends.
 constexpr long kMaxIdleRounds = 8;
+// Opens a file with the application the desktop associates with its type.
+constexpr const char* kDesktopOpener = "xdg-open";
 
 class WxFrontEnd : public FrontEnd {
 public:
@@ -53,7 +54,7 @@ public:
     void EndWaitCursor() override { wxEndBusyCursor(); }
 
     bool OpenViewer(const std::string& path) override {
-        return StartDetachedProcess(ViewerCommand(CurrentSettings().viewer, path));
+        return StartDetachedProcess(ViewerCommand(CurrentSettings().viewer, kDesktopOpener, path));
     }
 
 private:
