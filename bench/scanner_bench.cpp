@@ -16,7 +16,7 @@
 
 #include "platform/framework/text_output.h"
 #include "scanner/alias_lookup.h"
-#include "scanner/scan_globals.h"
+#include "scanner/scan_state.h"
 #include "scanner/statement_scanner.h"
 
 namespace {
@@ -125,18 +125,18 @@ int main(int argc, char** argv) {
     ScanCounterSet roundCounts;
     constexpr int kRounds = 5;
     for (int round = 0; round < kRounds; ++round) {
-        ScanCounters = ScanCounterSet{};
+        ScanState scan;
         CountingReport report;
         const auto start = std::chrono::steady_clock::now();
         for (const std::string& script : scripts) {
-            ScanScript(scriptName, script, report, aliases);
+            ScanScript(scriptName, script, report, aliases, scan.SuspectList, scan.ScanCounters);
         }
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         if (round == 0 || elapsed.count() < bestSeconds) {
             bestSeconds = elapsed.count();
         }
         reportBytes = report.GetBytes();
-        roundCounts = ScanCounters;
+        roundCounts = scan.ScanCounters;
     }
 
     std::printf("scripts: %zu, lines: %zu (%.1f bytes each), source: %.1f MB, report: %.1f MB per round\n",

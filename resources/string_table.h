@@ -1,12 +1,19 @@
 #pragma once
 
-#include <span>
+#include <string>
 
-// One string resource: its number and its text.
-struct StringResource {
-    unsigned id;
-    const char* text;
+// The numbers of the program's string resources. None stands for "no string" where a number is optional.
+enum class StringId : unsigned {
+    None = 0,
+    DetailedInformation = 15210,
+    RecordExists = 15226,
+    OdbcInfoTableContext = 15263,
+    OdbcConnectFailed = 15266,
+    NotATrelvoDatabase = 15270,
+    OdbcConnectError = 15272,
+    DataSourceProblemCaption = 15285,
 };
 
-// The program's string table, in ascending order of number.
-std::span<const StringResource> StringTable();
+// The text of a string resource. Asking for a number the table does not hold (None included) is a
+// programming error and throws std::logic_error.
+std::string LoadString(StringId id);

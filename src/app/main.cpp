@@ -1,33 +1,25 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/failure_message.h"
 #include "app/front_end_choice.h"
 #include "app/scan_app.h"
-#include "platform/dao/dao_exception.h"
-#include "platform/framework/file_exception.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/settings.h"
 
-// The static objects of the process, built before the framework starts.
-CScanCommandLineInfo theCommandLine;
-CScanApp theApp;
-
+// The one way out of the program: every ending and failure below arrives here (see failure_message.h).
 int main(int argc, char** argv) {
     try {
         InstallFrontEnd(ChooseFrontEnd(CurrentSettings().frontEnd));
+        CScanApp theApp;
+        return AfxWinMain(theApp, argc, argv);
+    } catch (const ProgramEnd& end) {
+        return end.ExitCode();
     } catch (const SettingsError& error) {
+        // Before any front end: the settings choose it.
         std::fprintf(stderr, "Vexlor: %s\n", error.what());
-        return 1;
-    }
-    try {
-        return AfxWinMain(argc, argv);
-    } catch (const CFileException& error) {
-        AfxMessageBox("The program stopped: " + error.Describe(), MB_ICONEXCLAMATION);
-    } catch (const CDaoException& error) {
-        AfxMessageBox("The program stopped on a database error: " +
-                          (error.m_pErrorInfo ? error.m_pErrorInfo->m_strDescription : error.FrameworkDescription()),
-                      MB_ICONEXCLAMATION);
-    } catch (const std::exception& error) {
-        AfxMessageBox(std::string("The program stopped: ") + error.what(), MB_ICONEXCLAMATION);
+    } catch (...) {
+        AfxMessageBox(StoppedMessage(std::current_exception()), MB_ICONEXCLAMATION);
     }
     return 1;
 }

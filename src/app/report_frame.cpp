@@ -2,7 +2,7 @@
 
 #include "platform/dao/dao_exception.h"
 #include "platform/framework/text_format.h"
-#include "scanner/scan_globals.h"
+#include "scanner/scan_state.h"
 
 namespace {
 

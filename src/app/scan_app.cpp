@@ -1,8 +1,6 @@
 #include "app/scan_app.h"
 
 bool CScanApp::InitInstance() {
-    Enable3dControls();
-    m_pMainWnd = nullptr;
-    ParseCommandLine(theCommandLine);
+    ParseCommandLine(m_commandLine);
     return true;
 }

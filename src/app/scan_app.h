@@ -5,27 +5,32 @@
 #include "app/scan_command_line_info.h"
 #include "database/database_validation.h"
 #include "platform/framework/application.h"
+#include "scanner/scan_state.h"
 
 class CScanProgressDlg;
 class TextOutput;
 
-// The application object: parses the command line, then runs the whole scan in Run.
-class CScanApp : public CWinApp, public CDatabaseValidation {
+// The application object: parses the command line, then runs the whole scan in Run. main owns it;
+// a test can drive it in-process through AfxWinMain.
+class CScanApp : public CWinApp {
 public:
     CScanApp() = default;
     ~CScanApp() override = default;
 
+    // Parses the command line; an invalid one shows the usage box and throws ProgramEnd.
     bool InitInstance() override;
+    // Validates the database and writes the report; the exit code: 1 when the validation failed.
     int Run() override;
+
+    const CScanCommandLineInfo& CommandLine() const { return m_commandLine; }
 
 private:
     // The database-error region of the run: queries, scan loop, closing the database.
-    void ScanAllScripts(TextOutput& report, CScanProgressDlg& dialog);
-};
+    static void ScanAllScripts(ValidatedDatabase& database, ScanState& scan, TextOutput& report,
+                               CScanProgressDlg& dialog);
 
-// The one application object and command-line object of the process.
-extern CScanApp theApp;
-extern CScanCommandLineInfo theCommandLine;
+    CScanCommandLineInfo m_commandLine;
+};
 
 // Built-in paths, used when the command line gives none.
 extern const char* const kDefaultDatabasePath;

@@ -12,9 +12,9 @@ const char* const kUsageText =
     "  {MDB-file} is the Trelvo database.\r\n  {report-file} is the output file for the list.\r\n"
     "  {keyword} is a specific Kelo script statement for which to search.";
 
-void ShowUsageAndExit() {
+void ShowUsageAndEnd() {
     AfxMessageBox(kUsageText, MB_ICONINFORMATION | MB_OK);
-    AfxExit(1);
+    throw ProgramEnd(1);
 }
 
 bool CScanCommandLineInfo::IsFlagParameter(const std::string& rawParam) const {
@@ -30,10 +30,10 @@ bool CScanCommandLineInfo::IsFlagParameter(const std::string& rawParam) const {
 void CScanCommandLineInfo::ParseParam(const std::string& param, bool isFlag, bool isLast) {
     const std::int32_t pending = m_nPending;
     if (pending == None && !isFlag) {
-        ShowUsageAndExit();
+        ShowUsageAndEnd();
     }
     if (pending != None && isFlag) {
-        ShowUsageAndExit();
+        ShowUsageAndEnd();
     }
     switch (pending) {
     case DatabasePath:
@@ -46,7 +46,7 @@ void CScanCommandLineInfo::ParseParam(const std::string& param, bool isFlag, boo
         return;
     case Keyword:
         if (param.empty()) {
-            ShowUsageAndExit();
+            ShowUsageAndEnd();
         }
         m_strKeywords += '\t' + ToUpperAscii(param);
         m_nPending = None;
@@ -56,13 +56,13 @@ void CScanCommandLineInfo::ParseParam(const std::string& param, bool isFlag, boo
     }
     ParseOption(param);
     if (isLast && m_nPending != None) {
-        ShowUsageAndExit();
+        ShowUsageAndEnd();
     }
 }
 
 void CScanCommandLineInfo::ParseOption(const std::string& option) {
     if (option.empty()) {
-        ShowUsageAndExit();
+        ShowUsageAndEnd();
     }
     const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(option.front())));
     const bool valueAttached = option.size() > 1;
@@ -72,7 +72,7 @@ void CScanCommandLineInfo::ParseOption(const std::string& option) {
         if (!valueAttached) {
             m_nPending = DatabasePath;
         } else if (!m_strDatabase.empty()) {
-            ShowUsageAndExit();
+            ShowUsageAndEnd();
         } else {
             m_strDatabase = value;
         }
@@ -81,7 +81,7 @@ void CScanCommandLineInfo::ParseOption(const std::string& option) {
         if (!valueAttached) {
             m_nPending = ReportPath;
         } else if (!m_strReport.empty()) {
-            ShowUsageAndExit();
+            ShowUsageAndEnd();
         } else {
             m_strReport = value;
         }
@@ -94,6 +94,6 @@ void CScanCommandLineInfo::ParseOption(const std::string& option) {
         }
         break;
     default:
-        ShowUsageAndExit();
+        ShowUsageAndEnd();
     }
 }

@@ -6,7 +6,7 @@
 #include "platform/framework/command_line_info.h"
 
 // The command line "-a {MDB-file} -r {report-file} [-k {keyword}]...": any error shows the usage box
-// and ends the process with exit code 1.
+// and ends the program with exit code 1 (ProgramEnd).
 class CScanCommandLineInfo : public CCommandLineInfo {
 public:
     enum Pending : std::int32_t { None = 0, DatabasePath = 1, ReportPath = 2, Keyword = 3 };
@@ -30,5 +30,5 @@ private:
 // The text of the usage box.
 extern const char* const kUsageText;
 
-// Shows the usage box and ends the process with exit code 1.
-[[noreturn]] void ShowUsageAndExit();
+// Shows the usage box, then throws ProgramEnd with exit code 1.
+[[noreturn]] void ShowUsageAndEnd();

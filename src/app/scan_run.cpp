@@ -2,7 +2,6 @@
 #include "app/report_frame.h"
 #include "app/scan_app.h"
 #include "app/scan_queries.h"
-#include "database/shared_database.h"
 #include "platform/dao/dao_database.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_querydef.h"
@@ -13,7 +12,6 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/stdio_file.h"
 #include "platform/framework/text_format.h"
-#include "scanner/scan_globals.h"
 #include "scanner/statement_scanner.h"
 #include "ui/scan_progress_dlg.h"
 
@@ -32,8 +30,8 @@ std::string FieldText(CDaoRecordset& records, const char* field) {
     return value.TakeText();
 }
 
-std::int32_t CountScripts() {
-    CDaoRecordset countSet(SharedDatabase.get());
+std::int32_t CountScripts(CDaoDatabase& database) {
+    CDaoRecordset countSet(&database);
     countSet.Open(dbOpenSnapshot, kCountScriptsSql, dbReadOnly);
     COleVariant count = countSet.GetFieldValue("[COUNT]");
     count.ChangeType(VT_I4);
@@ -56,15 +54,16 @@ int CScanApp::Run() {
     }
 
     const std::string databasePath =
-        theCommandLine.m_strDatabase.empty() ? kDefaultDatabasePath : theCommandLine.m_strDatabase;
-    const std::string reportPath = theCommandLine.m_strReport.empty() ? kDefaultReportPath : theCommandLine.m_strReport;
-    if (!theCommandLine.m_strKeywords.empty()) {
-        SuspectList = theCommandLine.m_strKeywords + "\t";
+        m_commandLine.m_strDatabase.empty() ? kDefaultDatabasePath : m_commandLine.m_strDatabase;
+    const std::string reportPath = m_commandLine.m_strReport.empty() ? kDefaultReportPath : m_commandLine.m_strReport;
+    ScanState scan;
+    if (!m_commandLine.m_strKeywords.empty()) {
+        scan.SuspectList = m_commandLine.m_strKeywords + "\t";
     }
 
-    CurrentDatabasePath = databasePath;
-    if (!OpenAndValidateDatabase()) {
-        AfxExit(1);
+    std::optional<ValidatedDatabase> database = CDatabaseValidation(databasePath).OpenAndValidateDatabase();
+    if (!database) {
+        return 1;
     }
 
     try {
@@ -72,14 +71,14 @@ int CScanApp::Run() {
                                           CStdioFile::typeText);
         WriteReportHeader(report, databasePath, COleDateTime::GetCurrentTime().Format());
         try {
-            ScanAllScripts(report, dialog);
+            ScanAllScripts(*database, scan, report, dialog);
         } catch (const CDaoException& error) {
             WriteDatabaseErrorBlock(report, error);
         }
         if (dialog.m_bCancelled) {
             WriteAbortedBlock(report);
         }
-        WriteTotalsAndVerdict(report, ScanCounters);
+        WriteTotalsAndVerdict(report, scan.ScanCounters);
         report.Close();
     } catch (const CFileException&) {
         // The report is missing or cut short; the completion box still names its path.
@@ -89,33 +88,34 @@ int CScanApp::Run() {
     if (AfxMessageBox(CompletionText(reportPath), MB_ICONINFORMATION | MB_OKCANCEL) == IDOK) {
         TheFrontEnd().OpenViewer(reportPath);
     }
-    AfxDaoTerm();
     return 0;
 }
 
-void CScanApp::ScanAllScripts(TextOutput& report, CScanProgressDlg& dialog) {
-    CDaoQueryDef aliasDefinition(SharedDatabase.get());
+void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, TextOutput& report,
+                              CScanProgressDlg& dialog) {
+    CDaoDatabase& sharedDatabase = *database.SharedDatabase;
+    CDaoQueryDef aliasDefinition(&sharedDatabase);
     aliasDefinition.Create("", kAliasQuerySql);
     aliasDefinition.SetParamValue("PARAM0", COleVariant(std::string(), VT_BSTRT));
-    CDaoRecordset aliasQuery(SharedDatabase.get());
+    CDaoRecordset aliasQuery(&sharedDatabase);
     aliasQuery.Open(&aliasDefinition, dbOpenSnapshot, dbReadOnly);
 
-    const std::int32_t scriptCount = CountScripts();
+    const std::int32_t scriptCount = CountScripts(sharedDatabase);
     dialog.SetStatusText(FormatText("Scanning %ld scripts ...", static_cast<long>(scriptCount)));
     dialog.SetProgressRange(0, scriptCount, 1);
     dialog.SetProgressPos(0);
 
-    CDaoRecordset scripts(SharedDatabase.get());
+    CDaoRecordset scripts(&sharedDatabase);
     scripts.Open(dbOpenSnapshot, kScriptsSql, dbReadOnly);
     AliasQueryLookup aliasLookup(aliasQuery);
     while (!scripts.IsEOF() && dialog.PumpMessages() && !dialog.m_bCancelled) {
         const std::string name = FieldText(scripts, "[ZV_NAME]");
         const std::string source = FieldText(scripts, "[SOURCE_CODE]");
-        ScanScript(name, source, report, aliasLookup);
+        ScanScript(name, source, report, aliasLookup, scan.SuspectList, scan.ScanCounters);
         scripts.MoveNext();
-        ++ScanCounters.ScriptsScanned;
-        dialog.SetProgressPos(ScanCounters.ScriptsScanned);
+        ++scan.ScanCounters.ScriptsScanned;
+        dialog.SetProgressPos(scan.ScanCounters.ScriptsScanned);
     }
     scripts.Close();
-    SharedDatabase->Close();
+    sharedDatabase.Close();
 }

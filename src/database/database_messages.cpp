@@ -5,7 +5,6 @@
 #include "platform/dao/dao_exception.h"
 #include "platform/framework/application.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/string_table.h"
 #include "platform/framework/text_format.h"
 
 namespace {
@@ -14,9 +13,6 @@ constexpr std::int32_t kDuplicateValueError = 3022;
 constexpr std::int32_t kOdbcCallFailedError = 3146;
 // An error of this code in the list of a failed ODBC call puts the duplicate-record text on top.
 constexpr std::int32_t kDuplicateHeadlineError = 1;
-
-constexpr unsigned kRecordExistsString = 15226;
-constexpr unsigned kDetailedInformationString = 15210;
 
 // A longer detail is broken at its first space from this position on.
 constexpr std::size_t kDetailWidth = 80;
@@ -33,7 +29,7 @@ int ShowBox(const std::string& text, const std::string& caption, unsigned style)
 }
 
 std::string RecordExistsText(const std::string& context) {
-    return AfxFormatString1(LoadString(kRecordExistsString), context);
+    return AfxFormatString1(LoadString(StringId::RecordExists), context);
 }
 
 // The description of the failed ODBC call, then one line per error of its list.
@@ -43,7 +39,7 @@ std::string OdbcErrorListText(CDaoException exception, const std::string& contex
         exception.GetErrorInfo(i);
         const CDaoErrorInfo& error = *exception.m_pErrorInfo;
         if (error.m_lErrorCode == kDuplicateHeadlineError) {
-            message = RecordExistsText(context) + "\n\n" + LoadString(kDetailedInformationString);
+            message = RecordExistsText(context) + "\n\n" + LoadString(StringId::DetailedInformation);
         }
         message += FormatText("\n  Code: %d, %s", error.m_lErrorCode, error.m_strDescription.c_str());
     }
@@ -90,10 +86,10 @@ void ShowDaoError(const CDaoException& exception, const std::string& context, bo
     }
 }
 
-int ShowMessage(const std::string& text, unsigned captionId, int style) {
+int ShowMessage(const std::string& text, StringId captionId, int style) {
     const std::string title = AfxGetAppTitle();
     const std::string caption =
-        captionId == 0 ? title : FormatText("%s - %s", title.c_str(), LoadString(captionId).c_str());
+        captionId == StringId::None ? title : FormatText("%s - %s", title.c_str(), LoadString(captionId).c_str());
     const unsigned boxStyle = style == kDefaultStyle ? MB_YESNO | MB_ICONQUESTION : static_cast<unsigned>(style);
     return ShowBox(text, caption, boxStyle);
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "resources/string_table.h"
+
 class CDaoException;
 
 // Shows a database failure in a box captioned with the application title: the duplicate-record text
@@ -13,6 +15,6 @@ void ShowDaoError(const CDaoException& exception, const std::string& context, bo
 std::string DaoErrorMessage(const CDaoException& exception, const std::string& context);
 
 // Shows the text with the application title as caption, followed by " - " and string captionId
-// when that is not 0. A style of -1 stands for Yes and No buttons with the question icon.
+// when that is not StringId::None. A style of -1 stands for Yes and No buttons with the question icon.
 // Returns the button chosen, 0 when no box could be shown.
-int ShowMessage(const std::string& text, unsigned captionId, int style);
+int ShowMessage(const std::string& text, StringId captionId, int style);

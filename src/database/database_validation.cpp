@@ -3,59 +3,53 @@
 #include "database/configuration_recordsets.h"
 #include "database/database_messages.h"
 #include "database/odbc_connection_check.h"
-#include "database/shared_database.h"
-#include "decoding/connection_settings.h"
 #include "decoding/schema_file.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/framework/application.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/string_table.h"
 #include "platform/framework/text_format.h"
+#include "resources/string_table.h"
 
-namespace {
-
-constexpr unsigned kOdbcInfoTableContext = 15263;
-constexpr unsigned kNotATrelvoDatabase = 15270;
-
-}  // namespace
-
-bool CDatabaseValidation::OpenAndValidateDatabase() {
+std::optional<ValidatedDatabase> CDatabaseValidation::OpenAndValidateDatabase() {
     CWaitCursor waitCursor;
     if (!OpenDaoDatabase()) {
-        return false;
+        return std::nullopt;
     }
     ValidationOutcome outcome = ReadConfigurationTable();
     if (outcome == NoConfigurationTable) {
         outcome = ReadSystemTable();
     }
-    return outcome == Valid;
+    if (outcome != Valid) {
+        return std::nullopt;
+    }
+    return std::move(m_found);
 }
 
 bool CDatabaseValidation::OpenDaoDatabase() {
-    SharedDatabase.reset();
-    SharedDatabase = std::make_unique<CDaoDatabase>();
+    std::unique_ptr<CDaoDatabase>& database = m_found.SharedDatabase;
+    database = std::make_unique<CDaoDatabase>();
     try {
-        SharedDatabase->Open(CurrentDatabasePath, false, false, "");
+        database->Open(m_strCurrentDatabasePath, false, false, "");
         return true;
     } catch (const CDaoException& e) {
         AfxMessageBox(e.m_pErrorInfo ? e.m_pErrorInfo->m_strDescription : e.FrameworkDescription(), MB_OK);
-        SharedDatabase.reset();
+        database.reset();
         return false;
     }
 }
 
 ValidationOutcome CDatabaseValidation::ReadConfigurationTable() {
     {
-        CDaoODBCInfo configuration(SharedDatabase.get());
+        CDaoODBCInfo configuration(m_found.SharedDatabase.get());
         try {
             configuration.Open(AFX_DAO_USE_DEFAULT_TYPE, nullptr, 0);
             if (!configuration.IsEOF()) {
                 configuration.MoveFirst();
                 while (!configuration.IsEOF()) {
                     if (configuration.m_ODBCINFO == "ODBC CONNECTION") {
-                        ConnectionSettings.dataSourceName = configuration.m_DATA;
+                        m_found.ConnectionSettings.dataSourceName = configuration.m_DATA;
                     } else if (configuration.m_ODBCINFO == "SCHEMA FILE") {
-                        ConnectionSettings.schemaFilePath = configuration.m_DATA;
+                        m_found.ConnectionSettings.schemaFilePath = configuration.m_DATA;
                     }
                     configuration.MoveNext();
                 }
@@ -66,27 +60,28 @@ ValidationOutcome CDatabaseValidation::ReadConfigurationTable() {
                 return NoConfigurationTable;
             }
             configuration.Close();
-            ShowDaoError(e, LoadString(kOdbcInfoTableContext), true);
+            ShowDaoError(e, LoadString(StringId::OdbcInfoTableContext), true);
             return ConfigurationTableFailed;
         }
     }
-    if (!ReadSchemaFile()) {
+    if (!ReadSchemaFile(m_found.ConnectionSettings)) {
         return SchemaFileFailed;
     }
-    if (!CheckOdbcConnection()) {
+    if (!CheckOdbcConnection(m_found.ConnectionSettings)) {
         return OdbcCheckFailed;
     }
     return Valid;
 }
 
 ValidationOutcome CDatabaseValidation::ReadSystemTable() {
-    CDaoUserSet systemTable(SharedDatabase.get());
+    CDaoUserSet systemTable(m_found.SharedDatabase.get());
     try {
         systemTable.Open(dbOpenSnapshot, nullptr, 0);
         systemTable.Close();
         return Valid;
     } catch (const CDaoException& e) {
-        const std::string context = FormatText(LoadString(kNotATrelvoDatabase).c_str(), CurrentDatabasePath.c_str());
+        const std::string context =
+            FormatText(LoadString(StringId::NotATrelvoDatabase).c_str(), m_strCurrentDatabasePath.c_str());
         ShowDaoError(e, context, true);
         return SystemTableFailed;
     }

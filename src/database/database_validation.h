@@ -1,5 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "decoding/connection_settings.h"
+#include "platform/dao/dao_database.h"
+
 // Outcome codes of the two table steps of the validation.
 enum ValidationOutcome : int {
     Valid = 0,
@@ -10,16 +17,34 @@ enum ValidationOutcome : int {
     SchemaFileFailed = 8,
 };
 
-// The gate before the scan: opens CurrentDatabasePath into SharedDatabase and decides whether it is a
+// What a successful validation hands to the scan: the open engine database and how to reach the data
+// source behind it (empty settings for a plain Access database).
+struct ValidatedDatabase {
+    std::unique_ptr<CDaoDatabase> SharedDatabase;
+    ConnectionSettingSet ConnectionSettings;
+};
+
+// The gate before the scan: opens the Access file at CurrentDatabasePath and decides whether it is a
 // supported Trelvo database. A database with the table ODBCINFO is checked through its data source;
 // one without it must have the system table ZV_DTLSYSTEM. Every failure is shown by the step that met it.
-// The application object inherits these operations.
 class CDatabaseValidation {
 public:
-    virtual ~CDatabaseValidation() = default;
+    explicit CDatabaseValidation(std::string currentDatabasePath)
+        : m_strCurrentDatabasePath(std::move(currentDatabasePath)) {}
 
-    bool OpenAndValidateDatabase();
+    // The whole gate: the open database and its settings, or nullopt once the failure was shown.
+    std::optional<ValidatedDatabase> OpenAndValidateDatabase();
+
+    // The steps, each working on Found().
     bool OpenDaoDatabase();
     ValidationOutcome ReadConfigurationTable();
     ValidationOutcome ReadSystemTable();
+
+    const std::string& CurrentDatabasePath() const { return m_strCurrentDatabasePath; }
+    // What the steps have found so far; no database after a failed open.
+    const ValidatedDatabase& Found() const { return m_found; }
+
+private:
+    std::string m_strCurrentDatabasePath;
+    ValidatedDatabase m_found;
 };

@@ -8,23 +8,20 @@
 #include "platform/dao/dao_database.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/string_table.h"
 #include "platform/framework/text_format.h"
 #include "platform/odbc/odbc_database.h"
 #include "platform/odbc/odbc_exception.h"
+#include "resources/string_table.h"
 
 namespace {
 
-constexpr unsigned kConnectFailedString = 15266;
-constexpr unsigned kConnectErrorString = 15272;
-constexpr unsigned kDataSourceProblemCaption = 15285;
 constexpr int kWarningStyle = MB_OK | MB_ICONEXCLAMATION;
 
 constexpr const char* kSyntaxErrorState = "42000";
 constexpr const char* kUnusableSchemaNameText = "The schema name holds characters that cannot be used in a query.";
 
 std::string ConnectFailedText(const std::string& dataSourceName) {
-    return FormatText(LoadString(kConnectFailedString).c_str(), dataSourceName.c_str());
+    return FormatText(LoadString(StringId::OdbcConnectFailed).c_str(), dataSourceName.c_str());
 }
 
 bool IsSchemaNameChar(char ch) {
@@ -50,22 +47,22 @@ std::optional<std::string> OdbcStepsFailure(const ConnectionSettingSet& settings
         database.Close();
         return std::nullopt;
     } catch (const CDBException& error) {
-        return FormatText(LoadString(kConnectErrorString).c_str(), dataSourceName.c_str(), error.m_nRetCode,
+        return FormatText(LoadString(StringId::OdbcConnectError).c_str(), dataSourceName.c_str(), error.m_nRetCode,
                           error.m_strError.c_str(), error.m_strStateNativeOrigin.c_str());
     }
 }
 
 }  // namespace
 
-bool CheckOdbcConnection() {
-    if (const auto failure = OdbcStepsFailure(ConnectionSettings)) {
-        ShowMessage(*failure, kDataSourceProblemCaption, kWarningStyle);
+bool CheckOdbcConnection(const ConnectionSettingSet& settings) {
+    if (const auto failure = OdbcStepsFailure(settings)) {
+        ShowMessage(*failure, StringId::DataSourceProblemCaption, kWarningStyle);
         return false;
     }
-    const std::string& dataSourceName = ConnectionSettings.dataSourceName;
+    const std::string& dataSourceName = settings.dataSourceName;
     try {
         CDaoDatabase database;
-        database.Open("", false, false, DaoConnectString(dataSourceName, ConnectionSettings.connectOptions));
+        database.Open("", false, false, DaoConnectString(dataSourceName, settings.connectOptions));
         database.Close();
         return true;
     } catch (const CDaoException& error) {

@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "decoding/connection_settings.h"
 #include "platform/odbc/odbc_recordset.h"
 
-// Proves that the data source named in ConnectionSettings can be used: connects through ODBC
+// Proves that the data source named in the settings can be used: connects through ODBC
 // (read-only, never prompting), reads SCHEMA_VERSION from the system table in the schema of the
 // schema file, then opens the data source through the engine. True when all three pass; on the
 // first failure a message has been shown and the result is false. The connect strings are never
 // shown.
-bool CheckOdbcConnection();
+bool CheckOdbcConnection(const ConnectionSettingSet& settings);
 
 // The record set on the data source's system table: the first column of the current row.
 class CVersionSet : public CRecordset {

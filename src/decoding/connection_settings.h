@@ -12,4 +12,3 @@ struct ConnectionSettingSet {
     std::string connectOptions;
     std::string schemaName;
 };
-extern ConnectionSettingSet ConnectionSettings;

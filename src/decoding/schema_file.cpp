@@ -1,6 +1,5 @@
 #include "decoding/schema_file.h"
 
-#include "decoding/connection_settings.h"
 #include "decoding/connection_string.h"
 #include "decoding/connection_text.h"
 #include "platform/framework/byte_file.h"
@@ -18,9 +17,9 @@ std::string ReadWholeFile(CFile& file) {
 
 }  // namespace
 
-bool ReadSchemaFile() {
+bool ReadSchemaFile(ConnectionSettingSet& settings) {
     CFile file;
-    if (!file.Open(ConnectionSettings.schemaFilePath, CFile::modeRead)) {
+    if (!file.Open(settings.schemaFilePath, CFile::modeRead)) {
         return false;
     }
     const std::string contents = ReadWholeFile(file);
@@ -28,9 +27,9 @@ bool ReadSchemaFile() {
 
     std::string connectionString = DecodeSchemaContents(contents);
     ConnectionStringParts parts = SplitConnectionString(connectionString);
-    ConnectionSettings.connectionString = std::move(connectionString);
-    ConnectionSettings.connectOptions = std::move(parts.connectOptions);
-    ConnectionSettings.schemaName = std::move(parts.schemaName);
+    settings.connectionString = std::move(connectionString);
+    settings.connectOptions = std::move(parts.connectOptions);
+    settings.schemaName = std::move(parts.schemaName);
     return true;
 }
 

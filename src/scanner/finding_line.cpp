@@ -8,8 +8,6 @@
 #include <limits>
 #include <string_view>
 
-#include "scanner/scan_globals.h"
-
 namespace {
 
 constexpr std::string_view kSeparator = " ";
@@ -37,11 +35,11 @@ std::string_view FormatLineNumber(std::int32_t lineNumber, LineNumberBuffer& buf
 }  // namespace
 
 void WriteFinding(ScriptCursor& cursor, const std::string& scriptName, TextOutput& report, bool& headerPending,
-                  bool indent) {
+                  bool indent, ScanCounterSet& counters) {
     if (headerPending) {
         WriteScriptHeader(scriptName, report);
         headerPending = false;
-        ++ScanCounters.ScriptsWithSuspectAttach;
+        ++counters.ScriptsWithSuspectAttach;
     }
     LineNumberBuffer numberBuffer;
     const std::string_view lineNumber = FormatLineNumber(cursor.GetLineNumber(), numberBuffer);

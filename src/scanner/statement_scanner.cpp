@@ -6,7 +6,6 @@
 #include "scanner/attach_classification.h"
 #include "scanner/finding_line.h"
 #include "scanner/keyword_prefilter.h"
-#include "scanner/scan_globals.h"
 #include "scanner/script_cursor.h"
 #include "scanner/suspect_matcher.h"
 
@@ -45,8 +44,14 @@ std::string_view ApplyAssignmentLookAhead(ScriptCursor& mainCursor, std::string_
 // statements are remembered by bookmark and get a cursor only when a finding line is written for them.
 class ScriptScan {
 public:
-    ScriptScan(const std::string& name, std::string_view source, TextOutput& report, AttachAliasLookup& aliasQuery)
-        : m_strName(name), m_strSource(source), m_report(report), m_aliasQuery(aliasQuery), m_suspects(SuspectList) {
+    ScriptScan(const std::string& name, std::string_view source, TextOutput& report, AttachAliasLookup& aliasQuery,
+               const std::string& suspectList, ScanCounterSet& counters)
+        : m_strName(name),
+          m_strSource(source),
+          m_report(report),
+          m_aliasQuery(aliasQuery),
+          m_counters(counters),
+          m_suspects(suspectList) {
         m_keywords.Add(kAttachKeyword);
         for (const std::string_view suspectName : m_suspects.GetNames()) {
             m_keywords.Add(suspectName);
@@ -65,6 +70,7 @@ private:
     std::string_view m_strSource;
     TextOutput& m_report;
     AttachAliasLookup& m_aliasQuery;
+    ScanCounterSet& m_counters;
     SuspectMatcher m_suspects;
     KeywordPrefilter m_keywords;  // ATTACH and the suspect names
     ScriptCursor::Bookmark m_attachStatement;
@@ -115,7 +121,7 @@ ScriptCursor ScriptScan::HandleAttach(ScriptCursor afterKeyword, ScriptCursor::B
     } else if (m_bMappedAttachPending) {
         m_attachStatement = statement;
     } else {
-        ++ScanCounters.RawAttaches;
+        ++m_counters.RawAttaches;
         WriteFindingAt(statement, false);
     }
     return afterKeyword;
@@ -126,21 +132,22 @@ void ScriptScan::HandleOtherKeyword(std::string_view keyword, ScriptCursor::Book
         return;
     }
     if (m_bMappedAttachPending) {
-        ++ScanCounters.MappedAttaches;
+        ++m_counters.MappedAttaches;
         WriteFindingAt(m_attachStatement, false);
         m_bMappedAttachPending = false;
     }
-    ++ScanCounters.SuspectOthers;
+    ++m_counters.SuspectOthers;
     WriteFindingAt(statement, true);
 }
 
 void ScriptScan::WriteFindingAt(ScriptCursor::Bookmark statement, bool indent) {
     ScriptCursor statementCursor(m_strSource, statement);
-    WriteFinding(statementCursor, m_strName, m_report, m_bHeaderPending, indent);
+    WriteFinding(statementCursor, m_strName, m_report, m_bHeaderPending, indent, m_counters);
 }
 
 }  // namespace
 
-void ScanScript(const std::string& name, const std::string& source, TextOutput& report, AttachAliasLookup& aliasQuery) {
-    ScriptScan(name, source, report, aliasQuery).Run();
+void ScanScript(const std::string& name, const std::string& source, TextOutput& report, AttachAliasLookup& aliasQuery,
+                const std::string& suspectList, ScanCounterSet& counters) {
+    ScriptScan(name, source, report, aliasQuery, suspectList, counters).Run();
 }

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "app/scan_command_line_info.h"
+#include "platform/framework/application.h"
+#include "platform/framework/message_box.h"
+#include "support/recording_front_end.h"
 
 namespace {
 
@@ -47,11 +50,22 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{{"/a", "/data/x.mdb", "/k", "/odd"}, "/data/x.mdb", "", "\t/ODD"},
         ValidCase{{"-a", "my file.mdb"}, "my file.mdb", "", ""}));
 
-class InvalidCommandLine : public ::testing::TestWithParam<std::vector<std::string>> {};
+class InvalidCommandLine : public ::testing::TestWithParam<std::vector<std::string>> {
+protected:
+    ScopedRecordingFrontEnd m_frontEnd;
+};
 
-TEST_P(InvalidCommandLine, ShowsTheUsageAndExitsWithOne) {
-    const std::vector<std::string> parameters = GetParam();
-    EXPECT_EXIT(Parse(parameters), ::testing::ExitedWithCode(1), "Syntax:\n  Vexlor  -a \\{MDB-file\\}");
+TEST_P(InvalidCommandLine, ShowsTheUsageOnceAndEndsWithOne) {
+    try {
+        Parse(GetParam());
+        FAIL() << "the command line was accepted";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.ExitCode(), 1);
+    }
+    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
+    EXPECT_EQ(m_frontEnd->boxes[0].text, kUsageText);
+    EXPECT_EQ(m_frontEnd->boxes[0].caption, "Vexlor");
+    EXPECT_EQ(m_frontEnd->boxes[0].style, unsigned{MB_ICONINFORMATION | MB_OK});
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, InvalidCommandLine,

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/dao/dao_exception.h"
-#include "platform/framework/application.h"
 #include "platform/framework/message_box.h"
-#include "ui/recording_front_end.h"
+#include "support/recording_front_end.h"
 
 namespace {
 
@@ -83,10 +82,8 @@ const MessageCase kMessageCases[] = {
      "Context", "Context\n" + CDaoException::Framework(AFX_DAO_ERROR_OBJECT_NOT_OPEN).FrameworkDescription()},
 };
 
-// A recording front end and the application object whose title captions the boxes.
 class DatabaseMessagesTest : public testing::Test {
 protected:
-    CWinApp m_app;
     ScopedRecordingFrontEnd m_frontEnd;
 };
 
@@ -130,25 +127,25 @@ TEST_F(DatabaseMessagesTest, GivesUpAfterTenAttempts) {
 
     m_frontEnd->boxes.clear();
     m_frontEnd->answers = std::deque<int>(11, 0);
-    EXPECT_EQ(ShowMessage("Text", 0, MB_OK), 0);
+    EXPECT_EQ(ShowMessage("Text", StringId::None, MB_OK), 0);
     EXPECT_EQ(m_frontEnd->boxes.size(), 10u);
 }
 
 TEST_F(DatabaseMessagesTest, ShowMessageRetriesAndReturnsTheLastAnswer) {
     m_frontEnd->answers = {0, 0, IDNO};
-    EXPECT_EQ(ShowMessage("Continue?", 0, -1), IDNO);
+    EXPECT_EQ(ShowMessage("Continue?", StringId::None, -1), IDNO);
     EXPECT_EQ(m_frontEnd->boxes.size(), 3u);
 }
 
 struct CaptionCase {
-    unsigned captionId;
+    StringId captionId;
     int style;
     std::string caption;
     unsigned shownStyle;
 };
 
 void PrintTo(const CaptionCase& captionCase, std::ostream* out) {
-    *out << "caption " << captionCase.captionId << ", style " << captionCase.style;
+    *out << "caption " << static_cast<unsigned>(captionCase.captionId) << ", style " << captionCase.style;
 }
 
 class ShowMessageTest : public DatabaseMessagesTest, public testing::WithParamInterface<CaptionCase> {};
@@ -162,10 +159,11 @@ TEST_P(ShowMessageTest, CaptionsWithTheTitleAndTheCaptionString) {
     EXPECT_EQ(m_frontEnd->boxes[0].style, GetParam().shownStyle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Captions, ShowMessageTest,
-                         testing::Values(CaptionCase{0, -1, "Vexlor", 0x24},
-                                         CaptionCase{15285, 0x30, "Vexlor - Data Source Problem", 0x30},
-                                         CaptionCase{15285, -1, "Vexlor - Data Source Problem", 0x24},
-                                         CaptionCase{0, 0x41, "Vexlor", 0x41}));
+INSTANTIATE_TEST_SUITE_P(
+    Captions, ShowMessageTest,
+    testing::Values(CaptionCase{StringId::None, -1, "Vexlor", 0x24},
+                    CaptionCase{StringId::DataSourceProblemCaption, 0x30, "Vexlor - Data Source Problem", 0x30},
+                    CaptionCase{StringId::DataSourceProblemCaption, -1, "Vexlor - Data Source Problem", 0x24},
+                    CaptionCase{StringId::None, 0x41, "Vexlor", 0x41}));
 
 }  // namespace

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "database/configuration_recordsets.h"
-#include "database/shared_database.h"
 #include "decoding/connection_settings.h"
-#include "platform/framework/string_table.h"
 #include "platform/framework/text_format.h"
+#include "resources/string_table.h"
+#include "support/recording_front_end.h"
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
-#include "ui/recording_front_end.h"
 
 namespace {
 
@@ -21,21 +21,23 @@ using test_support::TrelvoDatabaseBuilder;
 
 class DatabaseValidationTest : public ::testing::TestWithParam<JetVersion> {
 protected:
-    void SetUp() override {
-        SharedDatabase.reset();
-        ConnectionSettings = {};
-    }
-    void TearDown() override { SharedDatabase.reset(); }
-
     bool Validate(const TrelvoDatabaseBuilder& builder) {
-        CurrentDatabasePath = builder.WriteTo(m_dir.Path() / "trelvo.mdb");
-        return m_gate.OpenAndValidateDatabase();
+        return ValidateFile(builder.WriteTo(m_dir.Path() / "trelvo.mdb"));
     }
+    bool ValidateFile(const std::string& path) {
+        m_gate.emplace(path);
+        m_result = m_gate->OpenAndValidateDatabase();
+        return m_result.has_value();
+    }
+    // What the gate found: its result after a success, what its steps left after a failure.
+    const ValidatedDatabase& Found() const { return m_result ? *m_result : m_gate->Found(); }
+    const std::string& DatabasePath() const { return m_gate->CurrentDatabasePath(); }
     TrelvoDatabaseBuilder Builder() const { return TrelvoDatabaseBuilder(GetParam()); }
 
     TemporaryDirectory m_dir;
     ScopedRecordingFrontEnd m_frontEnd;
-    CDatabaseValidation m_gate;
+    std::optional<CDatabaseValidation> m_gate;
+    std::optional<ValidatedDatabase> m_result;
 };
 
 TEST_P(DatabaseValidationTest, AnAccessDatabaseWithItsSystemTablePasses) {
@@ -47,10 +49,10 @@ TEST_P(DatabaseValidationTest, AnAccessDatabaseWithItsSystemTablePasses) {
         }
         EXPECT_TRUE(Validate(builder));
         EXPECT_TRUE(m_frontEnd->boxes.empty());
-        ASSERT_TRUE(SharedDatabase);
-        EXPECT_TRUE(SharedDatabase->IsOpen());
-        EXPECT_EQ(ConnectionSettings.dataSourceName, "");
-        EXPECT_EQ(ConnectionSettings.schemaFilePath, "");
+        ASSERT_TRUE(Found().SharedDatabase);
+        EXPECT_TRUE(Found().SharedDatabase->IsOpen());
+        EXPECT_EQ(Found().ConnectionSettings.dataSourceName, "");
+        EXPECT_EQ(Found().ConnectionSettings.schemaFilePath, "");
         EXPECT_EQ(m_frontEnd->waitCursorDepth, 0) << "the wait cursor is removed again";
     }
 }
@@ -63,10 +65,10 @@ TEST_P(DatabaseValidationTest, WithoutEitherTableTheNotATrelvoDatabaseMessageIsS
     const auto& box = m_frontEnd->boxes.front();
     EXPECT_EQ(box.caption, "Vexlor");
     EXPECT_EQ(box.style, 0u);
-    const std::string context = FormatText(LoadString(15270).c_str(), CurrentDatabasePath.c_str());
+    const std::string context = FormatText(LoadString(StringId::NotATrelvoDatabase).c_str(), DatabasePath().c_str());
     EXPECT_EQ(box.text.substr(0, context.size() + 8), context + "\n(3078: ") << box.text;
     EXPECT_TRUE(box.text.ends_with(")"));
-    EXPECT_TRUE(SharedDatabase && SharedDatabase->IsOpen()) << "the database stays open";
+    EXPECT_TRUE(Found().SharedDatabase && Found().SharedDatabase->IsOpen()) << "the database stays open";
 }
 
 TEST_P(DatabaseValidationTest, ASystemTableWithoutOneOfItsColumnsFails) {
@@ -78,7 +80,7 @@ TEST_P(DatabaseValidationTest, ASystemTableWithoutOneOfItsColumnsFails) {
                       {}});
     EXPECT_FALSE(Validate(builder));
     ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
-    EXPECT_TRUE(m_frontEnd->boxes.front().text.starts_with("Failed to open database [" + CurrentDatabasePath + "]."));
+    EXPECT_TRUE(m_frontEnd->boxes.front().text.starts_with("Failed to open database [" + DatabasePath() + "]."));
 }
 
 TEST_P(DatabaseValidationTest, AConfigurationTableWithoutDataLeavesTheDecisionToTheSystemTable) {
@@ -103,8 +105,8 @@ TEST_P(DatabaseValidationTest, AConfigurationTableWithoutASchemaFileFailsWithout
     std::ofstream(m_dir.FilePath("schema.txt")) << "xx";
     EXPECT_FALSE(Validate(keysInOtherCase));
     EXPECT_TRUE(m_frontEnd->boxes.empty());
-    EXPECT_EQ(ConnectionSettings.dataSourceName, "");
-    EXPECT_EQ(ConnectionSettings.schemaFilePath, "");
+    EXPECT_EQ(Found().ConnectionSettings.dataSourceName, "");
+    EXPECT_EQ(Found().ConnectionSettings.schemaFilePath, "");
 }
 
 TEST_P(DatabaseValidationTest, TheLaterOfTwoRowsWithOneKeyCounts) {
@@ -116,8 +118,8 @@ TEST_P(DatabaseValidationTest, TheLaterOfTwoRowsWithOneKeyCounts) {
         .AddOdbcInfo("SCHEMA FILE", m_dir.FilePath("missing-schema.txt"));
     EXPECT_FALSE(Validate(builder)) << "the schema file is missing";
     EXPECT_TRUE(m_frontEnd->boxes.empty());
-    EXPECT_EQ(ConnectionSettings.dataSourceName, "Second");
-    EXPECT_EQ(ConnectionSettings.schemaFilePath, m_dir.FilePath("missing-schema.txt"));
+    EXPECT_EQ(Found().ConnectionSettings.dataSourceName, "Second");
+    EXPECT_EQ(Found().ConnectionSettings.schemaFilePath, m_dir.FilePath("missing-schema.txt"));
 }
 
 TEST_P(DatabaseValidationTest, AFileThatIsNotADatabaseShowsTheEnginesDescriptionAlone) {
@@ -125,30 +127,28 @@ TEST_P(DatabaseValidationTest, AFileThatIsNotADatabaseShowsTheEnginesDescription
         {"text.mdb", "This is a plain text file, not a database.\n"}, {"empty.mdb", ""}};
     for (const auto& [name, content] : files) {
         m_frontEnd->boxes.clear();
-        CurrentDatabasePath = m_dir.FilePath(name);
-        std::ofstream(CurrentDatabasePath) << content;
-        EXPECT_FALSE(m_gate.OpenAndValidateDatabase());
+        std::ofstream(m_dir.FilePath(name)) << content;
+        EXPECT_FALSE(ValidateFile(m_dir.FilePath(name)));
         ASSERT_EQ(m_frontEnd->boxes.size(), 1u) << name;
         EXPECT_EQ(m_frontEnd->boxes.front().style, 0u);
         EXPECT_EQ(m_frontEnd->boxes.front().text.find("(3343"), std::string::npos) << "the description alone";
         EXPECT_FALSE(m_frontEnd->boxes.front().text.empty());
-        EXPECT_FALSE(SharedDatabase) << "no database after a failed open";
+        EXPECT_FALSE(Found().SharedDatabase) << "no database after a failed open";
     }
     m_frontEnd->boxes.clear();
-    CurrentDatabasePath = m_dir.FilePath("absent.mdb");
-    EXPECT_FALSE(m_gate.OpenAndValidateDatabase());
+    EXPECT_FALSE(ValidateFile(m_dir.FilePath("absent.mdb")));
     ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
     EXPECT_NE(m_frontEnd->boxes.front().text.find("absent.mdb"), std::string::npos);
-    EXPECT_FALSE(SharedDatabase);
+    EXPECT_FALSE(Found().SharedDatabase);
 }
 
 TEST_P(DatabaseValidationTest, ConfigurationValuesLongerThanTheBufferAreReadWhole) {
     auto builder = Builder();
     const std::string longValue(300, 'v');
     builder.WithOdbcInfoTable(mkmdb::ColumnType::Memo).AddOdbcInfo("SCHEMA FILE", longValue);
-    CurrentDatabasePath = builder.WriteTo(m_dir.Path() / "long.mdb");
-    ASSERT_TRUE(m_gate.OpenDaoDatabase());
-    CDaoODBCInfo configuration(SharedDatabase.get());
+    CDatabaseValidation gate(builder.WriteTo(m_dir.Path() / "long.mdb"));
+    ASSERT_TRUE(gate.OpenDaoDatabase());
+    CDaoODBCInfo configuration(gate.Found().SharedDatabase.get());
     configuration.Open();
     ASSERT_FALSE(configuration.IsEOF());
     EXPECT_EQ(configuration.m_ODBCINFO, "SCHEMA FILE");

@@ -10,7 +10,7 @@
 #include "platform/framework/settings.h"
 #include "platform/odbc/odbc_database.h"
 #include "platform/odbc/odbc_test_sources.h"
-#include "ui/recording_front_end.h"
+#include "support/recording_front_end.h"
 
 namespace {
 
@@ -50,22 +50,18 @@ std::string ConnectErrorHead(const std::string& source) {
 
 class OdbcConnectionCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        OdbcTestSources::Get();
-        m_savedSettings = ConnectionSettings;
-    }
-    void TearDown() override { ConnectionSettings = m_savedSettings; }
+    void SetUp() override { OdbcTestSources::Get(); }
 
     void UseSource(const SourceCase& source) {
-        ConnectionSettings.dataSourceName = source.source;
-        ConnectionSettings.connectOptions = source.options();
-        ConnectionSettings.schemaName = source.schema;
+        m_settings.dataSourceName = source.source;
+        m_settings.connectOptions = source.options();
+        m_settings.schemaName = source.schema;
     }
 
     // Runs the check on a source whose ODBC steps fail: false, and the one box of message 15272.
     const RecordingFrontEnd::Box& CheckExpectingOdbcFailure(const SourceCase& source) {
         UseSource(source);
-        EXPECT_FALSE(CheckOdbcConnection());
+        EXPECT_FALSE(CheckOdbcConnection(m_settings));
         EXPECT_EQ(m_frontEnd->boxes.size(), 1u) << "the engine step is not attempted";
         if (m_frontEnd->boxes.empty()) {
             static const RecordingFrontEnd::Box none{};
@@ -90,7 +86,7 @@ protected:
     }
 
     ScopedRecordingFrontEnd m_frontEnd;
-    ConnectionSettingSet m_savedSettings;
+    ConnectionSettingSet m_settings;
 };
 
 struct TextsCase {
@@ -150,13 +146,13 @@ class ReachableSourceTest : public OdbcConnectionCheckTest, public ::testing::Wi
 
 TEST_P(ReachableSourceTest, OdbcStepsPass) {
     UseSource(GetParam());
-    CheckOdbcConnection();
+    CheckOdbcConnection(m_settings);
     EXPECT_FALSE(HasDataSourceProblemBox()) << m_frontEnd->boxes.front().text;
 }
 
 TEST_P(ReachableSourceTest, PassesAllThreeSteps) {
     UseSource(GetParam());
-    EXPECT_TRUE(CheckOdbcConnection());
+    EXPECT_TRUE(CheckOdbcConnection(m_settings));
     EXPECT_TRUE(m_frontEnd->boxes.empty());
 }
 
@@ -269,7 +265,7 @@ TEST_F(OdbcConnectionCheckTest, EngineFailureShowsTheEngineErrorUnderMessage1526
     unknownCodePage.codePage = "NO-SUCH-CODE-PAGE";
     InstallSettings(unknownCodePage);
     UseSource({"Sqlite", kSqliteSource, &NoOptions, kSqliteSchema});
-    const bool passed = CheckOdbcConnection();
+    const bool passed = CheckOdbcConnection(m_settings);
     InstallSettings(saved);
 
     EXPECT_FALSE(passed);

@@ -20,40 +20,39 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "vexlor-schema-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_directory = pattern;
-        ConnectionSettings = {};
     }
 
     void TearDown() override {
         std::filesystem::remove_all(m_directory);
         InstallSettings(m_previousSettings);
-        ConnectionSettings = {};
     }
 
-    // Writes the bytes to a file of the test directory and names it in ConnectionSettings.
+    // Writes the bytes to a file of the test directory and names it in the connection settings.
     void UseSchemaFile(const std::string& contents) {
         const std::filesystem::path path = m_directory / "schema.dat";
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(contents.data(), static_cast<std::streamsize>(contents.size()));
-        ConnectionSettings.schemaFilePath = path.string();
+        m_settings.schemaFilePath = path.string();
     }
 
-    static void ExpectDecodedValues(const std::string& connectionString, const std::string& connectOptions,
-                                    const std::string& schemaName) {
-        EXPECT_EQ(ConnectionSettings.connectionString, connectionString);
-        EXPECT_EQ(ConnectionSettings.connectOptions, connectOptions);
-        EXPECT_EQ(ConnectionSettings.schemaName, schemaName);
+    void ExpectDecodedValues(const std::string& connectionString, const std::string& connectOptions,
+                             const std::string& schemaName) const {
+        EXPECT_EQ(m_settings.connectionString, connectionString);
+        EXPECT_EQ(m_settings.connectOptions, connectOptions);
+        EXPECT_EQ(m_settings.schemaName, schemaName);
     }
 
     std::filesystem::path m_directory;
     Settings m_previousSettings;
+    ConnectionSettingSet m_settings;
 };
 
 TEST_F(SchemaFileTest, ReadsDecryptsAndSplitsTheFile) {
-    ConnectionSettings.dataSourceName = "TrelvoDSN";
+    m_settings.dataSourceName = "TrelvoDSN";
     UseSchemaFile(SchemaFileContents("UID=tester;PWD=s3cret;SCH=TRELVO;APP=Vexlor"));
-    ASSERT_TRUE(ReadSchemaFile());
+    ASSERT_TRUE(ReadSchemaFile(m_settings));
     ExpectDecodedValues("UID=tester;PWD=s3cret;SCH=TRELVO;APP=Vexlor", "UID=tester;PWD=s3cret;", "TRELVO");
-    EXPECT_EQ(ConnectionSettings.dataSourceName, "TrelvoDSN");
+    EXPECT_EQ(m_settings.dataSourceName, "TrelvoDSN");
 }
 
 TEST_F(SchemaFileTest, ReadsZeroBytesAsCiphertext) {
@@ -61,41 +60,41 @@ TEST_F(SchemaFileTest, ReadsZeroBytesAsCiphertext) {
     const std::string contents = SchemaFileContents("UID=wDAA;SCH=S1", std::string(2, '\0'));
     ASSERT_EQ(contents[2 + 8], '\0');
     UseSchemaFile(contents + std::string(6, '\0'));
-    ASSERT_TRUE(ReadSchemaFile());
+    ASSERT_TRUE(ReadSchemaFile(m_settings));
     ExpectDecodedValues("UID=wDAA;SCH=S1", "UID=wDAA;", "S1");
 }
 
 TEST_F(SchemaFileTest, RemovesLeadingWhiteSpaceOnly) {
     UseSchemaFile(SchemaFileContents(" \t\r\n\v\fUSR=abc; SCH=x ;A=1 "));
-    ASSERT_TRUE(ReadSchemaFile());
+    ASSERT_TRUE(ReadSchemaFile(m_settings));
     ExpectDecodedValues("USR=abc; SCH=x ;A=1 ", "USR=abc; SCH=x ;A=1 ", "abc");
 }
 
 TEST_F(SchemaFileTest, FilesShorterThanThreeCharactersGiveEmptyValues) {
     for (const std::string contents : {"", "X", "XY"}) {
-        ConnectionSettings.connectionString = "old";
-        ConnectionSettings.connectOptions = "old";
-        ConnectionSettings.schemaName = "old";
+        m_settings.connectionString = "old";
+        m_settings.connectOptions = "old";
+        m_settings.schemaName = "old";
         UseSchemaFile(contents);
-        EXPECT_TRUE(ReadSchemaFile()) << contents.size() << " characters";
+        EXPECT_TRUE(ReadSchemaFile(m_settings)) << contents.size() << " characters";
         ExpectDecodedValues("", "", "");
     }
 }
 
 TEST_F(SchemaFileTest, EachReadReplacesAllThreeValues) {
     UseSchemaFile(SchemaFileContents("A=1;SCH=FIRST"));
-    ASSERT_TRUE(ReadSchemaFile());
+    ASSERT_TRUE(ReadSchemaFile(m_settings));
     UseSchemaFile(SchemaFileContents("DRIVER=x"));
-    ASSERT_TRUE(ReadSchemaFile());
+    ASSERT_TRUE(ReadSchemaFile(m_settings));
     ExpectDecodedValues("DRIVER=x", "DRIVER=x", "");
 }
 
 TEST_F(SchemaFileTest, FileThatCannotBeOpenedChangesNothing) {
     UseSchemaFile(SchemaFileContents("A=1;SCH=KEPT"));
-    ASSERT_TRUE(ReadSchemaFile());
+    ASSERT_TRUE(ReadSchemaFile(m_settings));
     for (const std::filesystem::path& path : {m_directory / "missing.dat", m_directory, std::filesystem::path()}) {
-        ConnectionSettings.schemaFilePath = path.string();
-        EXPECT_FALSE(ReadSchemaFile()) << path;
+        m_settings.schemaFilePath = path.string();
+        EXPECT_FALSE(ReadSchemaFile(m_settings)) << path;
         ExpectDecodedValues("A=1;SCH=KEPT", "A=1;", "KEPT");
     }
 }

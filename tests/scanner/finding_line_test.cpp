@@ -11,10 +11,8 @@ namespace {
 
 class FindingLineTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetScanGlobals(); }
-    void TearDown() override { ResetScanGlobals(); }
-
     StringReport m_report;
+    ScanCounterSet m_counters;
 };
 
 // A cursor standing on the first character of the given line (1-based) of the text.
@@ -31,19 +29,19 @@ TEST_F(FindingLineTest, WritesTheHeaderOnceBeforeTheFirstFinding) {
     bool headerPending = true;
 
     ScriptCursor attach = CursorOnLine(text, 1);
-    WriteFinding(attach, "S1", m_report, headerPending, false);
+    WriteFinding(attach, "S1", m_report, headerPending, false, m_counters);
     EXPECT_FALSE(headerPending);
-    EXPECT_EQ(ScanCounters.ScriptsWithSuspectAttach, 1);
+    EXPECT_EQ(m_counters.ScriptsWithSuspectAttach, 1);
 
     ScriptCursor suspect = CursorOnLine(text, 2);
     suspect.SkipBlanks();
-    WriteFinding(suspect, "S1", m_report, headerPending, true);
+    WriteFinding(suspect, "S1", m_report, headerPending, true, m_counters);
 
     EXPECT_EQ(m_report.GetText(),
               "\nScript 'S1'\n"
               "    1 Attach \"Browser\"\n"
               "    2     ComboBox(1)  ' note \n");
-    EXPECT_EQ(ScanCounters.ScriptsWithSuspectAttach, 1);
+    EXPECT_EQ(m_counters.ScriptsWithSuspectAttach, 1);
     EXPECT_EQ(suspect.GetLineNumber(), 3) << "the cursor passes its line end";
 }
 
@@ -59,10 +57,10 @@ TEST_F(FindingLineTest, RightAlignsTheLineNumberInFiveColumns) {
         ScriptCursor cursor = CursorOnLine(text, c.line);
         bool headerPending = false;
         StringReport report;
-        WriteFinding(cursor, "S", report, headerPending, false);
+        WriteFinding(cursor, "S", report, headerPending, false, m_counters);
         EXPECT_EQ(report.GetText(), c.expected);
     }
-    EXPECT_EQ(ScanCounters.ScriptsWithSuspectAttach, 0) << "no header, no count";
+    EXPECT_EQ(m_counters.ScriptsWithSuspectAttach, 0) << "no header, no count";
 }
 
 TEST_F(FindingLineTest, TakesTheTextUpToAnyLineEnd) {
@@ -72,7 +70,7 @@ TEST_F(FindingLineTest, TakesTheTextUpToAnyLineEnd) {
         ScriptCursor cursor(text);
         bool headerPending = false;
         StringReport report;
-        WriteFinding(cursor, "S", report, headerPending, true);
+        WriteFinding(cursor, "S", report, headerPending, true, m_counters);
         EXPECT_EQ(report.GetText(), "    1     ListBox(1) \t\n");
         EXPECT_EQ(cursor.GetLineNumber(), 2);
     }

@@ -7,7 +7,7 @@
 
 #include "scanner/attach_classification.h"
 #include "scanner/finding_line.h"
-#include "scanner/scan_globals.h"
+#include "scanner/scan_state.h"
 #include "scanner/statement_scanner.h"
 #include "scanner_test_support.h"
 #include "stepwise_cursor.h"
@@ -26,7 +26,7 @@ std::string UpperCased(std::string text) {
 // The statement scanner as its rules read, step by step on the plain cursor operations, with an
 // upper-cased copy of every keyword and a search of the whole suspect list.
 void ReferenceScanScript(const std::string& name, const std::string& source, TextOutput& report,
-                         AttachAliasLookup& aliasQuery) {
+                         AttachAliasLookup& aliasQuery, const std::string& suspectList, ScanCounterSet& counters) {
     ScriptCursor mainCursor(source);
     ScriptCursor statementCursor;
     ScriptCursor attachCursor;
@@ -75,21 +75,21 @@ void ReferenceScanScript(const std::string& name, const std::string& source, Tex
         if (keyword == "ATTACH") {
             explorerAttachActive = ClassifyAttach(mainCursor, aliasQuery, mappedAttachPending);
             if (explorerAttachActive && !mappedAttachPending) {
-                ++ScanCounters.RawAttaches;
-                WriteFinding(statementCursor, name, report, headerPending, false);
+                ++counters.RawAttaches;
+                WriteFinding(statementCursor, name, report, headerPending, false, counters);
             } else if (explorerAttachActive) {
                 attachCursor = statementCursor;
             } else {
                 mappedAttachPending = false;
             }
-        } else if (explorerAttachActive && SuspectList.find("\t" + keyword + "\t") != std::string::npos) {
+        } else if (explorerAttachActive && suspectList.find("\t" + keyword + "\t") != std::string::npos) {
             if (mappedAttachPending) {
-                ++ScanCounters.MappedAttaches;
-                WriteFinding(attachCursor, name, report, headerPending, false);
+                ++counters.MappedAttaches;
+                WriteFinding(attachCursor, name, report, headerPending, false, counters);
                 mappedAttachPending = false;
             }
-            ++ScanCounters.SuspectOthers;
-            WriteFinding(statementCursor, name, report, headerPending, true);
+            ++counters.SuspectOthers;
+            WriteFinding(statementCursor, name, report, headerPending, true, counters);
         }
         StepwiseSkipLine(mainCursor);
     }
@@ -170,29 +170,27 @@ private:
 TEST(ReferenceScanTest, ScansRandomScriptsLikeTheStepByStepRules) {
     RandomScript scripts(20240611);
     for (int round = 0; round < 3000; ++round) {
-        ResetScanGlobals();
-        SuspectList = scripts.PickSuspectList();
+        const std::string suspectList = scripts.PickSuspectList();
         const std::string source = scripts.Make();
         SCOPED_TRACE(::testing::Message() << "round " << round << ", script [" << source << "]");
 
         InMemoryAliasLookup expectedAliases = MakeSampleAliasTable();
         StringReport expectedReport;
-        ReferenceScanScript("S", source, expectedReport, expectedAliases);
-        const ScanCounterSet expectedCounts = ScanCounters;
+        ScanCounterSet expectedCounts;
+        ReferenceScanScript("S", source, expectedReport, expectedAliases, suspectList, expectedCounts);
 
-        ScanCounters = ScanCounterSet{};
+        ScanCounterSet counts;
         InMemoryAliasLookup aliases = MakeSampleAliasTable();
         StringReport report;
-        ScanScript("S", source, report, aliases);
+        ScanScript("S", source, report, aliases, suspectList, counts);
 
         ASSERT_EQ(report.GetText(), expectedReport.GetText());
-        EXPECT_EQ(ScanCounters.ScriptsWithSuspectAttach, expectedCounts.ScriptsWithSuspectAttach);
-        EXPECT_EQ(ScanCounters.MappedAttaches, expectedCounts.MappedAttaches);
-        EXPECT_EQ(ScanCounters.RawAttaches, expectedCounts.RawAttaches);
-        EXPECT_EQ(ScanCounters.SuspectOthers, expectedCounts.SuspectOthers);
+        EXPECT_EQ(counts.ScriptsWithSuspectAttach, expectedCounts.ScriptsWithSuspectAttach);
+        EXPECT_EQ(counts.MappedAttaches, expectedCounts.MappedAttaches);
+        EXPECT_EQ(counts.RawAttaches, expectedCounts.RawAttaches);
+        EXPECT_EQ(counts.SuspectOthers, expectedCounts.SuspectOthers);
         EXPECT_EQ(aliases.GetQueriedNames(), expectedAliases.GetQueriedNames());
     }
-    ResetScanGlobals();
 }
 
 }  // namespace

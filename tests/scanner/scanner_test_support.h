@@ -10,7 +10,7 @@
 
 #include "platform/framework/text_output.h"
 #include "scanner/alias_lookup.h"
-#include "scanner/scan_globals.h"
+#include "scanner/scan_state.h"
 
 // Collects the report in memory, exactly as written.
 class StringReport : public TextOutput {
@@ -51,12 +51,6 @@ inline InMemoryAliasLookup MakeSampleAliasTable() {
         {"TrailingBlank", "IEXPLORE.EXE "},
         {"NullModule", std::nullopt},
     });
-}
-
-// Puts the shared scan state back to its start-up values.
-inline void ResetScanGlobals() {
-    ScanCounters = ScanCounterSet{};
-    SuspectList = kDefaultSuspectList;
 }
 
 // Writes every "\n" of the text as the given line end.

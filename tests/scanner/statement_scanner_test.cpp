@@ -25,9 +25,8 @@ void PrintTo(const Counts& counts, std::ostream* out) {
          << counts.rawAttaches << ", suspect " << counts.suspectOthers << "}";
 }
 
-Counts CurrentCounts() {
-    return {ScanCounters.ScriptsWithSuspectAttach, ScanCounters.MappedAttaches, ScanCounters.RawAttaches,
-            ScanCounters.SuspectOthers};
+Counts CountsOf(const ScanCounterSet& counters) {
+    return {counters.ScriptsWithSuspectAttach, counters.MappedAttaches, counters.RawAttaches, counters.SuspectOthers};
 }
 
 // The report section of script S1 with these finding lines; nothing at all without findings.
@@ -51,16 +50,19 @@ struct ScanCase {
 
 class StatementScannerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetScanGlobals(); }
-    void TearDown() override { ResetScanGlobals(); }
-
     // Scans the source as script S1 into a fresh report, from fresh counters, and returns the report.
     std::string Scan(const std::string& source) {
-        ScanCounters = ScanCounterSet{};
+        m_scan.ScanCounters = ScanCounterSet{};
         StringReport report;
         ScanScript("S1", source, report, m_aliases);
         return report.GetText();
     }
+    // Scans one script with the fixture's suspect list, adding to its counters.
+    void ScanScript(const std::string& name, const std::string& source, TextOutput& report,
+                    AttachAliasLookup& aliases) {
+        ::ScanScript(name, source, report, aliases, m_scan.SuspectList, m_scan.ScanCounters);
+    }
+    Counts CurrentCounts() const { return CountsOf(m_scan.ScanCounters); }
 
     // Runs every case once for each line-end form: the findings must not depend on it.
     void ExpectAll(const std::vector<ScanCase>& cases) {
@@ -73,6 +75,7 @@ protected:
         }
     }
 
+    ScanState m_scan;
     InMemoryAliasLookup m_aliases = MakeSampleAliasTable();
 };
 
@@ -198,7 +201,7 @@ TEST_F(StatementScannerTest, LeavesTheLastCharacterOfTheTextUnexamined) {
 }
 
 TEST_F(StatementScannerTest, SingleCharacterAtTheVeryEndIsNotExamined) {
-    SuspectList = "\tX\t";
+    m_scan.SuspectList = "\tX\t";
     EXPECT_EQ(Scan("Attach \"~IE4.EXE~\"\r\nX"), SectionOfS1({"    1 Attach \"~IE4.EXE~\""}));
     EXPECT_EQ(Scan("Attach \"~IE4.EXE~\"\r\nX\r\n"), SectionOfS1({"    1 Attach \"~IE4.EXE~\"", "    2     X"}));
 }
@@ -251,14 +254,14 @@ TEST_F(StatementScannerTest, FollowsTheAttachStateTable) {
 }
 
 TEST_F(StatementScannerTest, NeverTestsAnAttachAgainstTheSuspectList) {
-    SuspectList = "\tATTACH\tCOMBOBOX\t";
+    m_scan.SuspectList = "\tATTACH\tCOMBOBOX\t";
     EXPECT_EQ(Scan("Attach \"~IE4.EXE~\"\nAttach \"~IE4.EXE~\"\nAttach \"Notepad\"\n"),
               SectionOfS1({"    1 Attach \"~IE4.EXE~\"", "    2 Attach \"~IE4.EXE~\""}));
     EXPECT_EQ(CurrentCounts(), (Counts{1, 0, 2, 0}));
 }
 
 TEST_F(StatementScannerTest, UsesTheKeywordsGivenInsteadOfTheDefaults) {
-    SuspectList = "\tBUTTON\tMY_KEY2\t";
+    m_scan.SuspectList = "\tBUTTON\tMY_KEY2\t";
     EXPECT_EQ(Scan("Attach \"Classic\"\nComboBox(1)\nbutton(2)\nMy_key2 x\nMY_KEY\nKEY2(3)\nBUTTONS(4)\n"),
               SectionOfS1({"    1 Attach \"Classic\"", "    3     button(2)", "    4     My_key2 x"}));
     EXPECT_EQ(CurrentCounts(), (Counts{1, 1, 0, 2}));
@@ -273,7 +276,7 @@ TEST_F(StatementScannerTest, StartsEveryScriptIdleWhileCountersAccumulate) {
               "\nScript 'S1'\n    1 Attach \"Browser\"\n    2     ComboBox(1)\n"
               "\nScript 'S3'\n    1 Attach \"~IE4.EXE~\"\n    2     ListBox(1)\n");
     EXPECT_EQ(CurrentCounts(), (Counts{2, 1, 1, 2}));
-    EXPECT_EQ(ScanCounters.ScriptsScanned, 0) << "the scan run counts the scripts";
+    EXPECT_EQ(m_scan.ScanCounters.ScriptsScanned, 0) << "the scan run counts the scripts";
 }
 
 TEST_F(StatementScannerTest, LooksUpOnlyAliasTargets) {

@@ -33,7 +33,3 @@ const std::shared_ptr<DaoEngineDatabase>& CDaoDatabase::Engine() const {
     }
     return m_engine;
 }
-
-// Every object of the engine is closed with its database and owned by the program's objects.
-void AfxDaoTerm() {
-}

@@ -26,6 +26,3 @@ public:
 private:
     std::shared_ptr<DaoEngineDatabase> m_engine;
 };
-
-// Shuts the engine down at the end of the run.
-void AfxDaoTerm();

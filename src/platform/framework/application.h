@@ -5,12 +5,12 @@
 
 class CCommandLineInfo;
 
-// The application object: the framework builds the static objects first, then calls InitInstance
-// once and, when it returns true, Run once; Run's result is the process exit code.
+// The application object: AfxWinMain calls InitInstance once and, when it returns true, Run once;
+// Run's result is the process exit code.
 class CWinApp {
 public:
-    CWinApp();
-    virtual ~CWinApp();
+    CWinApp() = default;
+    virtual ~CWinApp() = default;
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
@@ -19,32 +19,30 @@ public:
 
     // Hands each parameter of the command line to the info object, in order.
     void ParseCommandLine(CCommandLineInfo& info);
-    void Enable3dControls() {}
-
-    void BeginWaitCursor();
-    void EndWaitCursor();
-
-    // The application title, which captions every message box: the program's name, "Vexlor".
-    const std::string& AppName() const { return m_strAppName; }
-
-    void* m_pMainWnd = nullptr;
 
 private:
-    friend int AfxWinMain(int argc, char** argv);
-    std::string m_strAppName = "Vexlor";
+    friend int AfxWinMain(CWinApp& app, int argc, char** argv);
     std::vector<std::string> m_arguments;
 };
 
-CWinApp* AfxGetApp();
-
-// The title that captions every message box: the application's name, "Vexlor" before it exists.
+// The title that captions every message box: the program's name, "Vexlor".
 std::string AfxGetAppTitle();
 
-// The framework's entry: sets up the title and the front end, then InitInstance and Run.
-int AfxWinMain(int argc, char** argv);
+// The framework's entry: hands the command line to the application, then InitInstance and Run.
+// Returns 1 when InitInstance fails, otherwise Run's result.
+int AfxWinMain(CWinApp& app, int argc, char** argv);
 
-// Ends the process through the run-time library's normal exit (static objects are destroyed).
-[[noreturn]] void AfxExit(int exitCode);
+// Ends the program with an exit code from anywhere below main, once whatever had to be shown was
+// shown: main returns the code, so the destructors on the way up run. It is an ending, not a failure,
+// and so derives from no exception type of a failure.
+class ProgramEnd {
+public:
+    explicit ProgramEnd(int exitCode) : m_nExitCode(exitCode) {}
+    int ExitCode() const { return m_nExitCode; }
+
+private:
+    int m_nExitCode;
+};
 
 // Keeps the wait cursor up for the life of the object.
 class CWaitCursor {

@@ -5,7 +5,6 @@
 
 // Upper-case statement names, each preceded and followed by a tab.
 inline constexpr const char* kDefaultSuspectList = "\tCOMBOBOX\tCOMBOTEXT\tLISTBOX\t";
-extern std::string SuspectList;
 
 // The run's totals; they only grow.
 struct ScanCounterSet {
@@ -15,4 +14,9 @@ struct ScanCounterSet {
     std::int32_t RawAttaches = 0;
     std::int32_t SuspectOthers = 0;
 };
-extern ScanCounterSet ScanCounters;
+
+// What one scan run carries from script to script: the statement names it looks for and its totals.
+struct ScanState {
+    std::string SuspectList = kDefaultSuspectList;
+    ScanCounterSet ScanCounters;
+};

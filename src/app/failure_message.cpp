@@ -1,0 +1,22 @@
+#include "app/failure_message.h"
+
+#include "platform/dao/dao_exception.h"
+#include "platform/framework/file_exception.h"
+#include "platform/odbc/odbc_exception.h"
+
+std::string StoppedMessage(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CFileException& error) {
+        return "The program stopped: " + error.Describe();
+    } catch (const CDaoException& error) {
+        return "The program stopped on a database error: " +
+               (error.m_pErrorInfo ? error.m_pErrorInfo->m_strDescription : error.FrameworkDescription());
+    } catch (const CDBException& error) {
+        return "The program stopped on a data source error: " + error.m_strError;
+    } catch (const std::exception& error) {
+        return std::string("The program stopped: ") + error.what();
+    } catch (...) {
+        return "The program stopped on an unexpected failure.";
+    }
+}

@@ -1,3 +1,0 @@
-#include "decoding/connection_settings.h"
-
-ConnectionSettingSet ConnectionSettings;

@@ -1,4 +1,0 @@
-#include "scanner/scan_globals.h"
-
-std::string SuspectList = kDefaultSuspectList;
-ScanCounterSet ScanCounters;

@@ -1,0 +1,83 @@
+#include "app/scan_app.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/report_file.h"
+#include "platform/framework/message_box.h"
+#include "resources/progress_dialog_template.h"
+#include "support/recording_front_end.h"
+#include "support/temporary_directory.h"
+#include "support/trelvo_database_builder.h"
+
+namespace {
+
+using mkmdb::JetVersion;
+using test_support::TemporaryDirectory;
+using test_support::TrelvoDatabaseBuilder;
+
+// The application driven in-process, as main drives it, on a recording front end.
+class ScanAppTest : public ::testing::Test {
+protected:
+    int RunApp(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "vexlor");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        CScanApp app;
+        return AfxWinMain(app, static_cast<int>(argv.size()), argv.data());
+    }
+    std::string Report() const { return m_dir.FilePath("report.txt"); }
+
+    TemporaryDirectory m_dir;
+    ScopedRecordingFrontEnd m_frontEnd;
+};
+
+TEST_F(ScanAppTest, RunsTheWholeScanAndNamesTheReportInTheCompletionBox) {
+    TrelvoDatabaseBuilder builder(JetVersion::Jet4);
+    builder.WithScriptTables().WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();
+    builder.AddScriptWithSource("Alpha", "Attach \"~IE4.EXE~Main\"\nwindow(1)\nListBox(2)\n");
+    builder.AddScriptWithSource("Beta", "Attach \"~IE4.EXE~x\"\nButton(1)\n");
+    const std::string database = builder.WriteTo(m_dir.Path() / "trelvo.mdb");
+    m_frontEnd->answers = {IDCANCEL};
+
+    EXPECT_EQ(RunApp({"-a", database, "-r", Report(), "-k", "button"}), 0);
+    EXPECT_EQ(ReadReportWithoutDate(Report()), "Trelvo Database Scanner\nDatabase: " + database +
+                                                   "\nDate:     <date>\n"
+                                                   "\nScript 'Alpha'\n    1 Attach \"~IE4.EXE~Main\"\n"
+                                                   "\nScript 'Beta'\n    1 Attach \"~IE4.EXE~x\"\n"
+                                                   "    2     Button(1)\n" +
+                                                   ExpectedTotals(2, 2, 0, 2, 1));
+    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
+    EXPECT_TRUE(m_frontEnd->boxes[0].text.starts_with("The scan is completed.")) << m_frontEnd->boxes[0].text;
+    EXPECT_TRUE(m_frontEnd->viewedPaths.empty()) << "Cancel declines the viewer";
+    EXPECT_EQ(m_frontEnd->dialog_.texts[IDC_STATUS], "Done.");
+}
+
+TEST_F(ScanAppTest, AFailedValidationEndsWithOneAndWritesNoReport) {
+    TrelvoDatabaseBuilder builder(JetVersion::Jet4);
+    builder.WithScriptTables();
+    const std::string database = builder.WriteTo(m_dir.Path() / "trelvo.mdb");
+
+    EXPECT_EQ(RunApp({"-a", database, "-r", Report()}), 1);
+    EXPECT_FALSE(std::filesystem::exists(Report()));
+    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
+    EXPECT_TRUE(m_frontEnd->boxes[0].text.starts_with("Failed to open database [" + database + "]."));
+}
+
+TEST_F(ScanAppTest, AnInvalidCommandLineEndsAsAValueWithOneAfterTheUsageBox) {
+    try {
+        RunApp({"-x"});
+        FAIL() << "the command line was accepted";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.ExitCode(), 1);
+    }
+    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
+    EXPECT_EQ(m_frontEnd->boxes[0].text, kUsageText);
+}
+
+}  // namespace
