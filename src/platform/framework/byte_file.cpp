@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "platform/framework/os_file_errors.h"
 
@@ -14,24 +15,59 @@ CFile::~CFile() {
     }
 }
 
+namespace {
+
+struct Refusal {
+    CFileException::Cause cause;
+    int osError;
+};
+
+// Why a file of this kind is not read as bytes (a folder, a pipe, a device, a socket); none for a regular file.
+std::optional<Refusal> RefusalOf(const struct stat& info) {
+    if (S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return Refusal{CFileException::badPath, EISDIR};
+    }
+    return Refusal{CFileException::notRegularFile, 0};
+}
+
+}  // namespace
+
 bool CFile::Open(const std::string& path, unsigned /*openFlags*/, CFileException* error) {
     Close();
     m_strPath = path;
-    m_fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0) {
-        const int osError = path.empty() ? ENOENT : errno;
-        if (error != nullptr) {
-            *error = CFileException(FileCauseFromErrno(osError), osError, path);
-        }
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    const auto fail = [&](Refusal refusal) {
         Close();
         if (error != nullptr) {
-            *error = CFileException(CFileException::accessDenied, EISDIR, path);
+            *error = CFileException(refusal.cause, refusal.osError, path);
         }
         return false;
+    };
+    const auto failFromErrno = [&] {
+        const int osError = errno;
+        return fail({FileCauseFromErrno(osError), osError});
+    };
+    if (path.empty()) {
+        return fail({CFileException::fileNotFound, ENOENT});
+    }
+    // The kind is looked at before the open, which could wait for a FIFO's writer or wake a device,
+    // and again on what was opened (without waiting), in case the path changed in between.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (const auto refusal = RefusalOf(info)) {
+            return fail(*refusal);
+        }
+    }
+    do {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (m_fd < 0 && errno == EINTR);
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0) {
+        return failFromErrno();
+    }
+    if (const auto refusal = RefusalOf(info)) {
+        return fail(*refusal);
     }
     return true;
 }

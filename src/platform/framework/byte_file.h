@@ -6,7 +6,8 @@
 
 #include "platform/framework/file_exception.h"
 
-// An input file read as raw bytes. Open reports failure by its result; later failures throw.
+// An input file read as raw bytes: only a regular file is opened (a folder, a pipe, a device or a
+// socket is refused at once, without waiting). Open reports failure by its result; later failures throw.
 class CFile {
 public:
     enum OpenFlags : unsigned { modeRead = 0x0000 };

@@ -6,11 +6,20 @@ CFileException::CFileException(Cause cause, int osError, std::string fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName)) {
 }
 
-std::string CFileException::Describe() const {
-    std::string text = "File error on '" + m_strFileName + "'";
+std::string CFileException::Reason() const {
     if (m_lOsError != 0) {
-        text += ": ";
-        text += std::strerror(m_lOsError);
+        return std::strerror(m_lOsError);
     }
-    return text;
+    switch (m_cause) {
+    case notRegularFile:
+        return "Not a regular file";
+    case endOfFile:
+        return "Unexpected end of file";
+    default:
+        return "Unknown error";
+    }
+}
+
+std::string CFileException::Describe() const {
+    return "File error on '" + m_strFileName + "': " + Reason();
 }

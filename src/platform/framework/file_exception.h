@@ -5,7 +5,8 @@
 // A failure of the file layer: which file, what went wrong, and the system's error number.
 class CFileException {
 public:
-    enum Cause { none = 0, genericException, fileNotFound, badPath, accessDenied, diskFull, endOfFile };
+    // notRegularFile: a pipe, a device, a socket or a folder where only a regular file will do.
+    enum Cause { none = 0, genericException, fileNotFound, badPath, accessDenied, diskFull, endOfFile, notRegularFile };
 
     CFileException() = default;
     CFileException(Cause cause, int osError, std::string fileName);
@@ -14,6 +15,8 @@ public:
     int m_lOsError = 0;
     std::string m_strFileName;
 
-    // A readable account of the failure, e.g. "Cannot write /tmp/x: No space left on device".
+    // Why it failed, in the system's words where it gave some: "Permission denied", "No space left on device".
+    std::string Reason() const;
+    // A readable account of the failure, e.g. "File error on '/tmp/x': No space left on device".
     std::string Describe() const;
 };

@@ -1,6 +1,7 @@
 #include "platform/framework/stdio_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,12 +21,14 @@ constexpr std::size_t kFlushThreshold = std::size_t{64} * 1024;
 }  // namespace
 
 CStdioFile::CStdioFile(const std::string& path, unsigned openFlags) : m_strPath(path) {
-    int flags = O_CLOEXEC;
+    int flags = O_CLOEXEC | O_NOCTTY;
     flags |= (openFlags & modeWrite) ? O_WRONLY : O_RDONLY;
     if (openFlags & modeCreate) {
-        flags |= O_CREAT | O_TRUNC;
+        flags |= (openFlags & modeNoTruncate) ? O_CREAT : O_CREAT | O_TRUNC;
     }
-    m_fd = ::open(path.c_str(), flags, 0666);
+    do {
+        m_fd = ::open(path.c_str(), flags, 0666);
+    } while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0) {
         ThrowFromErrno(path);
     }
@@ -40,6 +43,20 @@ CStdioFile::~CStdioFile() {
             // Destruction on an error path: the failure was already reported or is being handled.
         }
         ::close(m_fd);
+    }
+}
+
+FileIdentity CStdioFile::Identity() const {
+    return FileIdentity::OfDescriptor(m_fd);
+}
+
+void CStdioFile::Truncate() {
+    struct stat info {};
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0) {
+        throw CFileException(CFileException::genericException, m_fd < 0 ? EBADF : errno, m_strPath);
+    }
+    if (S_ISREG(info.st_mode) && ::ftruncate(m_fd, 0) != 0) {
+        ThrowFromErrno(m_strPath);
     }
 }
 

@@ -3,16 +3,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/framework/file_identity.h"
 #include "platform/framework/text_output.h"
 
 // A text-mode output file: every line feed written becomes CR LF on disk.
-// Construction opens the file (throwing CFileException on failure); destruction closes it quietly.
+// Construction opens the file (throwing CFileException on failure); an open that a signal interrupts,
+// as one waiting for a FIFO's reader can be, is tried again. Destruction closes it quietly.
 class CStdioFile : public TextOutput {
 public:
     enum OpenFlags : unsigned {
         modeWrite = 0x0001,
         shareExclusive = 0x0010,
         modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,  // with modeCreate: an existing file keeps its contents until Truncate
         typeText = 0x4000,
     };
 
@@ -25,6 +28,11 @@ public:
     // Flushes and closes; a failure raises CFileException. Closing twice is harmless.
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
+    // The file that was opened, whatever path led to it.
+    FileIdentity Identity() const;
+    // Empties a regular file, as opening it with truncation would; a pipe, a terminal or a device is
+    // left as it is. A failure raises CFileException.
+    void Truncate();
 
 private:
     void Flush();

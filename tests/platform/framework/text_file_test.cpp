@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -7,6 +9,7 @@
 
 #include "platform/framework/byte_file.h"
 #include "platform/framework/file_exception.h"
+#include "platform/framework/file_identity.h"
 #include "platform/framework/stdio_file.h"
 
 namespace {
@@ -48,6 +51,25 @@ TEST_F(TextFileTest, AnExistingFileIsTruncated) {
     file.WriteString("new\n");
     file.Close();
     EXPECT_EQ(ReadBytes(path), "new\r\n");
+}
+
+TEST_F(TextFileTest, WithoutTruncationAFileKeepsItsContentsUntilTruncated) {
+    const auto path = m_dir / "old.txt";
+    std::ofstream(path) << "previous content";
+    CStdioFile file(path.string(), kReportFlags | CStdioFile::modeNoTruncate);
+    EXPECT_EQ(ReadBytes(path), "previous content");
+    EXPECT_TRUE(file.Identity().IsSameFileAs(FileIdentity::OfPath(path.string())));
+    file.Truncate();
+    file.WriteString("new\n");
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), "new\r\n");
+}
+
+TEST_F(TextFileTest, TruncatingADeviceLeavesItAlone) {
+    CStdioFile file("/dev/null", kReportFlags | CStdioFile::modeNoTruncate);
+    EXPECT_NO_THROW(file.Truncate());
+    file.WriteString("gone\n");
+    EXPECT_NO_THROW(file.Close());
 }
 
 TEST_F(TextFileTest, AFolderThatDoesNotExistFailsAtCreation) {
@@ -96,8 +118,58 @@ TEST_F(TextFileTest, ByteFileOpenReportsFailureByItsResult) {
     CFileException error;
     EXPECT_FALSE(file.Open((m_dir / "absent").string(), CFile::modeRead, &error));
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(error.Reason(), "No such file or directory");
     EXPECT_FALSE(file.Open("", CFile::modeRead));
-    EXPECT_FALSE(file.Open(m_dir.string(), CFile::modeRead));
+}
+
+// Only a regular file is read: anything else is refused at once, never waited on. The FIFO has a
+// reader and a writer (this test), so an open that took it would not wait but read nothing.
+TEST_F(TextFileTest, ByteFileRefusesWhatIsNotARegularFile) {
+    const std::string fifo = (m_dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int held = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    struct Case {
+        std::string path;
+        CFileException::Cause cause;
+        const char* reason;
+    };
+    for (const Case& refused : {Case{m_dir.string(), CFileException::badPath, "Is a directory"},
+                                Case{fifo, CFileException::notRegularFile, "Not a regular file"},
+                                Case{"/dev/null", CFileException::notRegularFile, "Not a regular file"}}) {
+        CFile file;
+        CFileException error;
+        EXPECT_FALSE(file.Open(refused.path, CFile::modeRead, &error)) << refused.path;
+        EXPECT_EQ(error.m_cause, refused.cause) << refused.path;
+        EXPECT_EQ(error.Reason(), refused.reason) << refused.path;
+        EXPECT_EQ(error.m_strFileName, refused.path);
+    }
+    ::close(held);
+}
+
+// Two names are one file when they reach one inode; a name that does not exist matches only a name
+// that resolves to the same place.
+TEST_F(TextFileTest, FileIdentityComparesFilesNotTexts) {
+    const auto file = m_dir / "a.mdb";
+    std::ofstream(file) << "x";
+    std::filesystem::create_symlink(file, m_dir / "symlink.mdb");
+    std::filesystem::create_hard_link(file, m_dir / "hardlink.mdb");
+    std::filesystem::create_directory(m_dir / "sub");
+    std::ofstream(m_dir / "other.mdb") << "x";
+    const FileIdentity original = FileIdentity::OfPath(file.string());
+    ASSERT_TRUE(original.Exists());
+    for (const std::string& same : {(m_dir / "symlink.mdb").string(), (m_dir / "hardlink.mdb").string(),
+                                    (m_dir / "sub" / ".." / "a.mdb").string(), (m_dir / "." / "a.mdb").string()}) {
+        EXPECT_TRUE(FileIdentity::OfPath(same).IsSameFileAs(original)) << same;
+    }
+    EXPECT_FALSE(FileIdentity::OfPath((m_dir / "other.mdb").string()).IsSameFileAs(original));
+
+    const FileIdentity missing = FileIdentity::OfPath((m_dir / "missing.mdb").string());
+    EXPECT_FALSE(missing.Exists());
+    EXPECT_TRUE(FileIdentity::OfPath((m_dir / "sub" / ".." / "missing.mdb").string()).IsSameFileAs(missing));
+    EXPECT_FALSE(FileIdentity::OfPath((m_dir / "missing2.mdb").string()).IsSameFileAs(missing));
+    EXPECT_FALSE(missing.IsSameFileAs(original));
+    EXPECT_FALSE(FileIdentity::OfPath("").IsSameFileAs(FileIdentity::OfPath("")));
 }
 
 }  // namespace
