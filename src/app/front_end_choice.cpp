@@ -7,18 +7,9 @@
 #include "platform/framework/wx/wx_front_end.h"
 #endif
 
-namespace {
-
-std::unique_ptr<FrontEnd> ConsoleFrontEndWithSignals() {
-    ConsoleFrontEnd::InstallSignalHandlers();
-    return std::make_unique<ConsoleFrontEnd>();
-}
-
-}  // namespace
-
 std::unique_ptr<FrontEnd> ChooseFrontEnd(FrontEndChoice choice) {
     if (choice == FrontEndChoice::Console) {
-        return ConsoleFrontEndWithSignals();
+        return std::make_unique<ConsoleFrontEnd>();
     }
 #ifdef VEXLOR_HAVE_GUI
     if (auto desktop = CreateWxFrontEnd()) {
@@ -28,5 +19,5 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(FrontEndChoice choice) {
     if (choice == FrontEndChoice::Gui) {
         std::fputs("Vexlor: the desktop front end is not available here; using the console.\n", stderr);
     }
-    return ConsoleFrontEndWithSignals();
+    return std::make_unique<ConsoleFrontEnd>();
 }

@@ -1,6 +1,5 @@
 #include "platform/framework/console_front_end.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,26 +9,13 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/process.h"
 #include "platform/framework/settings.h"
+#include "platform/framework/signal_requests.h"
 
 namespace {
-
-volatile sig_atomic_t g_interruptCount = 0;
-volatile sig_atomic_t g_quitRequested = 0;
 
 constexpr int kCancelCommand = 2;
 constexpr int kBarWidth = 30;
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
-
-extern "C" void OnInterrupt(int) {
-    if (g_interruptCount > 0) {
-        _exit(130);
-    }
-    g_interruptCount = g_interruptCount + 1;
-}
-
-extern "C" void OnTerminate(int) {
-    g_quitRequested = 1;
-}
 
 bool StandardErrorIsTerminal() {
     return isatty(STDERR_FILENO) == 1;
@@ -79,7 +65,7 @@ int AskOnTerminal(const Choice& choice) {
         std::fflush(stderr);
         char answer[64] = {};
         const ssize_t n = ::read(STDIN_FILENO, answer, sizeof answer - 1);
-        if (n <= 0 || g_quitRequested) {
+        if (n <= 0 || IsQuitRequested()) {
             std::fputs("\n", stderr);
             return choice.negative;
         }
@@ -215,50 +201,25 @@ private:
 ConsoleFrontEnd::ConsoleFrontEnd() = default;
 ConsoleFrontEnd::~ConsoleFrontEnd() = default;
 
-void ConsoleFrontEnd::InstallSignalHandlers() {
-    struct sigaction interrupt {};
-    interrupt.sa_handler = OnInterrupt;
-    sigemptyset(&interrupt.sa_mask);
-    sigaction(SIGINT, &interrupt, nullptr);
-
-    struct sigaction terminate {};
-    terminate.sa_handler = OnTerminate;
-    sigemptyset(&terminate.sa_mask);
-    sigaction(SIGTERM, &terminate, nullptr);
-    sigaction(SIGHUP, &terminate, nullptr);
-
-    // A parent may have started us with these blocked; the console must still hear them.
-    sigset_t handled;
-    sigemptyset(&handled);
-    sigaddset(&handled, SIGINT);
-    sigaddset(&handled, SIGTERM);
-    sigaddset(&handled, SIGHUP);
-    sigprocmask(SIG_UNBLOCK, &handled, nullptr);
-}
-
 std::unique_ptr<DialogWindow> ConsoleFrontEnd::CreateDialogWindow(const DialogTemplate& dialog,
                                                                   DialogCommandTarget& target) {
     return std::make_unique<ConsoleDialog>(*this, dialog, target);
 }
 
 bool ConsoleFrontEnd::PeekMessage() {
-    return static_cast<unsigned>(g_interruptCount) > m_cancelsDispatched || g_quitRequested != 0;
+    return InterruptCount() > m_cancelsDispatched || IsQuitRequested();
 }
 
 bool ConsoleFrontEnd::PumpMessage() {
     // Commands come before the quit request, as a window system retrieves the quit message last.
-    if (static_cast<unsigned>(g_interruptCount) > m_cancelsDispatched) {
+    if (InterruptCount() > m_cancelsDispatched) {
         ++m_cancelsDispatched;
         if (m_activeDialog != nullptr) {
             m_activeDialog->Dispatch(kCancelCommand);
         }
         return true;
     }
-    if (g_quitRequested != 0) {
-        g_quitRequested = 0;
-        return false;
-    }
-    return true;
+    return !TakeQuitRequest();
 }
 
 bool ConsoleFrontEnd::OnIdle(long /*count*/) {
@@ -266,7 +227,7 @@ bool ConsoleFrontEnd::OnIdle(long /*count*/) {
 }
 
 void ConsoleFrontEnd::PostQuitMessage(int /*exitCode*/) {
-    g_quitRequested = 1;
+    RequestQuit();
 }
 
 int ConsoleFrontEnd::MessageBox(const std::string& text, const std::string& caption, unsigned style) {

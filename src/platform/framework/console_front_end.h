@@ -7,7 +7,8 @@
 
 // The front end for terminals: the dialog is a status line and a progress bar on standard error
 // (redrawn in place on a terminal, plain lines otherwise); Ctrl-C is the dialog's cancel command,
-// a second Ctrl-C ends the program at once (status 130); SIGTERM or SIGHUP is the quit request.
+// a second Ctrl-C ends the program at once (status 130); SIGTERM or SIGHUP is the quit request
+// (the signals are caught from the program's start, see signal_requests.h).
 // Boxes print on standard error; a box with a choice asks only when stdin and stderr are terminals
 // and otherwise takes the negative answer.
 class ConsoleFrontEnd : public FrontEnd {
@@ -25,9 +26,6 @@ public:
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     bool OpenViewer(const std::string& path) override;
-
-    // Installs the signal handlers of the console (Ctrl-C, SIGTERM, SIGHUP); done once per process.
-    static void InstallSignalHandlers();
 
 private:
     class ConsoleDialog;

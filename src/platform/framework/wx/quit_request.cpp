@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "platform/framework/signal_requests.h"
+
 namespace {
 
 // GLib's signal handler only sets a flag and wakes the main context; this runs when the toolkit's
@@ -20,6 +22,11 @@ gboolean OnTerminateSignal(gpointer request) {
 QuitRequest::QuitRequest()
     : m_terminateWatch(g_unix_signal_add(SIGTERM, OnTerminateSignal, this)),
       m_hangUpWatch(g_unix_signal_add(SIGHUP, OnTerminateSignal, this)) {
+    // A signal caught before the toolkit took the signals over is not lost: it asks to quit.
+    const bool interrupted = ReleaseInterruptSignal();
+    if (TakeQuitRequest() || interrupted) {
+        Post();
+    }
 }
 
 QuitRequest::~QuitRequest() {

@@ -4,7 +4,8 @@
 
 // The quit request of the desktop front end. It is posted by PostQuitMessage, by SIGTERM or SIGHUP
 // (watched for the life of the object; the signal wakes the toolkit and is posted when the toolkit's queue is
-// served) and by the end of the desktop session; it stays pending until taken.
+// served), by the end of the desktop session, and at construction by a SIGTERM, SIGHUP or Ctrl-C caught
+// before (Ctrl-C then gets its default action back); it stays pending until taken.
 class QuitRequest {
 public:
     QuitRequest();
