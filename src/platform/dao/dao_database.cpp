@@ -27,6 +27,10 @@ void CDaoDatabase::Close() {
     }
 }
 
+std::vector<std::string> CDaoDatabase::LinkedFiles() const {
+    return dao::AtDaoBoundary(dao::kDatabaseSource, [&] { return Engine()->Tables().LinkedFiles(); });
+}
+
 const std::shared_ptr<DaoEngineDatabase>& CDaoDatabase::Engine() const {
     if (!IsOpen()) {
         throw CDaoException::Framework(AFX_DAO_ERROR_OBJECT_NOT_OPEN);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class DaoEngineDatabase;  // the engine's open file (defined inside the dao layer)
 
@@ -19,6 +20,9 @@ public:
     bool IsOpen() const;
     // Closes the database and every record set and query definition still open on it.
     void Close();
+    // The other Access files its tables link to, at any depth (for a link to a file that is not there,
+    // where it would be found). Throws CDaoException when closed.
+    std::vector<std::string> LinkedFiles() const;
 
     // For the dao layer's own objects; throws CDaoException (object not open) when closed.
     const std::shared_ptr<DaoEngineDatabase>& Engine() const;

@@ -95,6 +95,32 @@ TEST_P(LinkedTables, LinksToLinksAreFollowedButNotInACircle) {
     EXPECT_EQ(dao_test::ErrorCodeOf([&] { dao_test::ReadRows(database, "LOOP", {}); }), 3011);
 }
 
+// Every file the links lead to, at any depth and each once; for a link to no file, where it would be found.
+TEST_P(LinkedTables, LinkedFilesAreEveryFileTheLinksLeadTo) {
+    const std::string sources = WriteSources("sources.mdb");
+    mkmdb::Database middle = Builder().WithAliasTable().Build();
+    middle.accessLinks.push_back(mkmdb::AccessLink{"SOURCES", sources, "ZV_SCRIPT_SOURCE"});
+    middle.accessLinks.push_back(mkmdb::AccessLink{"BACK", m_folder.FilePath("linking.mdb"), "ZV_SCRIPT"});
+    Write(middle, "middle.mdb");
+    mkmdb::Database linking = Builder().AddScript(std::string("first"), 1).Build();
+    linking.accessLinks.push_back(mkmdb::AccessLink{"SOURCES", "middle.mdb", "SOURCES"});
+    linking.accessLinks.push_back(mkmdb::AccessLink{"AGAIN", sources, "ZV_SCRIPT_SOURCE"});
+    linking.accessLinks.push_back(mkmdb::AccessLink{"GONE", "Z:\\nowhere\\gone.mdb", "GONE"});
+    CDaoDatabase database;
+    database.Open(Write(linking, "linking.mdb"), false, false, "");
+    const std::vector<std::string> expected{(m_folder.Path() / "middle.mdb").string(), sources, "Z:\\nowhere\\gone.mdb",
+                                            m_folder.FilePath("gone.mdb")};
+    std::vector<std::string> files = database.LinkedFiles();
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(files, sorted);
+
+    CDaoDatabase plain;
+    plain.Open(sources, false, false, "");
+    EXPECT_TRUE(plain.LinkedFiles().empty());
+}
+
 TEST_P(LinkedTables, AFailedDataSourceLinkNeverShowsTheConnectText) {
     auto builder = Builder();
     builder.WithAliasTable().AddOdbcLink(

@@ -29,6 +29,8 @@ public:
 
     // The entry with this name, compared without regard to case; tables and links before queries.
     const CatalogEntry* Find(const std::string& name) const;
+    // Every entry, in the catalog's order.
+    const std::vector<CatalogEntry>& Entries() const { return m_entries; }
 
 private:
     std::vector<CatalogEntry> m_entries;

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <system_error>
+#include <utility>
 
 #include "platform/dao/engine/engine_errors.h"
 #include "platform/dao/engine/odbc_sources.h"
@@ -90,6 +92,44 @@ std::shared_ptr<TableSource> JetDataSource::FollowAccessLink(const OpenedFile& f
     }
     const auto linked = Open(*path);
     return Resolve(*linked, link.foreignName.empty() ? link.name : link.foreignName, linkDepth + 1);
+}
+
+std::vector<std::string> JetDataSource::LinkedFiles() {
+    std::vector<std::string> files;
+    std::set<std::string> listed{CanonicalPath(m_main->file->Path())};
+    const auto list = [&](const std::string& path) {
+        const bool added = listed.insert(CanonicalPath(path)).second;
+        if (added) {
+            files.push_back(path);
+        }
+        return added;
+    };
+    std::vector<std::pair<std::shared_ptr<OpenedFile>, int>> pending{{m_main, 0}};
+    while (!pending.empty()) {
+        const auto [file, depth] = pending.back();
+        pending.pop_back();
+        for (const CatalogEntry& entry : file->catalog->Entries()) {
+            if (entry.type != CatalogType::AccessLink) {
+                continue;
+            }
+            const auto found = FindLinkedFile(entry.database, file->file->Path());
+            if (!found) {
+                for (const std::string& place : LinkedFilePlaces(entry.database, file->file->Path())) {
+                    list(place);
+                }
+                continue;
+            }
+            if (!list(*found) || depth + 1 >= kMaxLinkDepth) {
+                continue;
+            }
+            try {
+                pending.emplace_back(Open(*found), depth + 1);
+            } catch (const EngineError&) {
+                // The file is listed; its own links stay unknown, and a query that uses it meets the error.
+            }
+        }
+    }
+    return files;
 }
 
 }  // namespace dao::jet

@@ -20,6 +20,9 @@ public:
     JetDataSource(const std::string& path, std::shared_ptr<const CodePage> codePage);
 
     std::shared_ptr<TableSource> FindTable(const std::string& name) override;
+    // The Access files that its links (and theirs) lead to; for a link to no file, the places it would
+    // be found in if it were created.
+    std::vector<std::string> LinkedFiles() override;
 
 private:
     struct OpenedFile;

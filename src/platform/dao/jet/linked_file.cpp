@@ -22,10 +22,8 @@ bool IsWindowsAbsolute(const std::string& path) {
     return drive || path.starts_with("\\\\") || path.starts_with('/') || path.starts_with('\\');
 }
 
-std::optional<fs::path> FileInFolder(const fs::path& folder, const std::string& name) {
-    if (IsFile(folder / name)) {
-        return folder / name;
-    }
+// The file in the folder whose name equals this one but for the case of its letters.
+std::optional<fs::path> FileInFolderIgnoringCase(const fs::path& folder, const std::string& name) {
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         if (SameAsciiLetters(entry->path().filename().string(), name) && IsFile(entry->path())) {
@@ -35,27 +33,47 @@ std::optional<fs::path> FileInFolder(const fs::path& folder, const std::string& 
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<std::string> FindLinkedFile(const std::string& storedPath, const std::string& linkingDatabase) {
-    if (storedPath.empty()) {
-        return std::nullopt;
-    }
-    if (IsFile(storedPath)) {
-        return storedPath;
-    }
+fs::path FolderOf(const std::string& linkingDatabase) {
     std::error_code error;
-    const fs::path folder = fs::absolute(linkingDatabase, error).parent_path();
+    return fs::absolute(linkingDatabase, error).parent_path();
+}
+
+std::string PortablePath(const std::string& storedPath) {
     std::string portable = storedPath;
     std::replace(portable.begin(), portable.end(), '\\', '/');
-    if (!IsWindowsAbsolute(storedPath) && IsFile(folder / portable)) {
-        return (folder / portable).string();
+    return portable;
+}
+
+}  // namespace
+
+std::vector<std::string> LinkedFilePlaces(const std::string& storedPath, const std::string& linkingDatabase) {
+    if (storedPath.empty()) {
+        return {};
+    }
+    std::vector<std::string> places{storedPath};
+    const fs::path folder = FolderOf(linkingDatabase);
+    const std::string portable = PortablePath(storedPath);
+    if (!IsWindowsAbsolute(storedPath)) {
+        places.push_back((folder / portable).string());
     }
     const std::string fileName = fs::path(portable).filename().string();
+    if (!fileName.empty()) {
+        places.push_back((folder / fileName).string());
+    }
+    return places;
+}
+
+std::optional<std::string> FindLinkedFile(const std::string& storedPath, const std::string& linkingDatabase) {
+    for (const std::string& place : LinkedFilePlaces(storedPath, linkingDatabase)) {
+        if (IsFile(place)) {
+            return place;
+        }
+    }
+    const std::string fileName = fs::path(PortablePath(storedPath)).filename().string();
     if (fileName.empty()) {
         return std::nullopt;
     }
-    if (const auto found = FileInFolder(folder, fileName)) {
+    if (const auto found = FileInFolderIgnoringCase(FolderOf(linkingDatabase), fileName)) {
         return found->string();
     }
     return std::nullopt;
