@@ -25,6 +25,7 @@ constexpr StringResource kStrings[] = {
      "Please refer to the documentation for operation of the Database Maintenance program.\n\nError"},
     {StringId::OdbcConnectError, "Error connecting to ODBC data source '%s'\n\nError Code %d, %s\n%s"},
     {StringId::DataSourceProblemCaption, "Data Source Problem"},
+    {StringId::SchemaFileUnreadable, "The schema file '%s' named in the database cannot be read: %s."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -12,6 +12,7 @@ enum class StringId : unsigned {
     NotATrelvoDatabase = 15270,
     OdbcConnectError = 15272,
     DataSourceProblemCaption = 15285,
+    SchemaFileUnreadable = 15286,
 };
 
 // The text of a string resource. Asking for a number the table does not hold (None included) is a

@@ -6,6 +6,7 @@
 #include "decoding/schema_file.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/framework/application.h"
+#include "platform/framework/file_exception.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/text_format.h"
 #include "resources/string_table.h"
@@ -64,7 +65,11 @@ ValidationOutcome CDatabaseValidation::ReadConfigurationTable() {
             return ConfigurationTableFailed;
         }
     }
-    if (!ReadSchemaFile(m_found.ConnectionSettings)) {
+    CFileException schemaFailure;
+    if (!ReadSchemaFile(m_found.ConnectionSettings, &schemaFailure)) {
+        ShowMessage(FormatText(LoadString(StringId::SchemaFileUnreadable).c_str(),
+                               m_found.ConnectionSettings.schemaFilePath.c_str(), schemaFailure.Reason().c_str()),
+                    StringId::None, MB_OK | MB_ICONEXCLAMATION);
         return SchemaFileFailed;
     }
     if (!CheckOdbcConnection(m_found.ConnectionSettings)) {

@@ -1,31 +1,54 @@
 #include "decoding/schema_file.h"
 
+#include <cerrno>
+#include <optional>
+
 #include "decoding/connection_string.h"
 #include "decoding/connection_text.h"
 #include "platform/framework/byte_file.h"
+#include "platform/framework/file_exception.h"
 
 namespace {
 
 constexpr std::size_t kSkippedCharacters = 2;
 constexpr const char* kWhiteSpace = " \t\n\v\f\r";
 
-std::string ReadWholeFile(CFile& file) {
-    std::string contents(static_cast<std::size_t>(file.GetLength()), '\0');
+// The file's whole contents, or nothing when it cannot be opened or is too large (the cause in failure).
+// A failure of the read itself throws CFileException.
+std::optional<std::string> ReadContents(const std::string& path, CFileException& failure) {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead, &failure)) {
+        return std::nullopt;
+    }
+    const std::uint64_t length = file.GetLength();
+    if (length > kMaxSchemaFileSize) {
+        failure = CFileException(CFileException::genericException, EFBIG, path);
+        return std::nullopt;
+    }
+    std::string contents(static_cast<std::size_t>(length), '\0');
     file.Read(contents.data(), contents.size());
+    file.Close();
     return contents;
 }
 
 }  // namespace
 
-bool ReadSchemaFile(ConnectionSettingSet& settings) {
-    CFile file;
-    if (!file.Open(settings.schemaFilePath, CFile::modeRead)) {
+bool ReadSchemaFile(ConnectionSettingSet& settings, CFileException* error) {
+    CFileException failure;
+    std::optional<std::string> contents;
+    try {
+        contents = ReadContents(settings.schemaFilePath, failure);
+    } catch (const CFileException& readFailure) {
+        failure = readFailure;
+    }
+    if (!contents) {
+        if (error != nullptr) {
+            *error = failure;
+        }
         return false;
     }
-    const std::string contents = ReadWholeFile(file);
-    file.Close();
 
-    std::string connectionString = DecodeSchemaContents(contents);
+    std::string connectionString = DecodeSchemaContents(*contents);
     ConnectionStringParts parts = SplitConnectionString(connectionString);
     settings.connectionString = std::move(connectionString);
     settings.connectOptions = std::move(parts.connectOptions);

@@ -1,13 +1,21 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "decoding/connection_settings.h"
 
+class CFileException;
+
+// The largest schema file read: a connection string is short, and a larger file is refused unread.
+inline constexpr std::uint64_t kMaxSchemaFileSize = 64 * 1024;
+
 // Reads the schema file named in settings.schemaFilePath and, on success, replaces the connection
-// string, the connect options and the schema name there. Returns false, showing nothing and changing
-// nothing, when the file cannot be opened; a failure after the open throws CFileException.
-bool ReadSchemaFile(ConnectionSettingSet& settings);
+// string, the connect options and the schema name there. Only a regular file of at most
+// kMaxSchemaFileSize bytes is read (a FIFO, a device or a folder is refused at once, never waited on).
+// Returns false, showing nothing and changing nothing, when the file cannot be read; the cause then
+// goes to *error when given.
+bool ReadSchemaFile(ConnectionSettingSet& settings, CFileException* error = nullptr);
 
 // The connection string held in a schema file's contents: the two leading characters are skipped,
 // the rest decrypted with the IceKeyText setting, and leading white space removed.

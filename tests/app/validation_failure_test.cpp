@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,19 @@ void WriteBuilder(TrelvoDatabaseBuilder builder, const std::string& path) {
     builder.WriteTo(path);
 }
 
+std::string SchemaPathBeside(const std::string& database, const std::string& name) {
+    return (std::filesystem::path(database).parent_path() / name).string();
+}
+
+// A database with ODBCINFO whose schema file is the named file beside it.
+void WriteNamingSchemaFile(const std::string& path, const TemporaryDirectory& dir, const std::string& name) {
+    WriteBuilder(std::move(TrelvoDatabaseBuilder()
+                               .WithOdbcInfoTable()
+                               .AddOdbcInfo("ODBC CONNECTION", "Nowhere")
+                               .AddOdbcInfo("SCHEMA FILE", dir.FilePath(name))),
+                 path);
+}
+
 const FailingDatabase kFailingDatabases[] = {
     {"NeitherTable",
      [](const std::string& path, const TemporaryDirectory&) {
@@ -52,16 +66,36 @@ const FailingDatabase kFailingDatabases[] = {
      [](const std::string& path, const TemporaryDirectory&) {
          WriteBuilder(std::move(TrelvoDatabaseBuilder().WithOdbcInfoTable().WithSystemTable()), path);
      },
-     nullptr},
+     [](const std::string&) {
+         return std::string("The schema file '' named in the database cannot be read: No such file or directory.");
+     }},
     {"MissingSchemaFile",
+     [](const std::string& path, const TemporaryDirectory& dir) { WriteNamingSchemaFile(path, dir, "absent.sch"); },
+     [](const std::string& path) {
+         return "The schema file '" + SchemaPathBeside(path, "absent.sch") +
+                "' named in the database cannot be read: No such file or directory.";
+     }},
+    // A FIFO is refused at once, never waited on (nobody writes to it).
+    {"SchemaFileIsAFifo",
      [](const std::string& path, const TemporaryDirectory& dir) {
-         WriteBuilder(std::move(TrelvoDatabaseBuilder()
-                                    .WithOdbcInfoTable()
-                                    .AddOdbcInfo("ODBC CONNECTION", "Nowhere")
-                                    .AddOdbcInfo("SCHEMA FILE", dir.FilePath("absent.sch"))),
-                      path);
+         mkfifo(dir.FilePath("schema.fifo").c_str(), 0600);
+         WriteNamingSchemaFile(path, dir, "schema.fifo");
      },
-     nullptr},
+     [](const std::string& path) {
+         return "The schema file '" + SchemaPathBeside(path, "schema.fifo") +
+                "' named in the database cannot be read: Not a regular file.";
+     }},
+    // Sparse: refused by its size, unread.
+    {"SchemaFileOfEightGigabytes",
+     [](const std::string& path, const TemporaryDirectory& dir) {
+         std::ofstream(dir.FilePath("huge.sch")) << "xx";
+         std::filesystem::resize_file(dir.FilePath("huge.sch"), std::uintmax_t{8} << 30);
+         WriteNamingSchemaFile(path, dir, "huge.sch");
+     },
+     [](const std::string& path) {
+         return "The schema file '" + SchemaPathBeside(path, "huge.sch") +
+                "' named in the database cannot be read: File too large.";
+     }},
 };
 
 class ValidationFailureTest : public ::testing::TestWithParam<FailingDatabase> {};

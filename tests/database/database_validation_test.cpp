@@ -91,11 +91,19 @@ TEST_P(DatabaseValidationTest, AConfigurationTableWithoutDataLeavesTheDecisionTo
     EXPECT_TRUE(m_frontEnd->boxes.empty());
 }
 
-TEST_P(DatabaseValidationTest, AConfigurationTableWithoutASchemaFileFailsWithoutAMessage) {
+// A schema file that cannot be read ends the validation with a box naming it and the system's reason.
+TEST_P(DatabaseValidationTest, AConfigurationTableWithoutASchemaFileFailsWithABoxNamingIt) {
+    const auto expectSchemaBox = [this](const std::string& path, const std::string& reason) {
+        ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
+        EXPECT_EQ(m_frontEnd->boxes.front().text,
+                  "The schema file '" + path + "' named in the database cannot be read: " + reason + ".");
+        EXPECT_EQ(m_frontEnd->boxes.front().caption, "Vexlor");
+        m_frontEnd->boxes.clear();
+    };
     auto withoutRows = Builder();
     withoutRows.WithOdbcInfoTable().WithSystemTable().AddSystemRow(1, 1, 1, 1);
     EXPECT_FALSE(Validate(withoutRows)) << "the system table is never consulted";
-    EXPECT_TRUE(m_frontEnd->boxes.empty());
+    expectSchemaBox("", "No such file or directory");
 
     auto keysInOtherCase = Builder();
     keysInOtherCase.WithOdbcInfoTable()
@@ -104,9 +112,14 @@ TEST_P(DatabaseValidationTest, AConfigurationTableWithoutASchemaFileFailsWithout
         .AddOdbcInfo("SCHEMA FILE ", m_dir.FilePath("schema.txt"));
     std::ofstream(m_dir.FilePath("schema.txt")) << "xx";
     EXPECT_FALSE(Validate(keysInOtherCase));
-    EXPECT_TRUE(m_frontEnd->boxes.empty());
+    expectSchemaBox("", "No such file or directory");
     EXPECT_EQ(Found().ConnectionSettings.dataSourceName, "");
     EXPECT_EQ(Found().ConnectionSettings.schemaFilePath, "");
+
+    auto folder = Builder();
+    folder.WithOdbcInfoTable().AddOdbcInfo("ODBC CONNECTION", "DSN1").AddOdbcInfo("SCHEMA FILE", m_dir.Path().string());
+    EXPECT_FALSE(Validate(folder));
+    expectSchemaBox(m_dir.Path().string(), "Is a directory");
 }
 
 TEST_P(DatabaseValidationTest, TheLaterOfTwoRowsWithOneKeyCounts) {
@@ -117,7 +130,9 @@ TEST_P(DatabaseValidationTest, TheLaterOfTwoRowsWithOneKeyCounts) {
         .AddOdbcInfo("ODBC CONNECTION", "Second")
         .AddOdbcInfo("SCHEMA FILE", m_dir.FilePath("missing-schema.txt"));
     EXPECT_FALSE(Validate(builder)) << "the schema file is missing";
-    EXPECT_TRUE(m_frontEnd->boxes.empty());
+    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
+    EXPECT_EQ(m_frontEnd->boxes.front().text, "The schema file '" + m_dir.FilePath("missing-schema.txt") +
+                                                  "' named in the database cannot be read: No such file or directory.");
     EXPECT_EQ(Found().ConnectionSettings.dataSourceName, "Second");
     EXPECT_EQ(Found().ConnectionSettings.schemaFilePath, m_dir.FilePath("missing-schema.txt"));
 }

@@ -1,12 +1,16 @@
 #include "decoding/schema_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "decoding/connection_settings.h"
 #include "ice_test_encryptor.h"
+#include "platform/framework/file_exception.h"
 #include "platform/framework/settings.h"
 
 namespace {
@@ -89,14 +93,42 @@ TEST_F(SchemaFileTest, EachReadReplacesAllThreeValues) {
     ExpectDecodedValues("DRIVER=x", "DRIVER=x", "");
 }
 
-TEST_F(SchemaFileTest, FileThatCannotBeOpenedChangesNothing) {
+TEST_F(SchemaFileTest, FileThatCannotBeReadChangesNothingAndSaysWhy) {
     UseSchemaFile(SchemaFileContents("A=1;SCH=KEPT"));
     ASSERT_TRUE(ReadSchemaFile(m_settings));
-    for (const std::filesystem::path& path : {m_directory / "missing.dat", m_directory, std::filesystem::path()}) {
-        m_settings.schemaFilePath = path.string();
-        EXPECT_FALSE(ReadSchemaFile(m_settings)) << path;
+    // The FIFO has a reader and a writer (this test): an open that took it would not wait but read nothing.
+    const std::string fifo = (m_directory / "schema.fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int held = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    // Larger than the largest schema file read; sparse, so that it costs no disk.
+    const std::filesystem::path large = m_directory / "large.dat";
+    std::ofstream(large, std::ios::binary) << "xx";
+    std::filesystem::resize_file(large, kMaxSchemaFileSize + 1);
+    struct Unreadable {
+        std::string path;
+        const char* reason;
+    };
+    for (const Unreadable& file :
+         {Unreadable{(m_directory / "missing.dat").string(), "No such file or directory"},
+          Unreadable{m_directory.string(), "Is a directory"}, Unreadable{"", "No such file or directory"},
+          Unreadable{fifo, "Not a regular file"}, Unreadable{"/dev/zero", "Not a regular file"},
+          Unreadable{large.string(), "File too large"}}) {
+        m_settings.schemaFilePath = file.path;
+        CFileException error;
+        EXPECT_FALSE(ReadSchemaFile(m_settings, &error)) << file.path;
+        EXPECT_EQ(error.Reason(), file.reason) << file.path;
         ExpectDecodedValues("A=1;SCH=KEPT", "A=1;", "KEPT");
     }
+    ::close(held);
+}
+
+TEST_F(SchemaFileTest, AFileOfTheLargestSizeIsRead) {
+    std::string contents = SchemaFileContents("A=1;SCH=BIG");
+    contents.resize(kMaxSchemaFileSize, '0');
+    UseSchemaFile(contents);
+    EXPECT_TRUE(ReadSchemaFile(m_settings));
+    EXPECT_TRUE(m_settings.connectionString.starts_with("A=1;SCH=BIG")) << m_settings.connectionString.substr(0, 40);
 }
 
 TEST_F(SchemaFileTest, DecodeSchemaContentsSkipsTwoCharactersAndDecryptsTheRest) {

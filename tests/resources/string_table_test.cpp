@@ -13,6 +13,8 @@ TEST(StringTable, HoldsTheMessagesByNumber) {
     EXPECT_EQ(LoadString(StringId::OdbcConnectError),
               "Error connecting to ODBC data source '%s'\n\nError Code %d, %s\n%s");
     EXPECT_EQ(LoadString(StringId::DataSourceProblemCaption), "Data Source Problem");
+    EXPECT_EQ(LoadString(StringId::SchemaFileUnreadable),
+              "The schema file '%s' named in the database cannot be read: %s.");
     EXPECT_EQ(LoadString(StringId::RecordExists), "Unable to add \"%1\" to the database, record already exists.");
     EXPECT_TRUE(LoadString(StringId::NotATrelvoDatabase)
                     .starts_with("Failed to open database [%s].\n\nThis could be due to one of the following "
