@@ -31,7 +31,3 @@ private:
 
     CScanCommandLineInfo m_commandLine;
 };
-
-// Built-in paths, used when the command line gives none.
-extern const char* const kDefaultDatabasePath;
-extern const char* const kDefaultReportPath;

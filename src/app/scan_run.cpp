@@ -2,21 +2,21 @@
 #include "app/report_frame.h"
 #include "app/scan_app.h"
 #include "app/scan_queries.h"
+#include "app/settled_paths.h"
 #include "platform/dao/dao_database.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_querydef.h"
 #include "platform/dao/dao_recordset.h"
 #include "platform/framework/date_time.h"
+#include "platform/framework/encoded_text_output.h"
 #include "platform/framework/file_exception.h"
 #include "platform/framework/front_end.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/settings.h"
 #include "platform/framework/stdio_file.h"
 #include "platform/framework/text_format.h"
 #include "scanner/statement_scanner.h"
 #include "ui/scan_progress_dlg.h"
-
-const char* const kDefaultDatabasePath = "C:\\Program Files\\Morvane\\Trelvo\\Data\\Trelvo.mdb";
-const char* const kDefaultReportPath = "C:\\Vexlor.txt";
 
 namespace {
 
@@ -53,9 +53,9 @@ int CScanApp::Run() {
         return 0;
     }
 
-    const std::string databasePath =
-        m_commandLine.m_strDatabase.empty() ? kDefaultDatabasePath : m_commandLine.m_strDatabase;
-    const std::string reportPath = m_commandLine.m_strReport.empty() ? kDefaultReportPath : m_commandLine.m_strReport;
+    const Settings& settings = CurrentSettings();
+    const std::string databasePath = SettledPath(m_commandLine.m_strDatabase, settings.database, kDefaultDatabasePath);
+    const std::string reportPath = SettledPath(m_commandLine.m_strReport, settings.report, kDefaultReportPath);
     ScanState scan;
     if (!m_commandLine.m_strKeywords.empty()) {
         scan.SuspectList = m_commandLine.m_strKeywords + "\t";
@@ -69,16 +69,18 @@ int CScanApp::Run() {
     try {
         CStdioFile report(reportPath, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::shareExclusive |
                                           CStdioFile::typeText);
+        // The header's path and date are the system's own texts; what follows comes in the code page.
         WriteReportHeader(report, databasePath, COleDateTime::GetCurrentTime().Format());
+        EncodedTextOutput body(report, settings.reportEncoding, settings.codePage);
         try {
-            ScanAllScripts(*database, scan, report, dialog);
+            ScanAllScripts(*database, scan, body, dialog);
         } catch (const CDaoException& error) {
-            WriteDatabaseErrorBlock(report, error);
+            WriteDatabaseErrorBlock(body, error);
         }
         if (dialog.m_bCancelled) {
-            WriteAbortedBlock(report);
+            WriteAbortedBlock(body);
         }
-        WriteTotalsAndVerdict(report, scan.ScanCounters);
+        WriteTotalsAndVerdict(body, scan.ScanCounters);
         report.Close();
     } catch (const CFileException&) {
         // The report is missing or cut short; the completion box still names its path.

@@ -22,6 +22,9 @@ constexpr SettingName kCodePage{"VEXLOR_CODE_PAGE", "CodePage"};
 constexpr SettingName kFrontEnd{"VEXLOR_FRONT_END", "FrontEnd"};
 constexpr SettingName kViewer{"VEXLOR_VIEWER", "Viewer"};
 constexpr SettingName kOdbcTimeout{"VEXLOR_ODBC_LOGIN_TIMEOUT", "OdbcLoginTimeout"};
+constexpr SettingName kDatabase{"VEXLOR_DATABASE", "Database"};
+constexpr SettingName kReport{"VEXLOR_REPORT", "Report"};
+constexpr SettingName kReportEncoding{"VEXLOR_REPORT_ENCODING", "ReportEncoding"};
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -85,6 +88,21 @@ FrontEndChoice ParseFrontEnd(const std::string& value) {
         return FrontEndChoice::Gui;
     }
     throw SettingsError("The front-end setting '" + value + "' is not one of auto, console or gui.");
+}
+
+// "windows-1252" keeps the code page's bytes, "UTF-8" converts; either in any case.
+ReportEncoding ParseReportEncoding(const std::string& value) {
+    std::string lower;
+    for (const char c : value) {
+        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    if (lower == "windows-1252" || lower.empty()) {
+        return ReportEncoding::CodePage;
+    }
+    if (lower == "utf-8") {
+        return ReportEncoding::Utf8;
+    }
+    throw SettingsError("The report encoding setting '" + value + "' is not one of windows-1252 or UTF-8.");
 }
 
 void CheckCodePage(const std::string& codePage) {
@@ -164,6 +182,15 @@ Settings ParseSettings(const std::map<std::string, std::string>& environment, co
     }
     if (const auto timeout = sources.Find(kOdbcTimeout)) {
         settings.odbcLoginTimeoutSeconds = ParseTimeout(*timeout);
+    }
+    if (const auto database = sources.Find(kDatabase)) {
+        settings.database = *database;
+    }
+    if (const auto report = sources.Find(kReport)) {
+        settings.report = *report;
+    }
+    if (const auto encoding = sources.Find(kReportEncoding)) {
+        settings.reportEncoding = ParseReportEncoding(*encoding);
     }
     return settings;
 }

@@ -6,6 +6,9 @@
 
 enum class FrontEndChoice { Automatic, Console, Gui };
 
+// How the report's texts are stored: in the code page, byte for byte as the database holds them, or in UTF-8.
+enum class ReportEncoding { CodePage, Utf8 };
+
 // The program's settings. Each comes from the environment (VEXLOR_*), else the user's config file
 // ($XDG_CONFIG_HOME/vexlor/vexlor.conf, lines "Name = value"), else its default.
 struct Settings {
@@ -14,6 +17,9 @@ struct Settings {
     FrontEndChoice frontEnd = FrontEndChoice::Automatic;  // VEXLOR_FRONT_END / FrontEnd: auto, console, gui
     std::string viewer;                // VEXLOR_VIEWER / Viewer: command for the report; empty = default
     int odbcLoginTimeoutSeconds = 15;  // VEXLOR_ODBC_LOGIN_TIMEOUT / OdbcLoginTimeout
+    std::string database;              // VEXLOR_DATABASE / Database: empty = the built-in default path
+    std::string report;                // VEXLOR_REPORT / Report: empty = the built-in default path
+    ReportEncoding reportEncoding = ReportEncoding::CodePage;  // VEXLOR_REPORT_ENCODING / ReportEncoding
 };
 
 class SettingsError : public std::runtime_error {

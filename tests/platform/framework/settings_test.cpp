@@ -13,6 +13,9 @@ TEST(Settings, DefaultsWithoutEnvironmentOrFile) {
     EXPECT_EQ(settings.frontEnd, FrontEndChoice::Automatic);
     EXPECT_EQ(settings.viewer, "");
     EXPECT_EQ(settings.odbcLoginTimeoutSeconds, 15);
+    EXPECT_EQ(settings.database, "");
+    EXPECT_EQ(settings.report, "");
+    EXPECT_EQ(settings.reportEncoding, ReportEncoding::CodePage);
 }
 
 TEST(Settings, EnvironmentWinsOverTheFile) {
@@ -24,6 +27,22 @@ TEST(Settings, EnvironmentWinsOverTheFile) {
     EXPECT_EQ(settings.frontEnd, FrontEndChoice::Console);
     EXPECT_EQ(settings.viewer, "less -R");
     EXPECT_EQ(settings.odbcLoginTimeoutSeconds, 30);
+}
+
+TEST(Settings, PathsAndReportEncodingFromEitherSource) {
+    const std::string file = "Database = /srv/trelvo/Trelvo.mdb\nReport = /tmp/from file.txt\nReportEncoding = utf-8\n";
+    const Settings fromFile = ParseSettings({}, file);
+    EXPECT_EQ(fromFile.database, "/srv/trelvo/Trelvo.mdb");
+    EXPECT_EQ(fromFile.report, "/tmp/from file.txt");
+    EXPECT_EQ(fromFile.reportEncoding, ReportEncoding::Utf8);
+
+    // An empty environment value is a value: it brings back the built-in default.
+    const Settings fromEnvironment = ParseSettings(
+        Environment{{"VEXLOR_DATABASE", ""}, {"VEXLOR_REPORT", "r.txt"}, {"VEXLOR_REPORT_ENCODING", "Windows-1252"}},
+        file);
+    EXPECT_EQ(fromEnvironment.database, "");
+    EXPECT_EQ(fromEnvironment.report, "r.txt");
+    EXPECT_EQ(fromEnvironment.reportEncoding, ReportEncoding::CodePage);
 }
 
 TEST(Settings, AKeyOfFortyNineCharactersIsTheLongestAccepted) {
@@ -42,6 +61,8 @@ TEST(Settings, BadValuesAreRefusedWithAClearMessage) {
         {{{"VEXLOR_CODE_PAGE", "NO-SUCH-CODEPAGE"}}, "code page"},
         {{{"VEXLOR_ODBC_LOGIN_TIMEOUT", "0"}}, "time-out"},
         {{{"VEXLOR_ODBC_LOGIN_TIMEOUT", "15s"}}, "time-out"},
+        {{{"VEXLOR_REPORT_ENCODING", "latin1"}}, "report encoding"},
+        {{{"VEXLOR_REPORT_ENCODING", "UTF8"}}, "report encoding"},
     };
     for (const auto& [environment, expected] : cases) {
         try {
