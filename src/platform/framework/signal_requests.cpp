@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 
+#include "platform/framework/interrupt_requests.h"
+
 namespace {
 
 volatile sig_atomic_t g_interruptCount = 0;
@@ -17,10 +19,12 @@ extern "C" void OnInterrupt(int) {
         _exit(kSecondInterruptStatus);
     }
     g_interruptCount = g_interruptCount + 1;
+    CountInterruptRequest();
 }
 
 extern "C" void OnTerminate(int) {
     g_quitRequested = 1;
+    CountInterruptRequest();
 }
 
 extern "C" void OnBrokenPipe(int) {

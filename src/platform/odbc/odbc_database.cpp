@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/framework/settings.h"
+#include "platform/odbc/odbc_call_guard.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/odbc/odbc_exception.h"
 #include "platform/odbc/odbc_recordset.h"
@@ -62,12 +63,14 @@ bool CDatabase::OpenEx(const std::string& connect, unsigned options) {
         SetConnectionAttribute(handle, SQL_ATTR_ACCESS_MODE, SQL_MODE_READ_ONLY);
     }
     std::string text = connect;
+    const auto socketsBefore = ConnectionSockets::Open();
     const SQLRETURN result = SQLDriverConnect(handle.Get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
                                               nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (result == SQL_NO_DATA) {
         return false;
     }
     handle.Check(result);
+    connection->sockets = ConnectionSockets(socketsBefore, ConnectionSockets::Open());
     m_chIDQuoteChar = IdentifierQuoteChar(handle);
     m_connection = std::move(connection);
     return true;
@@ -85,7 +88,8 @@ void CDatabase::Close() {
         recordset->Close();
     }
     const auto connection = std::move(m_connection);
-    const SQLRETURN result = SQLDisconnect(connection->connection.Get());
+    const SQLRETURN result = GuardedCall(nullptr, connection->sockets, m_dwQueryTimeout,
+                                         [&] { return SQLDisconnect(connection->connection.Get()); });
     connection->connection.Check(result);
 }
 

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "platform/odbc/odbc_call_guard.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/odbc/odbc_database.h"
 #include "platform/odbc/odbc_exception.h"
@@ -47,7 +48,8 @@ void CRecordset::Open(int openType, const std::string& sql, unsigned /*options*/
     SetStatementAttribute(*statement, SQL_ATTR_QUERY_TIMEOUT, m_pDatabase->GetQueryTimeout());
 
     std::string text = sql;
-    statement->Check(SQLExecDirect(statement->Get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS));
+    statement->Check(Waiting(
+        *statement, [&] { return SQLExecDirect(statement->Get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS); }));
 
     CFieldExchange fields;
     DoFieldExchange(&fields);
@@ -100,8 +102,14 @@ void CRecordset::Close() {
 void CRecordset::DoFieldExchange(CFieldExchange* /*fieldExchange*/) {
 }
 
+template <typename Call>
+std::int16_t CRecordset::Waiting(const OdbcHandle& statement, Call&& call) const {
+    return GuardedCall(&statement, m_pDatabase->Connection().sockets, m_pDatabase->GetQueryTimeout(),
+                       std::forward<Call>(call));
+}
+
 void CRecordset::Fetch() {
-    const SQLRETURN result = SQLFetch(m_statement->Get());
+    const SQLRETURN result = Waiting(*m_statement, [&] { return SQLFetch(m_statement->Get()); });
     if (result == SQL_NO_DATA) {
         m_bEOF = true;
         return;
@@ -112,7 +120,10 @@ void CRecordset::Fetch() {
     for (const auto& binding : m_fields.Bindings()) {
         SQLINTEGER value = 0;
         SQLLEN indicator = 0;
-        m_statement->Check(SQLGetData(m_statement->Get(), column++, SQL_C_SLONG, &value, sizeof value, &indicator));
+        m_statement->Check(Waiting(*m_statement, [&] {
+            return SQLGetData(m_statement->Get(), column, SQL_C_SLONG, &value, sizeof value, &indicator);
+        }));
+        ++column;
         *binding.target = indicator == SQL_NULL_DATA ? 0 : value;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,9 @@ protected:
 
 private:
     void Fetch();
+    // A driver call that may wait on the data source, bounded by the query time-out.
+    template <typename Call>
+    std::int16_t Waiting(const OdbcHandle& statement, Call&& call) const;
 
     CDatabase* m_pDatabase;
     std::unique_ptr<OdbcHandle> m_statement;

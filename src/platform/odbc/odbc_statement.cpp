@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/odbc/odbc_call_guard.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/odbc/odbc_database.h"
 #include "platform/odbc/odbc_exception.h"
@@ -14,8 +15,8 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "wide texts are UTF-16");
 
 namespace {
 
-constexpr SQLULEN kLongestText = 255;     // longer character columns are long texts, as Jet has it
-constexpr std::size_t kTextPiece = 4096;  // characters (or bytes) read per call
+constexpr SQLULEN kLongestText = 255;      // longer character columns are long texts, as Jet has it
+constexpr std::size_t kFirstPiece = 4096;  // characters (or bytes) asked for by a text's first call
 
 SQLWCHAR* Wide(std::u16string& text) {
     return reinterpret_cast<SQLWCHAR*>(text.data());
@@ -54,64 +55,50 @@ bool IsTypeRefusal(const CDBException& error) {
     return state == "07006" || state == "HY003" || state == "HYC00";
 }
 
-// Reads one character column piece by piece into text; false for Null.
-template <typename Character>
-bool ReadPieces(const OdbcHandle& statement, SQLUSMALLINT column, SQLSMALLINT cType,
-                std::basic_string<Character>& text) {
-    std::basic_string<Character> piece(kTextPiece, Character{});
-    for (;;) {
-        SQLLEN indicator = 0;
-        const SQLRETURN result = SQLGetData(statement.Get(), column, cType, piece.data(),
-                                            static_cast<SQLLEN>(piece.size() * sizeof(Character)), &indicator);
-        if (result == SQL_NO_DATA) {
-            return true;
-        }
-        statement.Check(result);
-        if (indicator == SQL_NULL_DATA) {
-            return false;
-        }
-        // A cut piece fills all the room but its closing zero; the indicator then tells what was left.
-        const bool cut =
-            result == SQL_SUCCESS_WITH_INFO &&
-            (indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) >= piece.size() * sizeof(Character));
-        text.append(piece.data(), cut ? piece.size() - 1 : static_cast<std::size_t>(indicator) / sizeof(Character));
-        if (!cut) {
-            return true;
-        }
-    }
-}
-
 }  // namespace
 
 OdbcStatement::OdbcStatement(const CDatabase& database)
-    : m_handle(OdbcHandleType::Statement, &database.Connection().connection) {
+    : m_handle(OdbcHandleType::Statement, &database.Connection().connection),
+      m_sockets(database.Connection().sockets),
+      m_timeoutSeconds(database.GetQueryTimeout()) {
     SetStatementAttribute(m_handle, SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_FORWARD_ONLY);
     SetStatementAttribute(m_handle, SQL_ATTR_CONCURRENCY, SQL_CONCUR_READ_ONLY);
-    SetStatementAttribute(m_handle, SQL_ATTR_QUERY_TIMEOUT, database.GetQueryTimeout());
+    SetStatementAttribute(m_handle, SQL_ATTR_QUERY_TIMEOUT, m_timeoutSeconds);
+}
+
+OdbcStatement::~OdbcStatement() {
+    try {
+        CloseResult();
+    } catch (const CDBException&) {
+        // The handle is freed all the same; a driver that cannot close its cursor has lost the connection.
+    }
 }
 
 void OdbcStatement::Prepare(const std::u16string& sql) {
     std::u16string text = sql;
-    m_handle.Check(SQLPrepareW(m_handle.Get(), Wide(text), static_cast<SQLINTEGER>(text.size())));
+    m_handle.Check(
+        Waiting([&] { return SQLPrepareW(m_handle.Get(), Wide(text), static_cast<SQLINTEGER>(text.size())); }));
 }
 
 void OdbcStatement::Execute() {
     CloseResult();
-    m_handle.Check(SQLExecute(m_handle.Get()));
+    m_handle.Check(Waiting([&] { return SQLExecute(m_handle.Get()); }));
     m_resultOpen = true;
 }
 
 void OdbcStatement::ListTables() {
     CloseResult();
     std::u16string types = u"TABLE,VIEW";
-    m_handle.Check(SQLTablesW(m_handle.Get(), nullptr, 0, nullptr, 0, nullptr, 0, Wide(types),
-                              static_cast<SQLSMALLINT>(types.size())));
+    m_handle.Check(Waiting([&] {
+        return SQLTablesW(m_handle.Get(), nullptr, 0, nullptr, 0, nullptr, 0, Wide(types),
+                          static_cast<SQLSMALLINT>(types.size()));
+    }));
     m_resultOpen = true;
 }
 
 std::vector<OdbcColumn> OdbcStatement::DescribeColumns() const {
     SQLSMALLINT count = 0;
-    m_handle.Check(SQLNumResultCols(m_handle.Get(), &count));
+    m_handle.Check(Waiting([&] { return SQLNumResultCols(m_handle.Get(), &count); }));
     std::vector<OdbcColumn> columns;
     for (SQLUSMALLINT number = 1; number <= count; ++number) {
         std::u16string name(64, u'\0');
@@ -124,10 +111,10 @@ std::vector<OdbcColumn> OdbcStatement::DescribeColumns() const {
             return SQLDescribeColW(m_handle.Get(), number, Wide(name), static_cast<SQLSMALLINT>(name.size()),
                                    &nameLength, &type, &size, &digits, &nullable);
         };
-        SQLRETURN result = describe();
+        SQLRETURN result = Waiting(describe);
         if (SQL_SUCCEEDED(result) && static_cast<std::size_t>(nameLength) >= name.size()) {
             name.assign(static_cast<std::size_t>(nameLength) + 1, u'\0');
-            result = describe();
+            result = Waiting(describe);
         }
         m_handle.Check(result);
         name.resize(std::min(static_cast<std::size_t>(nameLength), name.size()));
@@ -137,7 +124,7 @@ std::vector<OdbcColumn> OdbcStatement::DescribeColumns() const {
 }
 
 bool OdbcStatement::Fetch() {
-    const SQLRETURN result = SQLFetch(m_handle.Get());
+    const SQLRETURN result = Waiting([&] { return SQLFetch(m_handle.Get()); });
     if (result == SQL_NO_DATA) {
         return false;
     }
@@ -162,40 +149,85 @@ OdbcValue OdbcStatement::Read(std::size_t column, OdbcColumnKind kind) {
 
 void OdbcStatement::CloseResult() {
     if (m_resultOpen) {
-        m_handle.Check(SQLFreeStmt(m_handle.Get(), SQL_CLOSE));
         m_resultOpen = false;
+        m_handle.Check(Waiting([&] { return SQLFreeStmt(m_handle.Get(), SQL_CLOSE); }));
     }
 }
 
 OdbcValue OdbcStatement::ReadText(std::uint16_t column) {
-    std::u16string text;
+    bool read = false;
     try {
-        if (!ReadPieces(m_handle, column, SQL_C_WCHAR, text)) {
-            return std::monostate{};
-        }
+        read = ReadPieces(column, SQL_C_WCHAR, m_wideBuffer);
     } catch (const CDBException& error) {
-        if (!text.empty() || !IsTypeRefusal(error)) {
+        if (!m_wideBuffer.empty() || !IsTypeRefusal(error)) {
             throw;
         }
         m_wideText = false;
         return ReadNarrowText(column);
     }
-    return text;
+    if (!read) {
+        return std::monostate{};
+    }
+    return m_wideBuffer;
 }
 
 OdbcValue OdbcStatement::ReadNarrowText(std::uint16_t column) {
-    std::string text;
-    if (!ReadPieces(m_handle, column, SQL_C_CHAR, text)) {
+    if (!ReadPieces(column, SQL_C_CHAR, m_narrowBuffer)) {
         return std::monostate{};
     }
-    return Utf16FromUtf8(text);
+    return Utf16FromUtf8(m_narrowBuffer);
+}
+
+// The first call tells the whole length when the driver knows it, and the rest is then asked for in
+// one call; otherwise the room doubles with each call. Either way a driver that converts the whole
+// value again for every call does so only a few times, and the time stays linear in the length.
+template <typename Character>
+bool OdbcStatement::ReadPieces(std::uint16_t column, std::int16_t cType, std::basic_string<Character>& text) {
+    text.clear();
+    std::size_t length = 0;  // characters (or bytes) read so far
+    std::size_t room = kFirstPiece;
+    for (;;) {
+        text.resize(length + room);
+        SQLLEN indicator = 0;
+        const SQLRETURN result = Waiting([&] {
+            return SQLGetData(m_handle.Get(), column, cType, text.data() + length,
+                              static_cast<SQLLEN>(room * sizeof(Character)), &indicator);
+        });
+        if (result == SQL_NO_DATA || !SQL_SUCCEEDED(result)) {
+            text.resize(length);  // what was read before a failure
+            if (result == SQL_NO_DATA) {
+                return true;
+            }
+            m_handle.Throw(result);
+        }
+        if (indicator == SQL_NULL_DATA) {
+            text.clear();
+            return false;
+        }
+        // A cut piece fills all the room but its closing zero; the indicator then tells what was left.
+        const bool cut = result == SQL_SUCCESS_WITH_INFO &&
+                         (indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) >= room * sizeof(Character));
+        if (!cut) {
+            text.resize(length + static_cast<std::size_t>(indicator) / sizeof(Character));
+            return true;
+        }
+        length += room - 1;
+        room =
+            indicator == SQL_NO_TOTAL ? room * 2 : static_cast<std::size_t>(indicator) / sizeof(Character) - room + 2;
+    }
+}
+
+template <typename Call>
+std::int16_t OdbcStatement::Waiting(Call&& call) const {
+    return GuardedCall(&m_handle, m_sockets, m_timeoutSeconds, std::forward<Call>(call));
 }
 
 template <typename Integer>
 OdbcValue OdbcStatement::ReadInteger(std::uint16_t column, std::int16_t cType) {
     Integer value = 0;
     SQLLEN indicator = 0;
-    m_handle.Check(SQLGetData(m_handle.Get(), column, cType, &value, sizeof value, &indicator));
+    m_handle.Check(
+        Waiting([&] { return SQLGetData(m_handle.Get(), column, cType, &value, sizeof value, &indicator); }));
     if (indicator == SQL_NULL_DATA) {
         return std::monostate{};
     }

@@ -9,12 +9,17 @@
 #include "platform/odbc/odbc_query.h"
 
 class CDatabase;
+class ConnectionSockets;
 
-// One forward-only, read-only statement on an open connection, with the connection's query
-// time-out. Internal to the odbc layer.
+// One forward-only, read-only statement on an open connection. Every call that may wait on the data
+// source is bounded by the connection's query time-out and ended by a cancel or quit request (see
+// odbc_call_guard.h). Internal to the odbc layer.
 class OdbcStatement {
 public:
     explicit OdbcStatement(const CDatabase& database);
+    ~OdbcStatement();
+    OdbcStatement(const OdbcStatement&) = delete;
+    OdbcStatement& operator=(const OdbcStatement&) = delete;
 
     void Prepare(const std::u16string& sql);
     // Runs the prepared statement; a result still open is closed first.
@@ -32,9 +37,19 @@ private:
     OdbcValue ReadNarrowText(std::uint16_t column);
     template <typename Integer>
     OdbcValue ReadInteger(std::uint16_t column, std::int16_t cType);
+    // Reads one character column into text (false for Null).
+    template <typename Character>
+    bool ReadPieces(std::uint16_t column, std::int16_t cType, std::basic_string<Character>& text);
+    template <typename Call>
+    std::int16_t Waiting(Call&& call) const;
 
     OdbcHandle m_handle;
+    const ConnectionSockets& m_sockets;
+    unsigned m_timeoutSeconds;
     bool m_resultOpen = false;
+    // One buffer per kind of text, reused from row to row.
+    std::u16string m_wideBuffer;
+    std::string m_narrowBuffer;
     // Drivers without wide-text support refuse SQL_C_WCHAR; their texts are then read as UTF-8.
     bool m_wideText = true;
 };

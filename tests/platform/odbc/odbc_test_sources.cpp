@@ -119,6 +119,10 @@ void OdbcTestSources::RunPostgresAdminSql(const std::string& sql) const {
     m_parts->postgres.RunAdminSql(sql);
 }
 
+std::string OdbcTestSources::QueryPostgresAdminSql(const std::string& sql) const {
+    return m_parts->postgres.QueryAdminSql(sql);
+}
+
 void BuildSqliteDatabase(const std::string& path, const std::string& sql) {
     if (RunProcessAndWait({"sqlite3", "-batch", path, sql}) != 0) {
         throw std::runtime_error("sqlite3 could not build " + path + ".");

@@ -48,6 +48,8 @@ public:
     // The reader's role, and SQL run as the server's administrator (throws when it fails).
     const std::string& PostgresReader() const;
     void RunPostgresAdminSql(const std::string& sql) const;
+    // The rows of a query run so, one line each, values joined by '|'.
+    std::string QueryPostgresAdminSql(const std::string& sql) const;
 
     ~OdbcTestSources();
     OdbcTestSources(const OdbcTestSources&) = delete;

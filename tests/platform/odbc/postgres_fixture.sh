@@ -5,6 +5,8 @@
 #                                         write STATE_DIR/server.env (PORT, DATABASE, READER, PASSWORD)
 #   postgres_fixture.sh stop STATE_DIR    stop the server of STATE_DIR and remove its files
 #   postgres_fixture.sh sql STATE_DIR SQL run SQL as the administrator in the test database
+#   postgres_fixture.sh query STATE_DIR SQL OUT_FILE
+#                                         the same, its rows unaligned (one per line) into OUT_FILE
 #
 # PostgreSQL refuses to run as root, so under root the server runs as the user "postgres"
 # (created by the postgresql package) or, when that is missing, as a system user "vexlortest".
@@ -136,12 +138,13 @@ ENV
 # Tests that need tables of their own create them here, each under a schema of its own.
 run_sql() {
     local state_dir=$1 sql=$2
+    shift 2
     [[ -f $state_dir/server.env ]] || die "no server is running for $state_dir"
     local env=$state_dir/server.env
     BINDIR=$(state_value "$env" BINDIR)
     RUN_USER=$(state_value "$env" RUN_USER)
     as_server_user "$BINDIR/psql" -X -q -v ON_ERROR_STOP=1 -h "$(state_value "$env" DATADIR)" \
-        -p "$(state_value "$env" PORT)" -U "$ADMIN" -d "$(state_value "$env" DATABASE)" -c "$sql"
+        -p "$(state_value "$env" PORT)" -U "$ADMIN" -d "$(state_value "$env" DATABASE)" "$@" -c "$sql"
 }
 
 case ${1:-}:$# in
@@ -152,5 +155,6 @@ start:2)
     ;;
 stop:2) stop_server "$2" ;;
 sql:3) run_sql "$2" "$3" ;;
-*) die "usage: $0 start|stop STATE_DIR, or $0 sql STATE_DIR SQL" ;;
+query:4) run_sql "$2" "$3" -A -t >"$4" ;;
+*) die "usage: $0 start|stop STATE_DIR, $0 sql STATE_DIR SQL, or $0 query STATE_DIR SQL OUT_FILE" ;;
 esac

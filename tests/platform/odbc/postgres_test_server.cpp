@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -63,6 +64,19 @@ void PostgresTestServer::RunAdminSql(const std::string& sql) const {
     if (RunFixtureScript("sql", m_stateDir, {sql}) != 0) {
         throw std::runtime_error("The PostgreSQL test server refused: " + sql);
     }
+}
+
+std::string PostgresTestServer::QueryAdminSql(const std::string& sql) const {
+    const std::filesystem::path output =
+        std::filesystem::temp_directory_path() / ("vexlor-pg-query-" + std::to_string(getpid()) + ".txt");
+    const int status = RunFixtureScript("query", m_stateDir, {sql, output.string()});
+    std::ifstream file(output, std::ios::binary);
+    std::string rows((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(output);
+    if (status != 0) {
+        throw std::runtime_error("The PostgreSQL test server refused: " + sql);
+    }
+    return rows;
 }
 
 const std::string& PostgresTestServer::Value(const std::string& key) const {

@@ -23,6 +23,8 @@ public:
 
     // Runs SQL (UTF-8) as the server's administrator in the test database; throws when it fails.
     void RunAdminSql(const std::string& sql) const;
+    // The same for a query: its rows, each as its values joined by '|' and ended by a line feed.
+    std::string QueryAdminSql(const std::string& sql) const;
 
 private:
     const std::string& Value(const std::string& key) const;

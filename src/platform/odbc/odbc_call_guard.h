@@ -1,0 +1,35 @@
+#pragma once
+
+class ConnectionSockets;
+class OdbcHandle;
+
+// Bounds one driver call that may wait on the data source. While the guard lives, a watchdog
+// thread ends the call's wait when it outlasts the time-out or when a cancel or quit request
+// arrives while it has waited a while (see interrupt_requests.h): it shuts the connection's sockets
+// down and cancels the statement (SQLCancel, for drivers that wait on no socket). The call then
+// returns, and RaiseEnding raises the reason. Internal to the odbc layer; one call at a time.
+class OdbcCallGuard {
+public:
+    // statement: the statement handle to cancel, or null for a call on the connection alone.
+    // timeoutSeconds 0: no time-out, only requests end the wait.
+    OdbcCallGuard(const OdbcHandle* statement, const ConnectionSockets& sockets, unsigned timeoutSeconds);
+    ~OdbcCallGuard();
+    OdbcCallGuard(const OdbcCallGuard&) = delete;
+    OdbcCallGuard& operator=(const OdbcCallGuard&) = delete;
+
+    // Once the call has returned: raises CDBException when the watchdog ended it, SQL state HYT00
+    // for the time-out, HY008 for a request.
+    void RaiseEnding() const;
+
+private:
+    unsigned m_timeoutSeconds;
+};
+
+// Runs a driver call under a guard: its return code, or the watchdog's ending raised.
+template <typename Call>
+auto GuardedCall(const OdbcHandle* statement, const ConnectionSockets& sockets, unsigned timeoutSeconds, Call&& call) {
+    const OdbcCallGuard guard(statement, sockets, timeoutSeconds);
+    const auto result = call();
+    guard.RaiseEnding();
+    return result;
+}
