@@ -6,13 +6,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <stdexcept>
 
 #include "engine_test_support.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t kLongValueOwner = 0x4C41564C;  // "LVAL"
 
 // A database file's bytes with what the tests need to find and damage its pages.
 class PageEditor {
@@ -61,6 +65,28 @@ public:
     }
 
     std::size_t UsageMapOffset() const { return m_jet3 ? 35 : 55; }
+    std::size_t PageSize() const { return m_pageSize; }
+    bool IsLongValuePage(std::size_t page) { return Page(page)[0] == 0x01 && U32(Page(page) + 4) == kLongValueOwner; }
+
+    void PutU16(std::uint8_t* at, std::uint16_t value) const {
+        at[0] = static_cast<std::uint8_t>(value);
+        at[1] = static_cast<std::uint8_t>(value >> 8);
+    }
+    std::size_t RowCount(std::size_t page) {
+        const std::uint8_t* count = Page(page) + (m_jet3 ? 8 : 12);
+        return count[0] | count[1] << 8;
+    }
+    // The end of a row: the start of the row before it, or the page end.
+    std::uint8_t* RowEnd(std::uint32_t pointer) {
+        if ((pointer & 0xFF) == 0) {
+            return Page(pointer >> 8) + m_pageSize;
+        }
+        return Row(pointer - 1);
+    }
+    // The offset entry of a row in its page's row table.
+    std::uint8_t* RowOffsetEntry(std::size_t page, std::size_t row) {
+        return Page(page) + (m_jet3 ? 10 : 14) + 2 * row;
+    }
 
 private:
     std::string m_path;
@@ -68,8 +94,6 @@ private:
     bool m_jet3 = false;
     std::size_t m_pageSize = 0;
 };
-
-constexpr std::uint32_t kLongValueOwner = 0x4C41564C;  // "LVAL"
 
 class DamagedFiles : public dao_test::FormatTest {
 protected:
@@ -109,6 +133,118 @@ TEST_P(DamagedFiles, AnUnsoundUsageMapFailsTheTablesOpen) {
         }
         editor.Save();
         EXPECT_EQ(ScriptsError(path), 3049) << int{type};
+    }
+}
+
+// The data pages of the tables the page damages are made in.
+struct TablePages {
+    std::vector<std::size_t> aliases;
+    std::vector<std::size_t> scripts;
+    std::vector<std::size_t> sources;
+};
+
+// A page the engine is sent to that is not what the table's structure promises ends the read in the
+// damage error naming the table and the page, instead of yielding fewer rows.
+struct PageDamage {
+    const char* what;
+    const char* table;  // the table read, and named by the error
+    // Damages the file and returns the page the error must name.
+    std::function<std::uint32_t(PageEditor&, const TablePages&)> apply;
+};
+
+std::uint32_t ZeroPage(PageEditor& editor, std::size_t page) {
+    std::fill(editor.Page(page), editor.Page(page) + editor.PageSize(), std::uint8_t{0});
+    return static_cast<std::uint32_t>(page);
+}
+
+// The 12-byte field of the first Memo value kept in long-value rows, found in the rows of the data
+// pages given.
+std::uint8_t* FirstLongValueField(PageEditor& editor, const std::vector<std::size_t>& pages) {
+    for (const std::size_t page : pages) {
+        for (std::size_t row = 0; row < editor.RowCount(page); ++row) {
+            const std::uint32_t pointer = static_cast<std::uint32_t>(page << 8 | row);
+            for (std::uint8_t* field = editor.Row(pointer); field + 12 <= editor.RowEnd(pointer); ++field) {
+                const std::uint32_t target = editor.U32(field + 4);
+                if ((field[3] == 0x00 || field[3] == 0x40) && editor.U32(field + 8) == 0 && (target >> 8) > 0 &&
+                    (target >> 8) < editor.PageCount() && editor.IsLongValuePage(target >> 8) &&
+                    (target & 0xFF) < editor.RowCount(target >> 8)) {
+                    return field;
+                }
+            }
+        }
+    }
+    throw std::runtime_error("no long-value field found");
+}
+
+const PageDamage kPageDamages[] = {
+    {"first data page zeroed", "ZV_MAP_ATTACH_ALIAS",
+     [](PageEditor& editor, const TablePages& pages) { return ZeroPage(editor, pages.aliases.front()); }},
+    {"middle data page zeroed", "ZV_MAP_ATTACH_ALIAS",
+     [](PageEditor& editor, const TablePages& pages) { return ZeroPage(editor, pages.aliases.at(1)); }},
+    {"last data page zeroed", "ZV_MAP_ATTACH_ALIAS",
+     [](PageEditor& editor, const TablePages& pages) { return ZeroPage(editor, pages.aliases.back()); }},
+    {"data page of another table spliced in", "ZV_MAP_ATTACH_ALIAS",
+     [](PageEditor& editor, const TablePages& pages) {
+         std::copy_n(editor.Page(pages.scripts.front()), editor.PageSize(), editor.Page(pages.aliases.at(1)));
+         return static_cast<std::uint32_t>(pages.aliases.at(1));
+     }},
+    {"row offset outside its page", "ZV_MAP_ATTACH_ALIAS",
+     [](PageEditor& editor, const TablePages& pages) {
+         editor.PutU16(editor.RowOffsetEntry(pages.aliases.at(1), 2), 0x1FF0);
+         return static_cast<std::uint32_t>(pages.aliases.at(1));
+     }},
+    {"row table larger than its page", "ZV_MAP_ATTACH_ALIAS",
+     [](PageEditor& editor, const TablePages& pages) {
+         editor.PutU16(editor.RowOffsetEntry(pages.aliases.at(1), 0) - 2, 0x7FFF);
+         return static_cast<std::uint32_t>(pages.aliases.at(1));
+     }},
+    {"long value pointing to a data page of another table", "ZV_SCRIPT_SOURCE",
+     [](PageEditor& editor, const TablePages& pages) {
+         std::uint8_t* field = FirstLongValueField(editor, pages.sources);
+         editor.PutU32(field + 4, static_cast<std::uint32_t>(pages.aliases.front() << 8));
+         return static_cast<std::uint32_t>(pages.aliases.front());
+     }},
+    {"long value chain leaving the file", "ZV_SCRIPT_SOURCE",
+     [](PageEditor& editor, const TablePages& pages) {
+         std::uint8_t* field = FirstLongValueField(editor, pages.sources);
+         editor.PutU32(editor.Row(editor.U32(field + 4)), 0x7FFF0000);
+         return std::uint32_t{0x7FFF00};
+     }},
+};
+
+TEST_P(DamagedFiles, APageThatIsNotWhatTheTableNeedsEndsTheReadNamingTableAndPage) {
+    auto builder = Builder().AddScriptWithSource("long", std::string(20000, 'x'));
+    for (int i = 0; i < 400; ++i) {
+        builder.AddAlias("alias " + std::to_string(i), std::string(40, 'm'));
+    }
+    for (const PageDamage& damage : kPageDamages) {
+        const std::string path = Write(builder);
+        PageEditor editor(path);
+        const TablePages pages{editor.PagesOwnedBy(0x01, DefinitionPage(path, "ZV_MAP_ATTACH_ALIAS")),
+                               editor.PagesOwnedBy(0x01, DefinitionPage(path, "ZV_SCRIPT")),
+                               editor.PagesOwnedBy(0x01, DefinitionPage(path, "ZV_SCRIPT_SOURCE"))};
+        ASSERT_GE(pages.aliases.size(), 3u) << "the aliases need several pages";
+        const std::uint32_t page = damage.apply(editor, pages);
+        editor.Save();
+
+        CDaoDatabase database;
+        database.Open(path, false, false, "");
+        const bool scripts = damage.table == std::string("ZV_SCRIPT_SOURCE");
+        const CDaoException error = dao_test::ExceptionOf([&] {
+            dao_test::ReadRows(database, scripts ? dao_test::kScriptsQuery : "ZV_MAP_ATTACH_ALIAS",
+                               scripts ? std::vector<std::string>{"ZV_NAME", "SOURCE_CODE"}
+                                       : std::vector<std::string>{"ATTACH_NAME", "MODULE"});
+        });
+        if (!error.m_pErrorInfo) {
+            ADD_FAILURE() << damage.what << ": no engine error";
+            continue;
+        }
+        EXPECT_EQ(error.m_pErrorInfo->m_lErrorCode, 3049) << damage.what;
+        const std::string& description = error.m_pErrorInfo->m_strDescription;
+        EXPECT_NE(description.find("table '" + std::string(damage.table) + "'"), std::string::npos)
+            << damage.what << ": " << description;
+        EXPECT_NE(description.find("page " + std::to_string(page)), std::string::npos)
+            << damage.what << ": " << description;
     }
 }
 

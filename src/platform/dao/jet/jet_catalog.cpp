@@ -47,14 +47,14 @@ bool IsNamedObject(std::int64_t type) {
 }  // namespace
 
 JetCatalog::JetCatalog(const std::shared_ptr<const MdbDatabase>& database,
-                       const std::shared_ptr<const JetValueDecoder>& decoder, const CodePage& codePage)
+                       const std::shared_ptr<const JetTextDecoder>& text, const CodePage& codePage)
     : m_codePage(codePage) {
-    JetTable objects("MSysObjects", kCatalogDefinitionPage, database, decoder);
+    JetTable objects("MSysObjects", kCatalogDefinitionPage, database, text);
     const auto id = ColumnNamed(objects, "Id", codePage);
     const auto name = ColumnNamed(objects, "Name", codePage);
     const auto type = ColumnNamed(objects, "Type", codePage);
     if (!id || !name || !type) {
-        throw database->File().Damaged("its catalog lacks the columns Id, Name or Type");
+        throw database->File()->Damaged("its catalog lacks the columns Id, Name or Type");
     }
     // The link columns are read where the catalog has them.
     std::vector<std::size_t> scanned = {*id, *name, *type};

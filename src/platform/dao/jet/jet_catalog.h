@@ -24,8 +24,8 @@ struct CatalogEntry {
 // at page 2) without the library's catalog reader, which parses property blobs and hangs on damaged ones.
 class JetCatalog {
 public:
-    JetCatalog(const std::shared_ptr<const MdbDatabase>& database,
-               const std::shared_ptr<const JetValueDecoder>& decoder, const CodePage& codePage);
+    JetCatalog(const std::shared_ptr<const MdbDatabase>& database, const std::shared_ptr<const JetTextDecoder>& text,
+               const CodePage& codePage);
 
     // The entry with this name, compared without regard to case; tables and links before queries.
     const CatalogEntry* Find(const std::string& name) const;

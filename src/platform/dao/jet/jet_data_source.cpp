@@ -27,7 +27,7 @@ std::string CanonicalPath(const std::string& path) {
 struct JetDataSource::OpenedFile {
     std::shared_ptr<const JetFile> file;
     std::shared_ptr<const MdbDatabase> database;
-    std::shared_ptr<const JetValueDecoder> decoder;
+    std::shared_ptr<const JetTextDecoder> text;
     std::optional<JetCatalog> catalog;
 };
 
@@ -43,9 +43,8 @@ std::shared_ptr<JetDataSource::OpenedFile> JetDataSource::Open(const std::string
     auto opened = std::make_shared<OpenedFile>();
     opened->file = JetFile::Open(path);
     opened->database = std::make_shared<const MdbDatabase>(opened->file, m_codePage->Name());
-    opened->decoder = std::make_shared<const JetValueDecoder>(
-        opened->file, std::make_shared<const JetTextDecoder>(opened->file->Header(), m_codePage));
-    opened->catalog.emplace(opened->database, opened->decoder, *m_codePage);
+    opened->text = std::make_shared<const JetTextDecoder>(opened->file->Header(), m_codePage);
+    opened->catalog.emplace(opened->database, opened->text, *m_codePage);
     m_files.emplace(key, opened);
     return opened;
 }
@@ -70,7 +69,7 @@ std::shared_ptr<TableSource> JetDataSource::Resolve(const OpenedFile& file, cons
     }
     switch (entry->type) {
     case CatalogType::LocalTable:
-        return std::make_shared<JetTable>(entry->name, entry->id, file.database, file.decoder);
+        return std::make_shared<JetTable>(entry->name, entry->id, file.database, file.text);
     case CatalogType::AccessLink:
         return FollowAccessLink(file, *entry, linkDepth);
     case CatalogType::OdbcLink:

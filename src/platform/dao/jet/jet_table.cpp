@@ -33,11 +33,11 @@ private:
 }  // namespace
 
 JetTable::JetTable(std::string name, std::uint32_t definitionPage, std::shared_ptr<const MdbDatabase> database,
-                   std::shared_ptr<const JetValueDecoder> decoder)
+                   const std::shared_ptr<const JetTextDecoder>& text)
     : m_name(std::move(name)),
       m_definitionPage(definitionPage),
       m_database(std::move(database)),
-      m_decoder(std::move(decoder)) {
+      m_decoder(std::make_shared<const JetValueDecoder>(m_database->File(), text, m_name)) {
     const auto reader = m_database->OpenTable(m_definitionPage, m_name);
     for (const MdbColumnDefinition& column : reader->Columns()) {
         m_columns.push_back(SourceColumn{column.name, KindOfJetType(column.type)});
@@ -47,7 +47,7 @@ JetTable::JetTable(std::string name, std::uint32_t definitionPage, std::shared_p
 std::unique_ptr<RowStream> JetTable::Scan(const std::vector<std::size_t>& columns) {
     auto reader = m_database->OpenTable(m_definitionPage, m_name);
     if (reader->Columns().size() != m_columns.size()) {
-        throw m_database->File().Damaged("the definition of table '" + m_name + "' changed while it was open");
+        throw m_database->File()->Damaged("the definition of table '" + m_name + "' changed while it was open");
     }
     return std::make_unique<JetRowStream>(std::move(reader), columns, m_decoder);
 }

@@ -16,7 +16,7 @@ class JetTable final : public TableSource {
 public:
     // Reads the table's definition; throws the file's damage error when it is not sound.
     JetTable(std::string name, std::uint32_t definitionPage, std::shared_ptr<const MdbDatabase> database,
-             std::shared_ptr<const JetValueDecoder> decoder);
+             const std::shared_ptr<const JetTextDecoder>& text);
 
     const std::string& Name() const override { return m_name; }
     const std::vector<SourceColumn>& Columns() const override { return m_columns; }

@@ -124,11 +124,13 @@ ColumnKind KindOfJetType(int jetType) {
     }
 }
 
-JetValueDecoder::JetValueDecoder(std::shared_ptr<const JetFile> file, std::shared_ptr<const JetTextDecoder> text)
+JetValueDecoder::JetValueDecoder(std::shared_ptr<const JetFile> file, std::shared_ptr<const JetTextDecoder> text,
+                                 const std::string& table)
     : m_file(std::move(file)),
       m_text(std::move(text)),
-      m_memos(std::make_shared<const JetLongValues>(m_file, m_text)),
-      m_oleObjects(std::make_shared<const JetLongValues>(m_file, nullptr)) {
+      m_table(table),
+      m_memos(std::make_shared<const JetLongValues>(m_file, m_text, table)),
+      m_oleObjects(std::make_shared<const JetLongValues>(m_file, nullptr, table)) {
 }
 
 Cell JetValueDecoder::Decode(const MdbColumnDefinition& column, const FieldLocation& field,
@@ -141,7 +143,8 @@ Cell JetValueDecoder::Decode(const MdbColumnDefinition& column, const FieldLocat
     }
     const auto bytes = page.subspan(field.start, field.length);
     if (bytes.size() < StoredSize(column.type)) {
-        throw m_file->Damaged("a value is shorter than its type");
+        throw m_file->Damaged("a value of table '" + m_table + "' on page " + std::to_string(pageNumber) +
+                              " is shorter than its type");
     }
     switch (column.type) {
     case kJetText:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "platform/dao/engine/cell.h"
 #include "platform/dao/engine/table_source.h"
@@ -18,10 +19,12 @@ namespace dao::jet {
 // as numbers, Date/Time as "YYYY-MM-DD hh:mm:ss", GUID in braces, Binary and OLE as their bytes.
 ColumnKind KindOfJetType(int jetType);
 
-// Turns the fields of the current row into cells.
+// Turns the fields of the current row of one table into cells.
 class JetValueDecoder {
 public:
-    JetValueDecoder(std::shared_ptr<const JetFile> file, std::shared_ptr<const JetTextDecoder> text);
+    // table names the table in the damage errors of its long values.
+    JetValueDecoder(std::shared_ptr<const JetFile> file, std::shared_ptr<const JetTextDecoder> text,
+                    const std::string& table);
 
     // The cell of one field; page is the current page of the reader, pageNumber its number.
     Cell Decode(const MdbColumnDefinition& column, const FieldLocation& field, std::span<const std::uint8_t> page,
@@ -30,6 +33,7 @@ public:
 private:
     std::shared_ptr<const JetFile> m_file;
     std::shared_ptr<const JetTextDecoder> m_text;
+    std::string m_table;
     std::shared_ptr<const JetLongValues> m_memos;
     std::shared_ptr<const JetLongValues> m_oleObjects;
 };

@@ -22,8 +22,9 @@ namespace dao::jet {
 // there; the row is read again when the value is asked for.
 class JetLongValues final : public LazySource {
 public:
-    // decoder is null for OLE values.
-    JetLongValues(std::shared_ptr<const JetFile> file, std::shared_ptr<const JetTextDecoder> decoder);
+    // decoder is null for OLE values; table names the values' table in the damage errors.
+    JetLongValues(std::shared_ptr<const JetFile> file, std::shared_ptr<const JetTextDecoder> decoder,
+                  const std::string& table);
 
     // The locator of the field [offset, offset + length) of a data page; throws the file's damage
     // error when the field cannot hold a long value.
@@ -39,6 +40,7 @@ private:
 
     std::shared_ptr<const JetFile> m_file;
     std::shared_ptr<const JetTextDecoder> m_decoder;
+    std::string m_value;  // "a long value of table '...'"
 };
 
 }  // namespace dao::jet

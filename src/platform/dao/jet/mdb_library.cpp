@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
-#include "platform/dao/jet/usage_map_check.h"
+#include "platform/dao/jet/table_page_check.h"
+#include "platform/dao/jet/usage_map.h"
 
 namespace dao::jet {
 namespace {
@@ -69,6 +71,7 @@ bool IsKnownType(int type) {
     case kJetMemo:
     case kJetGuid:
     case kJetNumeric:
+    case kJetSystemData:
     case kJetComplex:
         return true;
     default:
@@ -97,6 +100,7 @@ struct MdbTableReader::State {
     std::vector<MdbColumnDefinition> columns;
     std::vector<MdbField> cracked;
     std::vector<FieldLocation> fields;
+    std::optional<TablePageCheck> pageCheck;
     bool finished = false;
 
     ~State() {
@@ -115,7 +119,8 @@ struct MdbTableReader::State {
             table->num_idxs > kMaxIndexes) {
             throw file->Damaged("the definition of table '" + name + "' is not sound");
         }
-        CheckUsageMap(std::span<const std::uint8_t>(table->usage_map, table->map_sz), *file);
+        pageCheck.emplace(*file, name, entry.table_pg,
+                          UsageMapPages(std::span<const std::uint8_t>(table->usage_map, table->map_sz), *file, name));
         if (mdb_read_columns(table) == nullptr || table->columns->len != table->num_cols) {
             throw file->Damaged("the columns of table '" + name + "' cannot be read");
         }
@@ -135,6 +140,12 @@ struct MdbTableReader::State {
         mdb_rewind_table(table);
     }
 
+    // "row r of page p of table 't'", the row the library returned last.
+    std::string RowDescription() const {
+        return "row " + std::to_string(table->cur_row - 1) + " of page " + std::to_string(table->cur_phys_pg) +
+               " of table '" + table->name + "'";
+    }
+
     // The library has located the row it returned; split it again to learn where each field lies
     // and which are Null (its bound values cannot tell Null from an empty text).
     void LocateFields() {
@@ -143,13 +154,13 @@ struct MdbTableReader::State {
         std::size_t length = 0;
         if (table->cur_row == 0 || mdb_find_row(handle, static_cast<int>(table->cur_row - 1), &start, &length) != 0 ||
             mdb_crack_row(table, start & kRowOffsetMask, length, cracked.data()) < 0) {
-            throw file->Damaged("a row of table '" + std::string(table->name) + "' cannot be split");
+            throw file->Damaged(RowDescription() + " cannot be split");
         }
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const MdbField& field = cracked[i];
             if (field.start < 0 || field.siz < 0 ||
                 static_cast<std::size_t>(field.start) + static_cast<std::size_t>(field.siz) > pageSize) {
-                throw file->Damaged("a field of table '" + std::string(table->name) + "' lies outside its page");
+                throw file->Damaged("a field of " + RowDescription() + " lies outside its page");
             }
             fields[i] = FieldLocation{field.is_null != 0, static_cast<std::size_t>(field.start),
                                       static_cast<std::size_t>(field.siz)};
@@ -190,8 +201,8 @@ std::unique_ptr<MdbTableReader> MdbDatabase::OpenTable(std::uint32_t definitionP
     return std::make_unique<MdbTableReader>(std::move(state));
 }
 
-const JetFile& MdbDatabase::File() const {
-    return *m_library->file;
+const std::shared_ptr<const JetFile>& MdbDatabase::File() const {
+    return m_library->file;
 }
 
 MdbTableReader::MdbTableReader(std::unique_ptr<State> state) : m_state(std::move(state)) {
@@ -210,8 +221,10 @@ bool MdbTableReader::NextRow() {
     const QuietOutput quiet;
     if (mdb_fetch_row(m_state->table) == 0) {
         m_state->finished = true;  // fetching again would replay rows
+        m_state->pageCheck->TableEnded();
         return false;
     }
+    m_state->pageCheck->RowReturned(CurrentPage(), PageBytes(), m_state->table->cur_row - 1);
     m_state->LocateFields();
     return true;
 }

@@ -27,6 +27,7 @@ enum JetColumnType : int {
     kJetMemo = 0x0C,
     kJetGuid = 0x0F,
     kJetNumeric = 0x10,
+    kJetSystemData = 0x11,  // fixed-length internal data of Access's own system tables
     kJetComplex = 0x12,
 };
 
@@ -81,7 +82,7 @@ public:
     // A reader over the table whose definition is at this page, independent of other readers.
     // Throws the file's damage error when the definition or its usage map is not sound.
     std::unique_ptr<MdbTableReader> OpenTable(std::uint32_t definitionPage, const std::string& name) const;
-    const JetFile& File() const;
+    const std::shared_ptr<const JetFile>& File() const;
 
 private:
     struct Library;

@@ -14,10 +14,10 @@
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_querydef.h"
 #include "platform/dao/dao_recordset.h"
-#include "platform/dao/engine/engine_database.h"
 #include "platform/dao/engine/engine_error.h"
 #include "platform/framework/settings.h"
 #include "tests/platform/dao/scan_queries.h"
+#include "tests/platform/dao/whole_table_read.h"
 
 namespace robustness {
 namespace {
@@ -43,24 +43,6 @@ void ReadValue(const COleVariant& value) {
     COleVariant text = value;
     if (!text.IsNull()) {
         text.ChangeType(VT_BSTR);
-    }
-}
-
-// Every row and value of one table, long values read whole.
-void ReadTable(CDaoDatabase& database, const std::string& table) {
-    const auto source = database.Engine()->Tables().FindTable(table);
-    std::vector<std::size_t> columns(source->Columns().size());
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        columns[i] = i;
-    }
-    const auto rows = source->Scan(columns);
-    std::vector<dao::Cell> cells;
-    while (rows->Next(cells)) {
-        for (const dao::Cell& cell : cells) {
-            if (const auto* lazy = std::get_if<dao::LazyValue>(&cell)) {
-                lazy->Read();
-            }
-        }
     }
 }
 
@@ -145,7 +127,7 @@ int ReadDatabase(const std::string& path, const std::vector<std::string>& tables
     int errors = 0;
     for (const std::string& table : tables) {
         try {
-            ReadTable(database, table);
+            dao_test::ReadWholeTable(database, table);
         } catch (const CDaoException&) {
             ++errors;
         } catch (const dao::EngineError&) {
