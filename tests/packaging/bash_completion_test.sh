@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The bash completion of vexlor, driven as bash-completion drives it: file names after -a and -r, the default
+# keywords after -k, the options elsewhere. Usage: bash_completion_test.sh COMPLETION_FILE
+set -uo pipefail
+completion_file="$1"
+framework=/usr/share/bash-completion/bash_completion
+if [[ ! -r "$framework" ]]; then
+  echo "SKIPPED: bash-completion is not installed (scripts/setup-deps --test installs it)"
+  [[ -n "${CI:-}" ]] && exit 1
+  exit 77
+fi
+# shellcheck source=/dev/null
+source "$framework"
+# shellcheck source=/dev/null
+source "$completion_file"
+
+folder="$(mktemp -d)"
+trap 'rm -rf "$folder"' EXIT
+cd "$folder" || exit 1
+touch trelvo.mdb report.txt
+mkdir data
+
+# Prints the sorted completions of a command line whose last word is being typed.
+completions() {
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMP_LINE="$*"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  _vexlor
+  printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' '
+}
+
+failures=0
+check() {
+  local expected="$1"
+  shift
+  local actual
+  actual="$(completions "$@")"
+  if [[ "$actual" == "$expected" ]]; then
+    echo "ok: '$*' -> $actual"
+  else
+    echo "FAILED: '$*' gave '$actual', expected '$expected'"
+    failures=$((failures + 1))
+  fi
+}
+
+check "data report.txt trelvo.mdb" vexlor -a ""
+check "trelvo.mdb" vexlor -r x.txt /A tr
+check "report.txt" vexlor -a trelvo.mdb -r rep
+check "COMBOBOX COMBOTEXT" vexlor -k com
+check "LISTBOX" vexlor -a trelvo.mdb -K L
+check "COMBOBOX COMBOTEXT LISTBOX" vexlor -k ""
+check "-a -k -r" vexlor -
+check "-r" vexlor -a trelvo.mdb -r
+
+if ((failures > 0)); then
+  echo "$failures completion cases failed"
+  exit 1
+fi

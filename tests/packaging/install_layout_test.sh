@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks what lands there: the program, the manual page, the bash
+# completion, the documents and the example database, which the installed program scans from another folder.
+# Usage: install_layout_test.sh BUILD_DIR
+set -euo pipefail
+build="$1"
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" > "$prefix.log"
+rm -f "$prefix.log"
+
+status=0
+for file in bin/vexlor share/man/man1/vexlor.1.gz share/bash-completion/completions/vexlor \
+  share/doc/vexlor/README.md share/doc/vexlor/LICENSE share/doc/vexlor/copyright share/doc/vexlor/changelog.gz \
+  share/vexlor/examples/trelvo-example.mdb; do
+  if [[ ! -f "$prefix/$file" ]]; then
+    echo "FAILED: $file is not installed"
+    status=1
+  fi
+done
+[[ -x "$prefix/bin/vexlor" ]] || { echo "FAILED: bin/vexlor is not executable"; status=1; }
+
+mkdir "$prefix/elsewhere"
+cd "$prefix/elsewhere"
+if env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/vexlor" -a "$prefix/share/vexlor/examples/trelvo-example.mdb" \
+  -r report.txt < /dev/null 2> stderr.txt; then
+  grep -q "^Total scripts scanned:                  7" report.txt || { echo "FAILED: report"; cat report.txt; status=1; }
+else
+  echo "FAILED: the installed vexlor ended with $?"
+  cat stderr.txt
+  status=1
+fi
+exit "$status"
