@@ -6,10 +6,10 @@
 #include <sstream>
 #include <vector>
 
-#include "app/report_file.h"
-#include "app/vexlor_process.h"
+#include "support/report_file.h"
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
+#include "support/vexlor_process.h"
 
 namespace {
 

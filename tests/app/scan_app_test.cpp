@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/report_file.h"
 #include "platform/framework/message_box.h"
 #include "resources/progress_dialog_template.h"
 #include "support/recording_front_end.h"
+#include "support/report_file.h"
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
 

@@ -5,10 +5,10 @@
 
 #include <regex>
 
-#include "app/blocked_report.h"
-#include "app/vexlor_process.h"
+#include "support/blocked_report.h"
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
+#include "support/vexlor_process.h"
 
 namespace {
 

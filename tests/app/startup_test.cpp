@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/vexlor_process.h"
+#include "support/vexlor_process.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <functional>
 
-#include "app/vexlor_process.h"
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
+#include "support/vexlor_process.h"
 
 namespace {
 

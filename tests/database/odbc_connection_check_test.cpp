@@ -9,7 +9,7 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/settings.h"
 #include "platform/odbc/odbc_database.h"
-#include "platform/odbc/odbc_test_sources.h"
+#include "support/odbc_test_sources.h"
 #include "support/recording_front_end.h"
 
 namespace {

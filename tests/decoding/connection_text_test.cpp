@@ -6,8 +6,8 @@
 
 #include "decoding/hex_decode.h"
 #include "decoding/ice_cipher.h"
-#include "ice_test_encryptor.h"
 #include "platform/framework/settings.h"
+#include "support/ice_test_encryptor.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ice_test_encryptor.h"
+#include "support/ice_test_encryptor.h"
 
 namespace {
 

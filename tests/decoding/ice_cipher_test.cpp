@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "decoding/ice_sboxes.h"
-#include "ice_test_encryptor.h"
+#include "support/ice_test_encryptor.h"
 
 namespace {
 

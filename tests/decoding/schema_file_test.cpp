@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "decoding/connection_settings.h"
-#include "ice_test_encryptor.h"
 #include "platform/framework/file_exception.h"
 #include "platform/framework/settings.h"
+#include "support/ice_test_encryptor.h"
 
 namespace {
 

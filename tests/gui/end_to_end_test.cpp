@@ -14,13 +14,13 @@
 #include <sstream>
 #include <thread>
 
-#include "app/blocked_report.h"
-#include "app/vexlor_process.h"
 #include "gui/desktop_driver.h"
 #include "gui/template_areas.h"
 #include "resources/progress_dialog_template.h"
+#include "support/blocked_report.h"
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
+#include "support/vexlor_process.h"
 
 namespace gui_test {
 namespace {

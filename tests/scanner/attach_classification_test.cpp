@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scanner_test_support.h"
+#include "support/scanner_test_support.h"
 
 namespace {
 
@@ -91,13 +91,6 @@ TEST(AttachClassificationTest, ReadsFromWhereTheStatementLeftTheCursor) {
     EXPECT_TRUE(mapped);
     EXPECT_EQ(cursor.GetPosition(), static_cast<std::int32_t>(line.find(')')));
 }
-
-struct LookupFailure {};
-
-class FailingAliasLookup : public AttachAliasLookup {
-public:
-    std::optional<std::string> FindModule(const std::string&) override { throw LookupFailure{}; }
-};
 
 TEST(AttachClassificationTest, LookupFailuresPropagate) {
     const std::string text = " \"Browser\"";

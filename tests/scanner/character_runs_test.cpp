@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "scanner_test_support.h"
 #include "stepwise_cursor.h"
+#include "support/scanner_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scanner_test_support.h"
+#include "support/scanner_test_support.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "scanner/finding_line.h"
 #include "scanner/scan_state.h"
 #include "scanner/statement_scanner.h"
-#include "scanner_test_support.h"
 #include "stepwise_cursor.h"
+#include "support/scanner_test_support.h"
 
 namespace {
 

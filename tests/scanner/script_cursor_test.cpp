@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "scanner_test_support.h"
 #include "stepwise_cursor.h"
+#include "support/scanner_test_support.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/framework/file_exception.h"
-#include "scanner_test_support.h"
+#include "support/scanner_test_support.h"
 
 namespace {
 
@@ -324,13 +324,6 @@ TEST_F(StatementScannerTest, ReportFailuresPassThroughWithEarlierLinesKept) {
     }
     EXPECT_EQ(report.m_strWritten, SectionOfS1({"    1 Attach \"~IE4.EXE~\"", "    2     ComboBox(1)"}));
 }
-
-struct LookupFailure {};
-
-class FailingAliasLookup : public AttachAliasLookup {
-public:
-    std::optional<std::string> FindModule(const std::string&) override { throw LookupFailure{}; }
-};
 
 TEST_F(StatementScannerTest, LookupFailuresPassThrough) {
     StringReport report;

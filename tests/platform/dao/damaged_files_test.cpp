@@ -10,7 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "engine_test_support.h"
+#include "support/engine_test_support.h"
 
 namespace {
 

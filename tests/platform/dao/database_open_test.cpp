@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "engine_test_support.h"
+#include "support/engine_test_support.h"
 
 namespace {
 

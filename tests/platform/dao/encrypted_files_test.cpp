@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine_test_support.h"
 #include "platform/dao/jet/rc4.h"
+#include "support/engine_test_support.h"
 
 namespace {
 

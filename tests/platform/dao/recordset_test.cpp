@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "engine_test_support.h"
 #include "platform/dao/dao_field_exchange.h"
 #include "platform/dao/dao_querydef.h"
+#include "support/engine_test_support.h"
 
 namespace {
 

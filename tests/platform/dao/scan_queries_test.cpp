@@ -1,8 +1,8 @@
 // The queries of the scan run on databases written by our writer, in both formats.
 #include <gtest/gtest.h>
 
-#include "engine_test_support.h"
 #include "platform/dao/dao_querydef.h"
+#include "support/engine_test_support.h"
 
 namespace {
 

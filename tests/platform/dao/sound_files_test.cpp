@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine_test_support.h"
 #include "platform/dao/engine/engine_error.h"
+#include "support/engine_test_support.h"
 #include "whole_table_read.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/dao/engine/engine_error.h"
 #include "platform/dao/sql/sql_lexer.h"
-#include "scan_queries.h"
+#include "support/scan_queries.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The engine's text rules: the code page, '?' for characters it lacks, case-insensitive comparison.
 #include <gtest/gtest.h>
 
-#include "engine_test_support.h"
 #include "platform/dao/dao_querydef.h"
 #include "platform/dao/text/code_page.h"
 #include "platform/dao/text/text_order.h"
+#include "support/engine_test_support.h"
 
 namespace {
 

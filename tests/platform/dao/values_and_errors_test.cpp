@@ -1,8 +1,8 @@
 // Field values (COleVariant) and the engine's exception object.
 #include <gtest/gtest.h>
 
-#include "engine_test_support.h"
 #include "platform/dao/ole_variant.h"
+#include "support/engine_test_support.h"
 
 namespace {
 

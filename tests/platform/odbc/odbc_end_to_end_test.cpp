@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/report_file.h"
-#include "app/vexlor_process.h"
-#include "decoding/ice_test_encryptor.h"
-#include "platform/odbc/odbc_test_sources.h"
-#include "platform/odbc/postgres_test_schema.h"
+#include "support/ice_test_encryptor.h"
+#include "support/odbc_test_sources.h"
+#include "support/postgres_test_schema.h"
+#include "support/report_file.h"
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
+#include "support/vexlor_process.h"
 
 namespace {
 

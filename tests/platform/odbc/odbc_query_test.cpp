@@ -11,8 +11,8 @@
 #include "platform/odbc/odbc_catalog.h"
 #include "platform/odbc/odbc_database.h"
 #include "platform/odbc/odbc_exception.h"
-#include "platform/odbc/odbc_test_sources.h"
-#include "platform/odbc/postgres_test_schema.h"
+#include "support/odbc_test_sources.h"
+#include "support/postgres_test_schema.h"
 #include "support/temporary_directory.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "platform/odbc/odbc_database.h"
 #include "platform/odbc/odbc_exception.h"
-#include "platform/odbc/odbc_test_helpers.h"
-#include "platform/odbc/odbc_test_sources.h"
+#include "support/odbc_test_helpers.h"
+#include "support/odbc_test_sources.h"
 
 namespace {
 

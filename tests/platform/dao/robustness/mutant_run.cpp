@@ -16,7 +16,7 @@
 #include "platform/dao/dao_recordset.h"
 #include "platform/dao/engine/engine_error.h"
 #include "platform/framework/settings.h"
-#include "tests/platform/dao/scan_queries.h"
+#include "support/scan_queries.h"
 #include "tests/platform/dao/whole_table_read.h"
 
 namespace robustness {

@@ -1,4 +1,4 @@
-#include "app/report_file.h"
+#include "support/report_file.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "ice_test_encryptor.h"
+#include "support/ice_test_encryptor.h"
 
 #include <stdexcept>
 

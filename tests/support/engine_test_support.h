@@ -9,7 +9,7 @@
 #include "platform/dao/dao_database.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_recordset.h"
-#include "scan_queries.h"
+#include "support/scan_queries.h"
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
 #include "tools/mkmdb/jet_writer.h"

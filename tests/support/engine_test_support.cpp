@@ -1,4 +1,4 @@
-#include "engine_test_support.h"
+#include "support/engine_test_support.h"
 
 #include "platform/framework/settings.h"
 

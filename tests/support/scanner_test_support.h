@@ -40,6 +40,15 @@ private:
     std::vector<std::string> m_queriedNames;
 };
 
+// The failure of an alias lookup that cannot reach its table.
+struct LookupFailure {};
+
+// An alias table that fails on every lookup.
+class FailingAliasLookup : public AttachAliasLookup {
+public:
+    std::optional<std::string> FindModule(const std::string&) override { throw LookupFailure{}; }
+};
+
 // The aliases the scanner tests rely on.
 inline InMemoryAliasLookup MakeSampleAliasTable() {
     return InMemoryAliasLookup({

@@ -1,4 +1,4 @@
-#include "app/blocked_report.h"
+#include "support/blocked_report.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>

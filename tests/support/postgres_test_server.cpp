@@ -1,4 +1,4 @@
-#include "platform/odbc/postgres_test_server.h"
+#include "support/postgres_test_server.h"
 
 #include <unistd.h>
 
@@ -14,7 +14,7 @@ namespace odbc_test {
 
 namespace {
 
-const std::string kFixtureScript = VEXLOR_SOURCE_DIR "/tests/platform/odbc/postgres_fixture.sh";
+const std::string kFixtureScript = VEXLOR_SOURCE_DIR "/tests/support/postgres_fixture.sh";
 
 int RunFixtureScript(const std::string& command, const std::filesystem::path& stateDir,
                      const std::vector<std::string>& arguments = {}) {

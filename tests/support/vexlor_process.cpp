@@ -1,4 +1,4 @@
-#include "app/vexlor_process.h"
+#include "support/vexlor_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,8 +1,8 @@
-#include "platform/odbc/postgres_test_schema.h"
+#include "support/postgres_test_schema.h"
 
 #include <unistd.h>
 
-#include "platform/odbc/odbc_test_sources.h"
+#include "support/odbc_test_sources.h"
 
 namespace odbc_test {
 

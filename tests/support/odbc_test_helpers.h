@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/odbc/odbc_recordset.h"
-#include "platform/odbc/odbc_test_sources.h"
+#include "support/odbc_test_sources.h"
 
 namespace odbc_test {
 

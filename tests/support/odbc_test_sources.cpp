@@ -1,4 +1,4 @@
-#include "platform/odbc/odbc_test_sources.h"
+#include "support/odbc_test_sources.h"
 
 #include <dlfcn.h>
 #include <iconv.h>
@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 #include "platform/framework/process.h"
-#include "platform/odbc/postgres_test_server.h"
-#include "platform/odbc/silent_listener.h"
+#include "support/postgres_test_server.h"
+#include "support/silent_listener.h"
 #include "support/temporary_directory.h"
 
 namespace odbc_test {

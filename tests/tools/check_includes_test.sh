@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# scripts/check-includes passes on the project and fails on a tree with an include against the arrows, both in a
+# layer and in a test folder, and on a test target that compiles another folder's source.
+set -euo pipefail
+root="$1"
+check="$root/scripts/check-includes"
+python3 "$check" "$root"
+
+tree="$(mktemp -d)"
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree/src/app" "$tree/src/scanner" "$tree/tests/scanner" "$tree/tests/app"
+echo '#pragma once' > "$tree/src/app/scan_app.h"
+echo '#include "scanner/finding_line.h"' > "$tree/src/app/scan_app.cpp"
+echo '#pragma once' > "$tree/src/scanner/finding_line.h"
+python3 "$check" "$tree"
+
+expect_failure() {
+  if output="$(python3 "$check" "$tree")"; then
+    echo "check-includes passed a tree with $1" >&2
+    exit 1
+  fi
+  echo "$output"
+}
+echo '#include "app/scan_app.h"' > "$tree/src/scanner/finding_line.cpp"
+expect_failure "a scanner file that includes the app"
+rm "$tree/src/scanner/finding_line.cpp"
+echo '#include "app/scan_app.h"' > "$tree/tests/scanner/finding_line_test.cpp"
+expect_failure "a scanner test that includes the app"
+rm "$tree/tests/scanner/finding_line_test.cpp"
+echo 'vexlor_test(x SOURCES ../app/helper.cpp)' > "$tree/tests/scanner/CMakeLists.txt"
+expect_failure "a test target that compiles another folder's source"
