@@ -4,7 +4,7 @@
 
 #include "platform/framework/console_front_end.h"
 #ifdef VEXLOR_HAVE_GUI
-#include "platform/framework/wx/wx_front_end.h"
+#include "platform/framework/desktop_front_end.h"
 #endif
 
 std::unique_ptr<FrontEnd> ChooseFrontEnd(FrontEndChoice choice) {
@@ -12,7 +12,7 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(FrontEndChoice choice) {
         return std::make_unique<ConsoleFrontEnd>();
     }
 #ifdef VEXLOR_HAVE_GUI
-    if (auto desktop = CreateWxFrontEnd()) {
+    if (auto desktop = CreateDesktopFrontEnd()) {
         return desktop;
     }
 #endif

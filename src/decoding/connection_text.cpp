@@ -8,6 +8,7 @@
 
 #include "decoding/hex_decode.h"
 #include "decoding/ice_cipher.h"
+#include "platform/framework/secure_erase.h"
 #include "platform/framework/settings.h"
 
 namespace {
@@ -26,7 +27,7 @@ public:
         const std::size_t length = std::min(std::strlen(keyText.c_str()), kKeySize);
         std::copy_n(keyText.begin(), length, m_bytes.begin());
     }
-    ~SchemaKey() { explicit_bzero(m_bytes.data(), m_bytes.size()); }
+    ~SchemaKey() { SecureErase(m_bytes.data(), m_bytes.size()); }
     SchemaKey(const SchemaKey&) = delete;
     SchemaKey& operator=(const SchemaKey&) = delete;
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "decoding/ice_sboxes.h"
+#include "platform/framework/secure_erase.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ IceCipher::IceCipher(int level)
 }
 
 IceCipher::~IceCipher() {
-    explicit_bzero(m_keySchedule.data(), m_keySchedule.size() * sizeof(Subkey));
+    SecureErase(m_keySchedule.data(), m_keySchedule.size() * sizeof(Subkey));
     m_nLevel = 0;
     m_nRounds = 0;
 }
@@ -71,7 +72,7 @@ void IceCipher::SetKey(std::span<const std::uint8_t> key) {
         if (m_nRounds != kThinIceRounds) {
             BuildSubkeys(keyWords, m_nRounds - 8 - 8 * part, secondHalf);
         }
-        explicit_bzero(keyWords.data(), sizeof keyWords);
+        SecureErase(keyWords.data(), sizeof keyWords);
     }
 }
 

@@ -1,13 +1,10 @@
 #include "platform/framework/console_front_end.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
+#include "platform/framework/console_terminal.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/process.h"
 #include "platform/framework/settings.h"
 #include "platform/framework/signal_requests.h"
 
@@ -18,11 +15,11 @@ constexpr int kBarWidth = 30;
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
 bool StandardErrorIsTerminal() {
-    return isatty(STDERR_FILENO) == 1;
+    return console_terminal::StandardErrorIsTerminal();
 }
 
 bool CanAsk() {
-    return isatty(STDIN_FILENO) == 1 && StandardErrorIsTerminal();
+    return console_terminal::StandardInputIsTerminal() && StandardErrorIsTerminal();
 }
 
 // Windows line ends in box texts become plain line feeds on the terminal.
@@ -64,7 +61,7 @@ int AskOnTerminal(const Choice& choice) {
         std::fputs(choice.prompt, stderr);
         std::fflush(stderr);
         char answer[64] = {};
-        const ssize_t n = ::read(STDIN_FILENO, answer, sizeof answer - 1);
+        const long n = console_terminal::ReadStandardInput(answer, sizeof answer - 1);
         if (n <= 0 || IsQuitRequested()) {
             std::fputs("\n", stderr);
             return choice.negative;
@@ -255,10 +252,8 @@ int ConsoleFrontEnd::MessageBox(const std::string& text, const std::string& capt
 }
 
 bool ConsoleFrontEnd::OpenViewer(const std::string& path) {
-    const char* pager = std::getenv("PAGER");
-    const std::string fallback = pager != nullptr && *pager != '\0' ? pager : "less";
     if (m_activeDialog != nullptr) {
         m_activeDialog->EndLine();
     }
-    return RunProcessAndWait(ViewerCommand(CurrentSettings().viewer, fallback, path)) >= 0;
+    return console_terminal::OpenViewer(CurrentSettings().viewer, path);
 }

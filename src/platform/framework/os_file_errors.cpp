@@ -15,7 +15,9 @@ CFileException::Cause FileCauseFromErrno(int error) {
     case EROFS:
         return CFileException::accessDenied;
     case ENOSPC:
+#ifdef EDQUOT  // not an error number on Windows
     case EDQUOT:
+#endif
         return CFileException::diskFull;
     default:
         return CFileException::genericException;

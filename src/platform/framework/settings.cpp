@@ -1,13 +1,12 @@
 #include "platform/framework/settings.h"
 
-#include <iconv.h>
-
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 
-extern char** environ;
+#include "platform/framework/code_page_table.h"
+#include "platform/framework/settings_sources.h"
 
 namespace {
 
@@ -106,11 +105,9 @@ ReportEncoding ParseReportEncoding(const std::string& value) {
 }
 
 void CheckCodePage(const std::string& codePage) {
-    iconv_t converter = iconv_open(codePage.c_str(), "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
+    if (!CodePageCharacters(codePage)) {
         throw SettingsError("The code page setting '" + codePage + "' is not known to this system.");
     }
-    iconv_close(converter);
 }
 
 int ParseTimeout(const std::string& value) {
@@ -127,28 +124,12 @@ int ParseTimeout(const std::string& value) {
     return seconds;
 }
 
-std::map<std::string, std::string> ProcessEnvironment() {
-    std::map<std::string, std::string> environment;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        const auto equals = text.find('=');
-        if (equals != std::string::npos) {
-            environment[text.substr(0, equals)] = text.substr(equals + 1);
-        }
-    }
-    return environment;
-}
-
 std::string UserConfigText(const std::map<std::string, std::string>& environment) {
-    std::string folder;
-    if (const auto xdg = environment.find("XDG_CONFIG_HOME"); xdg != environment.end() && !xdg->second.empty()) {
-        folder = xdg->second;
-    } else if (const auto home = environment.find("HOME"); home != environment.end() && !home->second.empty()) {
-        folder = home->second + "/.config";
-    } else {
+    const std::string path = UserConfigPath(environment);
+    if (path.empty()) {
         return {};
     }
-    std::ifstream file(folder + "/vexlor/vexlor.conf", std::ios::binary);
+    std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();

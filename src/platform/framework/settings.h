@@ -10,7 +10,8 @@ enum class FrontEndChoice { Automatic, Console, Gui };
 enum class ReportEncoding { CodePage, Utf8 };
 
 // The program's settings. Each comes from the environment (VEXLOR_*), else the user's config file
-// ($XDG_CONFIG_HOME/vexlor/vexlor.conf, lines "Name = value"), else its default.
+// (lines "Name = value": $XDG_CONFIG_HOME/vexlor/vexlor.conf on Linux, %APPDATA%\Vexlor\vexlor.conf on
+// Windows), else its default.
 struct Settings {
     std::string iceKeyText = "brumtoviskelan";            // VEXLOR_ICE_KEY_TEXT / IceKeyText
     std::string codePage = "WINDOWS-1252";                // VEXLOR_CODE_PAGE / CodePage

@@ -1,7 +1,5 @@
 #include "platform/dao/jet/jet_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,6 +8,7 @@
 
 #include "platform/dao/engine/engine_errors.h"
 #include "platform/dao/jet/rc4.h"
+#include "platform/framework/os_file.h"
 
 namespace dao::jet {
 namespace {
@@ -23,7 +22,7 @@ constexpr char kSignature[] = "\x00\x01\x00\x00Standard Jet DB";  // the termina
 bool ReadFully(int descriptor, std::uint8_t* buffer, std::size_t size, std::uint64_t offset, int& error) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got = pread(descriptor, buffer + done, size - done, static_cast<off_t>(offset + done));
+        const long long got = OsReadAt(descriptor, buffer + done, size - done, offset + done);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -39,25 +38,25 @@ bool ReadFully(int descriptor, std::uint8_t* buffer, std::size_t size, std::uint
 }  // namespace
 
 std::shared_ptr<const JetFile> JetFile::Open(const std::string& path) {
-    struct stat status {};
-    if (path.empty() || stat(path.c_str(), &status) != 0) {
+    OsFileStatus status;
+    if (path.empty() || !OsStatusOfPath(path, status)) {
         if (path.empty() || errno == ENOENT || errno == ENOTDIR) {
             throw errors::FileNotFound(path);
         }
         throw errors::CannotOpenFile(path, std::strerror(errno));
     }
-    if (!S_ISREG(status.st_mode)) {
-        throw errors::CannotOpenFile(path, S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a file");
+    if (!status.isRegular) {
+        throw errors::CannotOpenFile(path, status.isDirectory ? "it is a folder" : "it is not a file");
     }
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = OsOpenForReading(path, OsReadShare::Shared);
     if (descriptor < 0) {
         throw errors::CannotOpenFile(path, std::strerror(errno));
     }
     std::shared_ptr<JetFile> file(new JetFile(path, descriptor));
-    if (fstat(descriptor, &status) != 0) {
+    if (!OsStatusOfFile(descriptor, status)) {
         throw errors::DiskError(path, std::strerror(errno));
     }
-    file->ReadHeader(static_cast<std::uint64_t>(status.st_size));
+    file->ReadHeader(status.size);
     return file;
 }
 
@@ -94,8 +93,7 @@ void JetFile::ReadHeader(std::uint64_t fileSize) {
 }
 
 std::string JetFile::ReopenPath() const {
-    const std::string own = "/proc/self/fd/" + std::to_string(m_descriptor);
-    return access(own.c_str(), R_OK) == 0 ? own : m_path;
+    return OsReopenPath(m_descriptor, m_path);
 }
 
 void JetFile::ReadPage(std::uint32_t page, std::vector<std::uint8_t>& buffer) const {

@@ -35,7 +35,7 @@ public:
     const std::string& Path() const { return m_path; }
     const JetHeader& Header() const { return m_header; }
     std::uint32_t PageCount() const { return m_pageCount; }
-    // A path by which the same open file can be opened again (the descriptor's entry in /proc).
+    // A path by which the same open file can be opened again (on Linux the descriptor's entry in /proc).
     std::string ReopenPath() const;
 
     // Reads and decrypts one page into buffer (resized to the page size); a page outside the file

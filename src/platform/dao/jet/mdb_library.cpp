@@ -1,13 +1,10 @@
 #include "platform/dao/jet/mdb_library.h"
 
-// glib must come before mdbtools, whose extern "C" block would otherwise enclose glib's C++ parts.
-#include <glib.h>
-#include <mdbtools.h>
-
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
+#include "platform/dao/jet/mdb_platform.h"
 #include "platform/dao/jet/table_page_check.h"
 #include "platform/dao/jet/usage_map.h"
 
@@ -17,43 +14,6 @@ namespace {
 constexpr unsigned kMaxColumns = 255;  // Jet's limit per table
 constexpr unsigned kMaxIndexes = 255;
 constexpr int kRowOffsetMask = 0x1FFF;
-
-// The library writes warnings to stderr (and debugging to stdout): while it runs, both streams point
-// at the null device. glibc allows assigning the standard streams.
-class QuietOutput {
-public:
-    QuietOutput() : m_stdout(stdout), m_stderr(stderr) {
-        static FILE* const nullDevice = std::fopen("/dev/null", "w");
-        if (nullDevice != nullptr) {
-            stdout = nullDevice;
-            stderr = nullDevice;
-        }
-    }
-    ~QuietOutput() {
-        stdout = m_stdout;
-        stderr = m_stderr;
-    }
-    QuietOutput(const QuietOutput&) = delete;
-    QuietOutput& operator=(const QuietOutput&) = delete;
-
-private:
-    FILE* m_stdout;
-    FILE* m_stderr;
-};
-
-// Column names are converted by the library with its iconv handle; point it at our code page
-// instead of what the environment (MDBICONV) asks for.
-void UseCodePageForNames(MdbHandle& handle, const std::string& codePageName, const JetHeader& header) {
-    if (handle.iconv_in != reinterpret_cast<iconv_t>(-1) && handle.iconv_in != iconv_t{}) {
-        iconv_close(handle.iconv_in);
-    }
-    const std::string stored =
-        header.version == JetVersion::Jet4 ? std::string("UCS-2LE") : "CP" + std::to_string(header.codePage);
-    handle.iconv_in = iconv_open(codePageName.c_str(), stored.c_str());
-    if (handle.iconv_in == reinterpret_cast<iconv_t>(-1)) {
-        handle.iconv_in = iconv_open(codePageName.c_str(), "CP1252");
-    }
-}
 
 bool IsKnownType(int type) {
     switch (type) {
@@ -95,6 +55,7 @@ struct MdbDatabase::Library {
 struct MdbTableReader::State {
     std::shared_ptr<const JetFile> file;
     MdbHandle* handle = nullptr;  // a clone of the database's handle: its own page buffer
+    std::string codePageName;     // of the column names
     MdbCatalogEntry entry{};
     MdbTableDef* table = nullptr;
     std::vector<MdbColumnDefinition> columns;
@@ -133,7 +94,8 @@ struct MdbTableReader::State {
                 throw file->Damaged("a column of table '" + name + "' is not sound");
             }
             // The library's col_prec holds the byte Jet keeps the scale in.
-            columns.push_back(MdbColumnDefinition{column->name, column->col_type, column->col_size, column->col_prec});
+            columns.push_back(MdbColumnDefinition{ColumnNameInCodePage(column->name, codePageName), column->col_type,
+                                                  column->col_size, column->col_prec});
         }
         cracked.resize(table->num_cols);
         fields.resize(table->num_cols);
@@ -188,6 +150,7 @@ std::unique_ptr<MdbTableReader> MdbDatabase::OpenTable(std::uint32_t definitionP
     }
     auto state = std::make_unique<MdbTableReader::State>();
     state->file = m_library->file;
+    state->codePageName = m_library->codePageName;
     {
         const QuietOutput quiet;
         state->handle = mdb_clone_handle(m_library->handle);

@@ -1,5 +1,3 @@
-#include "platform/framework/byte_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +5,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/framework/byte_file.h"
 #include "platform/framework/os_file_errors.h"
 
 CFile::~CFile() {

@@ -1,7 +1,7 @@
-#include "platform/framework/date_time.h"
-
 #include <locale.h>
 #include <time.h>
+
+#include "platform/framework/date_time.h"
 
 COleDateTime COleDateTime::GetCurrentTime() {
     return COleDateTime(std::time(nullptr));

@@ -1,5 +1,3 @@
-#include "platform/framework/stdio_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +5,9 @@
 #include <cerrno>
 
 #include "platform/framework/file_exception.h"
+#include "platform/framework/line_ends.h"
 #include "platform/framework/os_file_errors.h"
+#include "platform/framework/stdio_file.h"
 
 namespace {
 
@@ -64,15 +64,7 @@ void CStdioFile::WriteString(std::string_view text) {
     if (m_fd < 0) {
         throw CFileException(CFileException::genericException, EBADF, m_strPath);
     }
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            m_buffer.append(text.substr(start, i - start));
-            m_buffer.append("\r\n");
-            start = i + 1;
-        }
-    }
-    m_buffer.append(text.substr(start));
+    AppendWithCrLf(m_buffer, text);
     if (m_buffer.size() >= kFlushThreshold) {
         Flush();
     }

@@ -1,11 +1,10 @@
-#include "platform/framework/signal_requests.h"
-
 #include <signal.h>
 #include <unistd.h>
 
 #include <initializer_list>
 
 #include "platform/framework/interrupt_requests.h"
+#include "platform/framework/signal_requests.h"
 
 namespace {
 

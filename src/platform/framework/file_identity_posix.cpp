@@ -1,9 +1,9 @@
-#include "platform/framework/file_identity.h"
-
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <system_error>
+
+#include "platform/framework/file_identity.h"
 
 namespace {
 

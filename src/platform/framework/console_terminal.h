@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The console front end's terminal, as each platform reaches it.
+namespace console_terminal {
+
+bool StandardErrorIsTerminal();
+bool StandardInputIsTerminal();
+// Reads what the user typed, up to size bytes: the count, 0 or less at the end of input or on failure.
+long ReadStandardInput(char* buffer, std::size_t size);
+
+// Opens the report for the user: the Viewer setting, else the pager ($PAGER, else less), waited for,
+// on Linux; the Viewer setting, else Notepad, not waited for, on Windows. False when nothing could start.
+bool OpenViewer(const std::string& viewerSetting, const std::string& path);
+
+}  // namespace console_terminal

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Appends text to buffer with every line feed written as CR LF, as a text-mode file stores it.
+void AppendWithCrLf(std::string& buffer, std::string_view text);

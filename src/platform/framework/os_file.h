@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Files reached by the program's single-byte paths, the way each platform opens them. Descriptors are
+// the run-time library's; failures return -1 or false and leave the reason in errno.
+struct OsFileStatus {
+    bool isDirectory = false;
+    bool isRegular = false;
+    std::uint64_t size = 0;
+};
+
+enum class OsReadShare { Shared, Exclusive };
+
+// Opens an existing file for reading; Exclusive keeps every other opener out while it is open.
+int OsOpenForReading(const std::string& path, OsReadShare share);
+bool OsStatusOfPath(const std::string& path, OsFileStatus& status);
+bool OsStatusOfFile(int descriptor, OsFileStatus& status);
+// Reads up to size bytes at offset: the count read, 0 at the end of the file, -1 on failure.
+long long OsReadAt(int descriptor, void* buffer, std::size_t size, std::uint64_t offset);
+// A path by which the same open file can be opened again by a library that takes a path.
+std::string OsReopenPath(int descriptor, const std::string& path);

@@ -1,0 +1,47 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/framework/os_file.h"
+
+namespace {
+
+void Fill(const struct stat& info, OsFileStatus& status) {
+    status.isDirectory = S_ISDIR(info.st_mode);
+    status.isRegular = S_ISREG(info.st_mode);
+    status.size = static_cast<std::uint64_t>(info.st_size);
+}
+
+}  // namespace
+
+int OsOpenForReading(const std::string& path, OsReadShare /*share*/) {
+    // POSIX has no share modes; the reader holds the file it opened even when it is replaced.
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+bool OsStatusOfPath(const std::string& path, OsFileStatus& status) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    Fill(info, status);
+    return true;
+}
+
+bool OsStatusOfFile(int descriptor, OsFileStatus& status) {
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) {
+        return false;
+    }
+    Fill(info, status);
+    return true;
+}
+
+long long OsReadAt(int descriptor, void* buffer, std::size_t size, std::uint64_t offset) {
+    return ::pread(descriptor, buffer, size, static_cast<off_t>(offset));
+}
+
+std::string OsReopenPath(int descriptor, const std::string& path) {
+    const std::string own = "/proc/self/fd/" + std::to_string(descriptor);
+    return ::access(own.c_str(), R_OK) == 0 ? own : path;
+}

@@ -1,0 +1,69 @@
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/framework/os_file.h"
+#include "platform/framework/win32/ansi_text.h"
+#include "platform/framework/win32/crt_file.h"
+#include "platform/framework/win32/windows_api.h"
+
+namespace {
+
+void Fill(const struct _stat64& info, OsFileStatus& status) {
+    status.isDirectory = (info.st_mode & _S_IFMT) == _S_IFDIR;
+    status.isRegular = (info.st_mode & _S_IFMT) == _S_IFREG;
+    status.size = static_cast<std::uint64_t>(info.st_size);
+}
+
+}  // namespace
+
+int OsOpenForReading(const std::string& path, OsReadShare share) {
+    return OpenCrtFile(path, _O_RDONLY, share == OsReadShare::Exclusive ? _SH_DENYRW : _SH_DENYNO);
+}
+
+bool OsStatusOfPath(const std::string& path, OsFileStatus& status) {
+    struct _stat64 info {};
+    if (_wstat64(WideFromAnsi(path).c_str(), &info) != 0) {
+        return false;
+    }
+    Fill(info, status);
+    return true;
+}
+
+bool OsStatusOfFile(int descriptor, OsFileStatus& status) {
+    struct _stat64 info {};
+    if (_fstat64(descriptor, &info) != 0) {
+        return false;
+    }
+    Fill(info, status);
+    return true;
+}
+
+long long OsReadAt(int descriptor, void* buffer, std::size_t size, std::uint64_t offset) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = EBADF;
+        return -1;
+    }
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(offset);
+    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!ReadFile(handle, buffer, wanted, &got, &position)) {
+        if (GetLastError() == ERROR_HANDLE_EOF) {
+            return 0;
+        }
+        errno = EIO;
+        return -1;
+    }
+    return got;
+}
+
+std::string OsReopenPath(int /*descriptor*/, const std::string& path) {
+    // The file was opened with every share allowed, so its path opens it again.
+    return path;
+}

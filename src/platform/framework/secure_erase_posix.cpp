@@ -1,0 +1,7 @@
+#include <string.h>
+
+#include "platform/framework/secure_erase.h"
+
+void SecureErase(void* bytes, std::size_t size) {
+    explicit_bzero(bytes, size);
+}

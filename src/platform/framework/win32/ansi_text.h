@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The program keeps its texts and paths in the system's ANSI code page; Windows' own interfaces take
+// UTF-16. These convert between the two.
+
+// The UTF-16 form of an ANSI text (every ANSI byte has one).
+std::wstring WideFromAnsi(std::string_view text);
+// The ANSI form of a UTF-16 text; none when a character has no exact ANSI form (no best-fit
+// substitutes: a path changed that way would name another file).
+std::optional<std::string> AnsiFromWide(std::wstring_view text);
+// The ANSI form, with '?' for what it cannot represent (for messages).
+std::string AnsiFromWideLossy(std::wstring_view text);

@@ -1,0 +1,160 @@
+#include <algorithm>
+#include <vector>
+
+#include "platform/framework/desktop_front_end.h"
+#include "platform/framework/process.h"
+#include "platform/framework/settings.h"
+#include "platform/framework/win32/ansi_text.h"
+#include "platform/framework/win32/dialog_template_bytes.h"
+#include "platform/framework/win32/windows_api.h"
+
+namespace {
+
+constexpr int kCancelCommand = IDCANCEL;
+// The system's cursors IDC_WAIT and IDC_ARROW (whose macros are ANSI-only texts in MinGW's headers).
+constexpr WORD kWaitCursor = 32514;
+constexpr WORD kArrowCursor = 32512;
+
+// A modeless dialog created from the in-memory template; its cancel command goes to the target.
+class Win32DialogWindow : public DialogWindow {
+public:
+    Win32DialogWindow(const DialogTemplate& dialog, DialogCommandTarget& target, std::vector<HWND>& dialogs)
+        : m_target(target), m_dialogs(dialogs) {
+        const std::vector<std::uint16_t> words = DialogTemplateWords(dialog);
+        m_window =
+            CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
+                                       nullptr, &Win32DialogWindow::Procedure, reinterpret_cast<LPARAM>(this));
+        if (m_window != nullptr) {
+            m_dialogs.push_back(m_window);
+        }
+    }
+
+    ~Win32DialogWindow() override {
+        if (m_window != nullptr) {
+            m_dialogs.erase(std::remove(m_dialogs.begin(), m_dialogs.end(), m_window), m_dialogs.end());
+            DestroyWindow(m_window);
+        }
+    }
+
+    Win32DialogWindow(const Win32DialogWindow&) = delete;
+    Win32DialogWindow& operator=(const Win32DialogWindow&) = delete;
+
+    void Show() override { ShowWindow(m_window, SW_SHOWNORMAL); }
+
+    void SetItemText(int controlId, const std::string& text) override {
+        SetDlgItemTextW(m_window, controlId, WideFromAnsi(text).c_str());
+    }
+
+    void EnableItem(int controlId, bool enable) override {
+        EnableWindow(GetDlgItem(m_window, controlId), enable ? TRUE : FALSE);
+    }
+
+    // The common control keeps 16-bit bounds itself; positions past the range show a full bar.
+    void SetProgressRange(int controlId, unsigned short lower, unsigned short upper) override {
+        SendDlgItemMessageW(m_window, controlId, PBM_SETRANGE, 0, MAKELPARAM(lower, upper));
+    }
+
+    void SetProgressPos(int controlId, int position) override {
+        SendDlgItemMessageW(m_window, controlId, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    }
+
+private:
+    static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wordParam, LPARAM longParam) {
+        if (message == WM_INITDIALOG) {
+            SetWindowLongPtrW(window, DWLP_USER, longParam);
+            return TRUE;
+        }
+        auto* self = reinterpret_cast<Win32DialogWindow*>(GetWindowLongPtrW(window, DWLP_USER));
+        if (message == WM_COMMAND && self != nullptr && LOWORD(wordParam) == kCancelCommand) {
+            // The Cancel button, or Esc through the dialog's keyboard handling: the dialog stays open.
+            self->m_target.OnDialogCommand(kCancelCommand);
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+    DialogCommandTarget& m_target;
+    std::vector<HWND>& m_dialogs;
+    HWND m_window = nullptr;
+};
+
+class Win32FrontEnd : public FrontEnd {
+public:
+    std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
+                                                     DialogCommandTarget& target) override {
+        return std::make_unique<Win32DialogWindow>(dialog, target, m_dialogs);
+    }
+
+    bool PeekMessage() override {
+        MSG message;
+        return PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+    }
+
+    // Takes the next message, lets a dialog pre-translate it (its keyboard commands) and dispatches it.
+    bool PumpMessage() override {
+        MSG message;
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+            return false;
+        }
+        for (const HWND dialog : m_dialogs) {
+            if (IsDialogMessageW(dialog, &message)) {
+                return true;
+            }
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+        return true;
+    }
+
+    bool OnIdle(long /*count*/) override { return false; }
+
+    void PostQuitMessage(int exitCode) override { ::PostQuitMessage(exitCode); }
+
+    int MessageBox(const std::string& text, const std::string& caption, unsigned style) override {
+        return MessageBoxW(nullptr, WideFromAnsi(text).c_str(), WideFromAnsi(caption).c_str(), style);
+    }
+
+    void BeginWaitCursor() override {
+        if (m_waitDepth++ == 0) {
+            m_previousCursor = SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(kWaitCursor)));
+        }
+    }
+
+    void EndWaitCursor() override {
+        if (m_waitDepth > 0 && --m_waitDepth == 0) {
+            SetCursor(m_previousCursor != nullptr ? m_previousCursor
+                                                  : LoadCursorW(nullptr, MAKEINTRESOURCEW(kArrowCursor)));
+        }
+    }
+
+    // Notepad as the original started it, notepad.exe "path", unless the Viewer setting names another.
+    bool OpenViewer(const std::string& path) override {
+        return StartDetachedProcess(ViewerCommand(CurrentSettings().viewer, "notepad.exe", path));
+    }
+
+private:
+    std::vector<HWND> m_dialogs;
+    int m_waitDepth = 0;
+    HCURSOR m_previousCursor = nullptr;
+};
+
+// Whether windows can be shown: Wine without a display, or a service's desktop, cannot create one.
+bool CanCreateWindows() {
+    const HWND probe =
+        CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (probe == nullptr) {
+        return false;
+    }
+    DestroyWindow(probe);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> CreateDesktopFrontEnd() {
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
+    if (!InitCommonControlsEx(&controls) || !CanCreateWindows()) {
+        return nullptr;
+    }
+    return std::make_unique<Win32FrontEnd>();
+}

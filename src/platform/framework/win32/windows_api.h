@@ -1,0 +1,15 @@
+#pragma once
+
+// windows.h (and the common controls) for the Win32 platform files, without its ANSI/wide name
+// switches that collide with the framework's own operation names (we call the ...W functions by name).
+#include <windows.h>
+// after windows.h
+#include <commctrl.h>
+
+#undef CreateDialog
+#undef GetCurrentTime
+#undef MessageBox
+#undef PeekMessage
+#undef PostMessage
+#undef SendMessage
+#undef SetWindowText
