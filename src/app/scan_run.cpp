@@ -1,4 +1,5 @@
 #include "app/alias_query_lookup.h"
+#include "app/report_creation.h"
 #include "app/report_frame.h"
 #include "app/scan_app.h"
 #include "app/scan_queries.h"
@@ -44,6 +45,11 @@ std::string CompletionText(const std::string& reportPath) {
            "\r\n\r\nClick OK to view the report in NotePad, click Cancel to quit.";
 }
 
+std::string CannotBeWrittenText(const std::string& reportPath, const CFileException& error) {
+    return "The report file '" + reportPath + "' cannot be written: " + error.Reason() +
+           ".\r\nThe report is incomplete.";
+}
+
 }  // namespace
 
 int CScanApp::Run() {
@@ -66,31 +72,44 @@ int CScanApp::Run() {
         return 1;
     }
 
+    std::unique_ptr<CStdioFile> report;
     try {
-        CStdioFile report(reportPath, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::shareExclusive |
-                                          CStdioFile::typeText);
+        report = CreateReportFile(reportPath, ProtectedFilesOf(databasePath, *database));
+    } catch (const ReportPathRefused& refusal) {
+        AfxMessageBox(refusal.what(), MB_ICONEXCLAMATION);
+        return 1;
+    } catch (const CFileException& error) {
+        AfxMessageBox(ReportCannotBeCreatedText(reportPath, error), MB_ICONEXCLAMATION);
+        return 1;
+    }
+
+    bool endedByDatabaseError = false;
+    try {
         // The header's path and date are the system's own texts; what follows comes in the code page.
-        WriteReportHeader(report, databasePath, COleDateTime::GetCurrentTime().Format());
-        EncodedTextOutput body(report, settings.reportEncoding, settings.codePage);
+        WriteReportHeader(*report, databasePath, COleDateTime::GetCurrentTime().Format());
+        EncodedTextOutput body(*report, settings.reportEncoding, settings.codePage);
         try {
             ScanAllScripts(*database, scan, body, dialog);
         } catch (const CDaoException& error) {
             WriteDatabaseErrorBlock(body, error);
+            endedByDatabaseError = true;
         }
         if (dialog.m_bCancelled) {
             WriteAbortedBlock(body);
         }
         WriteTotalsAndVerdict(body, scan.ScanCounters);
-        report.Close();
-    } catch (const CFileException&) {
-        // The report is missing or cut short; the completion box still names its path.
+        report->Close();
+    } catch (const CFileException& error) {
+        AfxMessageBox(CannotBeWrittenText(reportPath, error), MB_ICONEXCLAMATION);
+        return 1;
     }
 
     dialog.SetStatusText("Done.");
     if (AfxMessageBox(CompletionText(reportPath), MB_ICONINFORMATION | MB_OKCANCEL) == IDOK) {
         TheFrontEnd().OpenViewer(reportPath);
     }
-    return 0;
+    // After a database error the report is complete, but the scan did not reach every script.
+    return endedByDatabaseError ? 1 : 0;
 }
 
 void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, TextOutput& report,

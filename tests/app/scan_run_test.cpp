@@ -120,12 +120,15 @@ TEST_P(ScanRunTest, NullNamesAndSourcesAreScannedAsEmptyTexts) {
               Header(database) + "\nScript 'Real'\n    1 Attach \"~IE4.EXE~x\"\n" + ExpectedTotals(2, 1, 0, 1, 0));
 }
 
-TEST_P(ScanRunTest, AMissingAliasTableEndsTheScanWithTheDatabaseErrorBlock) {
+// The report is complete, with the error block, and so is the completion box; the exit code, 1, says
+// that not every script was reached.
+TEST_P(ScanRunTest, AMissingAliasTableEndsTheScanWithTheDatabaseErrorBlockAndExitCodeOne) {
     TrelvoDatabaseBuilder builder(GetParam());
     builder.WithScriptTables().WithSystemTable().AddScriptWithSource("A", "Attach \"~IE4.EXE~x\"\n");
     const std::string database = Database(builder);
     const VexlorRun run = RunVexlor({"-a", database, "-r", Report()});
-    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.exitCode, 1) << run.standardError;
+    EXPECT_NE(run.standardError.find("[Vexlor]\nThe scan is completed."), std::string::npos) << run.standardError;
     const std::string report = ReadReportWithoutDate(Report());
     const std::string errorStart =
         Header(database) +
@@ -136,33 +139,6 @@ TEST_P(ScanRunTest, AMissingAliasTableEndsTheScanWithTheDatabaseErrorBlock) {
     EXPECT_NE(report.find("ZV_MAP_ATTACH_ALIAS"), std::string::npos) << report;
     EXPECT_TRUE(report.ends_with("'\n-------------------------------------\n" + ExpectedTotals(0, 0, 0, 0, 0)))
         << report;
-}
-
-TEST_P(ScanRunTest, AReportInAMissingFolderStillEndsWithTheCompletionBox) {
-    const std::string database = Database(ScriptsOfEveryKind(GetParam()));
-    const std::string report = m_dir.FilePath("no-such-folder/report.txt");
-    const VexlorRun run = RunVexlor({"-a", database, "-r", report});
-    EXPECT_EQ(run.exitCode, 0) << run.standardError;
-    EXPECT_FALSE(std::filesystem::exists(report));
-    EXPECT_EQ(run.standardError.find("Scanning"), std::string::npos) << "nothing is scanned";
-    EXPECT_NE(run.standardError.find("Done."), std::string::npos);
-    EXPECT_NE(run.standardError.find("Please read the report in file " + report), std::string::npos);
-}
-
-TEST_P(ScanRunTest, AFullDiskCutsTheReportShortWithExitCodeZero) {
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full";
-    }
-    TrelvoDatabaseBuilder builder(GetParam());
-    builder.WithScriptTables().WithAliasTable().WithSystemTable();
-    for (int i = 0; i < 3000; ++i) {
-        builder.AddScriptWithSource("S" + std::to_string(10000 + i),
-                                    "Attach \"~IE4.EXE~a window with a long title\"\n");
-    }
-    const VexlorRun run = RunVexlor({"-a", Database(builder), "-r", "/dev/full"});
-    EXPECT_EQ(run.exitCode, 0) << run.standardError;
-    EXPECT_NE(run.standardError.find("Done."), std::string::npos);
-    EXPECT_NE(run.standardError.find("Please read the report in file /dev/full"), std::string::npos);
 }
 
 TEST_P(ScanRunTest, AnExistingReportIsOverwritten) {

@@ -1,10 +1,13 @@
 #include "support/blocked_report.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -13,7 +16,79 @@ namespace {
 constexpr int kReadChunk = 65536;
 constexpr auto kFillLimit = std::chrono::seconds(60);
 
+std::string ReadToTheEndAndClose(int fd) {
+    std::string text;
+    char buffer[kReadChunk];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    close(fd);
+    return text;
+}
+
+// Polls the condition until it holds or a minute has passed.
+bool Eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+std::string FirstLineOf(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+// The kernel function the process sleeps in; "wait_for_partner" while a FIFO's open waits.
+bool WaitsForAFifoPartner(int pid) {
+    return FirstLineOf("/proc/" + std::to_string(pid) + "/wchan") == "wait_for_partner";
+}
+
+// Whether the signal was sent to the process and not yet delivered.
+bool IsPending(int pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("ShdPnd:") || line.starts_with("SigPnd:")) {
+            const unsigned long long mask = std::stoull(line.substr(line.find_first_not_of(" \t", 7)), nullptr, 16);
+            if ((mask >> (signal - 1)) & 1U) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+bool WaitChannelsAreShown() {
+    return std::ifstream("/proc/self/wchan").good();
+}
+
+std::string ReadReportAfterASignalDuringTheOpen(const std::string& fifo, int pid, int signal) {
+    if (!Eventually([pid] { return WaitsForAFifoPartner(pid); })) {
+        throw std::runtime_error("the run never waited for a reader of " + fifo);
+    }
+    kill(pid, signal);
+    if (!Eventually([pid, signal] { return !IsPending(pid, signal); }) ||
+        !Eventually([pid] { return WaitsForAFifoPartner(pid); })) {
+        throw std::runtime_error("after the signal, the run no longer waits for a reader of " + fifo);
+    }
+    const int fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw std::runtime_error("cannot open the FIFO " + fifo);
+    }
+    return ReadToTheEndAndClose(fd);
+}
 
 std::string ReadReportAfterThePipeFills(const std::string& fifo, const std::function<void()>& onFull) {
     // Opened without waiting for the writer, so that a run that never writes cannot hang the test.
@@ -31,13 +106,5 @@ std::string ReadReportAfterThePipeFills(const std::string& fifo, const std::func
     }
     onFull();
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::string report;
-    char buffer[kReadChunk];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n > 0) {
-            report.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    close(fd);
-    return report;
+    return ReadToTheEndAndClose(fd);
 }

@@ -109,7 +109,8 @@ VexlorRun RunVexlor(const std::vector<std::string>& arguments, const VexlorOptio
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    std::vector<std::string> argv{VexlorBinary()};
+    std::vector<std::string> argv = options.launcher;
+    argv.push_back(VexlorBinary());
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environment = ChildEnvironment(options.environment);
     auto argvPointers = Pointers(argv);
@@ -117,7 +118,7 @@ VexlorRun RunVexlor(const std::vector<std::string>& arguments, const VexlorOptio
 
     pid_t pid = -1;
     const int spawned =
-        posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, argvPointers.data(), environmentPointers.data());
+        posix_spawnp(&pid, argv[0].c_str(), &actions, &attributes, argvPointers.data(), environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(outPipe[1]);

@@ -19,6 +19,9 @@ struct VexlorOptions {
     std::vector<int> pendingSignals;
     // Called with the child's pid once it runs; may interact with it (signals, FIFOs).
     std::function<void(int pid)> whileRunning;
+    // A command that runs the binary (setpriv, unshare ...), found on PATH: its words come before
+    // the binary's path.
+    std::vector<std::string> launcher;
 };
 
 // The path of the vexlor binary of this build.

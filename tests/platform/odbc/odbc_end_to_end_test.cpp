@@ -228,6 +228,25 @@ TEST_P(OdbcEndToEndTest, DataSourceWithoutTheSystemTableFailsTheValidation) {
     EXPECT_FALSE(std::ifstream(report).good()) << "no report after a failed validation";
 }
 
+TEST_P(OdbcEndToEndTest, AReportOverTheSchemaFileIsRefused) {
+    const std::string schemaFile = m_dir.FilePath("trelvo.sch");
+    const std::string contents = SchemaFileContents(ConnectOptions() + ";SCH=" + SchemaName());
+    std::ofstream(schemaFile, std::ios::binary) << contents;
+    TrelvoDatabaseBuilder backed = BuilderWithAliases();
+    backed.WithOdbcInfoTable().AddOdbcInfo("ODBC CONNECTION", DataSourceName()).AddOdbcInfo("SCHEMA FILE", schemaFile);
+    LinkScriptTables(backed);
+
+    const VexlorRun run =
+        RunVexlor({"-a", backed.WriteTo(m_dir.Path() / "backed.mdb"), "-r", schemaFile}, WithFullLeakStacks());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.standardError.find("[Vexlor]\nThe report file '" + schemaFile + "' is the schema file '" +
+                                     schemaFile + "' named in the database. Choose another report file.\n"),
+              std::string::npos)
+        << run.standardError;
+    std::ifstream stored(schemaFile, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), contents) << "the schema file is untouched";
+}
+
 INSTANTIATE_TEST_SUITE_P(DataSources, OdbcEndToEndTest,
                          ::testing::Values(DataSourceCase{"Sqlite", false}, DataSourceCase{"Postgres", true}),
                          [](const auto& test) { return std::string(test.param.label); });

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/framework/stdio_file.h"
+
+class CFileException;
+struct ValidatedDatabase;
+
+// A file that a report must never be written over, and the box text that refuses it: filled with the
+// report path and this file's path.
+struct ProtectedFile {
+    std::string path;
+    const char* refusalFormat;
+};
+
+// The files of a validated database that its report must not overwrite: the database file, every file
+// its tables link to (or where a missing one would be looked for) and the schema file.
+std::vector<ProtectedFile> ProtectedFilesOf(const std::string& databasePath, const ValidatedDatabase& database);
+
+// The report path names a protected file; what() is the box text.
+class ReportPathRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Creates the report at the path, anew: an existing file is emptied, a pipe or a terminal
+// (/dev/stdout) is written as it is. Throws ReportPathRefused, before anything is written or emptied,
+// when the path is one of the protected files (compared as files: the inode of what exists, the
+// resolved path of what does not); CFileException when the file cannot be created.
+std::unique_ptr<CStdioFile> CreateReportFile(const std::string& reportPath,
+                                             const std::vector<ProtectedFile>& protectedFiles);
+
+// The box text for a report that cannot be created: "The report file '...' cannot be created: <reason>."
+std::string ReportCannotBeCreatedText(const std::string& reportPath, const CFileException& error);

@@ -1,0 +1,257 @@
+// How a run ends when its report cannot be what it should: a report path that names a file of the
+// database, a report that cannot be created or written, and a signal while the report waits to be opened.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "support/blocked_report.h"
+#include "support/report_file.h"
+#include "support/temporary_directory.h"
+#include "support/trelvo_database_builder.h"
+#include "support/vexlor_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::TemporaryDirectory;
+using test_support::TrelvoDatabaseBuilder;
+
+const std::string kCompletion = "The scan is completed.";
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A valid database with one script that has a finding; its ZV_MAP_ATTACH_ALIAS is a link to the
+// alias table of sources.mdb beside it, and another link leads to a file that is not there.
+TrelvoDatabaseBuilder LinkingDatabase(const TemporaryDirectory& dir) {
+    TrelvoDatabaseBuilder sources;
+    sources.WithAliasTable().AddAlias("Browser", "IEXPLORE.EXE").WriteTo(dir.Path() / "sources.mdb");
+    TrelvoDatabaseBuilder builder;
+    builder.WithScriptTables().WithSystemTable().AddScriptWithSource("A", "Attach \"~IE4.EXE~x\"\n");
+    builder.AddAccessLink({"ZV_MAP_ATTACH_ALIAS", dir.FilePath("sources.mdb"), "ZV_MAP_ATTACH_ALIAS"});
+    builder.AddAccessLink({"ARCHIVE", "Z:\\old\\archive.mdb", "ARCHIVE"});
+    return builder;
+}
+
+struct ProtectedPath {
+    const char* name;
+    // Makes the report path (from the database's path) and returns it.
+    std::function<std::string(const TemporaryDirectory& dir, const std::string& database)> reportPath;
+    // The box's words for the protected file, and its path.
+    const char* what;
+    std::function<std::string(const TemporaryDirectory& dir, const std::string& database)> protectedPath;
+};
+
+void PrintTo(const ProtectedPath& path, std::ostream* out) {
+    *out << path.name;
+}
+
+std::string TheDatabase(const TemporaryDirectory&, const std::string& database) {
+    return database;
+}
+
+const ProtectedPath kProtectedPaths[] = {
+    {"TheDatabaseItself", TheDatabase, "is the database file", TheDatabase},
+    {"TheDatabaseSpelledOtherwise",
+     [](const TemporaryDirectory& dir, const std::string&) {
+         fs::create_directory(dir.Path() / "sub");
+         return dir.Path().string() + "/sub/.././trelvo.mdb";
+     },
+     "is the database file", TheDatabase},
+    {"ASymbolicLinkToTheDatabase",
+     [](const TemporaryDirectory& dir, const std::string& database) {
+         fs::create_symlink(database, dir.Path() / "link.mdb");
+         return dir.FilePath("link.mdb");
+     },
+     "is the database file", TheDatabase},
+    {"AHardLinkToTheDatabase",
+     [](const TemporaryDirectory& dir, const std::string& database) {
+         fs::create_hard_link(database, dir.Path() / "hard.mdb");
+         return dir.FilePath("hard.mdb");
+     },
+     "is the database file", TheDatabase},
+    {"AFileTheDatabaseLinksTo",
+     [](const TemporaryDirectory& dir, const std::string&) { return dir.FilePath("sources.mdb"); }, "is the file",
+     [](const TemporaryDirectory& dir, const std::string&) { return dir.FilePath("sources.mdb"); }},
+    {"WhereAMissingLinkedFileWouldBeFound",
+     [](const TemporaryDirectory& dir, const std::string&) { return dir.FilePath("archive.mdb"); }, "is the file",
+     [](const TemporaryDirectory& dir, const std::string&) { return dir.FilePath("archive.mdb"); }},
+};
+
+class ReportOverAProtectedFile : public ::testing::TestWithParam<ProtectedPath> {};
+
+// Refused before anything is written: the box names both paths, the exit code is 1, every file of
+// the database keeps its bytes and a missing one is not created.
+TEST_P(ReportOverAProtectedFile, IsRefusedAndNothingIsWritten) {
+    TemporaryDirectory dir;
+    const std::string database = LinkingDatabase(dir).WriteTo(dir.Path() / "trelvo.mdb");
+    const std::string report = GetParam().reportPath(dir, database);
+    const std::string protectedPath = GetParam().protectedPath(dir, database);
+    const std::string databaseBytes = Bytes(database);
+    const std::string sourcesBytes = Bytes(dir.FilePath("sources.mdb"));
+
+    const VexlorRun run = RunVexlor({"-a", database, "-r", report});
+    EXPECT_EQ(run.exitCode, 1) << run.standardError;
+    const std::string suffix = std::string(GetParam().what) == "is the file" ? "' that the database links to." : "'.";
+    EXPECT_NE(run.standardError.find("[Vexlor]\nThe report file '" + report + "' " + GetParam().what + " '" +
+                                     protectedPath + suffix + " Choose another report file.\n"),
+              std::string::npos)
+        << run.standardError;
+    EXPECT_EQ(run.standardError.find("Scanning"), std::string::npos) << "nothing is scanned";
+    EXPECT_EQ(run.standardError.find(kCompletion), std::string::npos);
+    EXPECT_EQ(Bytes(database), databaseBytes);
+    EXPECT_EQ(Bytes(dir.FilePath("sources.mdb")), sourcesBytes);
+    EXPECT_FALSE(fs::exists(dir.Path() / "archive.mdb"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ReportOverAProtectedFile, ::testing::ValuesIn(kProtectedPaths),
+                         [](const auto& path) { return std::string(path.param.name); });
+
+class ReportEndingTest : public ::testing::Test {
+protected:
+    std::string Database(TrelvoDatabaseBuilder builder) const { return builder.WriteTo(m_dir.Path() / "trelvo.mdb"); }
+    std::string ScannableDatabase() const {
+        TrelvoDatabaseBuilder builder;
+        builder.WithScriptTables().WithAliasTable().WithSystemTable();
+        builder.AddScriptWithSource("A", "Attach \"~IE4.EXE~x\"\n");
+        return Database(builder);
+    }
+    // Runs the binary and checks that it ended with exit code 1 after a box that starts with the text,
+    // and without the completion box.
+    void ExpectEndingBox(const std::vector<std::string>& arguments, const std::string& text,
+                         const VexlorOptions& options = {}) const {
+        const VexlorRun run = RunVexlor(arguments, options);
+        EXPECT_EQ(run.exitCode, 1) << run.standardError;
+        EXPECT_NE(run.standardError.find("[Vexlor]\n" + text), std::string::npos) << run.standardError;
+        EXPECT_EQ(run.standardError.find(kCompletion), std::string::npos) << run.standardError;
+        EXPECT_EQ(run.standardError.find("Done."), std::string::npos);
+    }
+
+    TemporaryDirectory m_dir;
+};
+
+TEST_F(ReportEndingTest, AReportThatCannotBeCreatedEndsWithABoxNamingItAndTheReason) {
+    const std::string database = ScannableDatabase();
+    struct Uncreatable {
+        std::string path;
+        const char* reason;
+    };
+    for (const Uncreatable& report :
+         {Uncreatable{m_dir.FilePath("no-such-folder/report.txt"), "No such file or directory"},
+          Uncreatable{m_dir.Path().string(), "Is a directory"},
+          Uncreatable{database + "/report.txt", "Not a directory"}}) {
+        ExpectEndingBox({"-a", database, "-r", report.path},
+                        "The report file '" + report.path + "' cannot be created: " + report.reason + ".\n");
+        EXPECT_FALSE(fs::exists(m_dir.Path() / "no-such-folder"));
+    }
+}
+
+// A folder without write permission stops only a user who is not root: as root, the run is started as
+// the user nobody.
+TEST_F(ReportEndingTest, AReportInAReadOnlyFolderCannotBeCreated) {
+    const std::string database = ScannableDatabase();
+    fs::create_directory(m_dir.Path() / "read-only");
+    fs::permissions(m_dir.Path() / "read-only", fs::perms(0555));
+    fs::permissions(m_dir.Path(), fs::perms(0755));
+    VexlorOptions options;
+    if (geteuid() == 0) {
+        options.launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    }
+    const std::string report = m_dir.FilePath("read-only/report.txt");
+    ExpectEndingBox({"-a", database, "-r", report},
+                    "The report file '" + report + "' cannot be created: Permission denied.\n", options);
+    EXPECT_FALSE(fs::exists(report));
+}
+
+// A read-only file system, mounted for the run alone in a mount namespace of its own (root only).
+TEST_F(ReportEndingTest, AReportOnAReadOnlyFileSystemCannotBeCreated) {
+    if (geteuid() != 0 || std::system("unshare --mount --propagation private true 2>/dev/null") != 0) {
+        GTEST_SKIP() << "mounting a read-only file system needs root and mount namespaces";
+    }
+    const std::string database = ScannableDatabase();
+    const std::string mountPoint = m_dir.FilePath("mounted");
+    fs::create_directory(mountPoint);
+    VexlorOptions options;
+    options.launcher = {"unshare",
+                        "--mount",
+                        "--propagation",
+                        "private",
+                        "sh",
+                        "-c",
+                        "mount -t tmpfs -o ro vexlor-test \"$0\" && exec \"$@\"",
+                        mountPoint};
+    const std::string report = mountPoint + "/report.txt";
+    ExpectEndingBox({"-a", database, "-r", report},
+                    "The report file '" + report + "' cannot be created: Read-only file system.\n", options);
+}
+
+// The scan stops at the failed write; the box says that the report is incomplete.
+TEST_F(ReportEndingTest, AReportThatCannotBeWrittenEndsWithABoxSayingItIsIncomplete) {
+    if (!fs::exists("/dev/full")) {
+        if (std::getenv("CI") != nullptr) {
+            FAIL() << "no /dev/full";
+        }
+        GTEST_SKIP() << "no /dev/full";
+    }
+    TrelvoDatabaseBuilder builder;
+    builder.WithScriptTables().WithAliasTable().WithSystemTable();
+    for (int i = 0; i < 3000; ++i) {
+        builder.AddScriptWithSource("S" + std::to_string(10000 + i),
+                                    "Attach \"~IE4.EXE~a window with a long title\"\n");
+    }
+    const VexlorRun run = RunVexlor({"-a", Database(builder), "-r", "/dev/full"});
+    EXPECT_EQ(run.exitCode, 1) << run.standardError;
+    EXPECT_NE(run.standardError.find("[Vexlor]\nThe report file '/dev/full' cannot be written: No space left on "
+                                     "device.\nThe report is incomplete.\n"),
+              std::string::npos)
+        << run.standardError;
+    EXPECT_EQ(run.standardError.find(kCompletion), std::string::npos);
+}
+
+// Standard output as the report: a pipe here, as in "vexlor -r /dev/stdout | less".
+TEST_F(ReportEndingTest, StandardOutputCanBeTheReport) {
+    const std::string database = ScannableDatabase();
+    const VexlorRun run = RunVexlor({"-a", database, "-r", "/dev/stdout"});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_TRUE(run.standardOutput.starts_with("Trelvo Database Scanner\r\nDatabase: " + database + "\r\n"))
+        << run.standardOutput;
+    EXPECT_TRUE(run.standardOutput.ends_with("You should review and correct the indicated script statements.\r\n"));
+}
+
+// A Ctrl-C while the report is a FIFO that nobody reads yet is the Cancel it stands for: once the reader
+// comes, the report is written with the aborted block, and nothing is scanned.
+TEST_F(ReportEndingTest, ACtrlCWhileTheReportWaitsForItsReaderIsACancel) {
+    if (!WaitChannelsAreShown()) {
+        if (std::getenv("CI") != nullptr) {
+            FAIL() << "the system does not show where a process waits (/proc/PID/wchan)";
+        }
+        GTEST_SKIP() << "the system does not show where a process waits (/proc/PID/wchan)";
+    }
+    const std::string database = ScannableDatabase();
+    const std::string fifo = m_dir.FilePath("report.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string report;
+    VexlorOptions options;
+    options.whileRunning = [&](int pid) { report = ReadReportAfterASignalDuringTheOpen(fifo, pid, SIGINT); };
+    const VexlorRun run = RunVexlor({"-a", database, "-r", fifo}, options);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.standardError.find("cannot be created"), std::string::npos) << run.standardError;
+    EXPECT_NE(report.find("\r\n-------------------\r\n Execution aborted \r\n-------------------\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\r\nTotal scripts scanned:                  0\r\n"), std::string::npos) << report;
+    EXPECT_NE(run.standardError.find("[Vexlor]\n" + kCompletion), std::string::npos) << run.standardError;
+}
+
+}  // namespace
