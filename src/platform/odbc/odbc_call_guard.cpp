@@ -22,6 +22,9 @@ constexpr auto kWatchInterval = std::chrono::milliseconds(100);
 // A request ends only a call that has waited this long: a cancel that meets a quick read lets the
 // scan stop cleanly after its script instead.
 constexpr auto kLongWait = std::chrono::milliseconds(500);
+// The watchdog gives the driver this long past the time-out, so a driver that enforces the time-out
+// itself ends the call with its own diagnostics.
+constexpr auto kDriverGrace = std::chrono::milliseconds(500);
 
 enum class Ending { None, TimedOut, Interrupted };
 
@@ -51,7 +54,7 @@ public:
                       &sockets,
                       timeoutSeconds == 0,
                       now,
-                      now + std::chrono::seconds(timeoutSeconds),
+                      now + std::chrono::seconds(timeoutSeconds) + kDriverGrace,
                       InterruptRequestCount()};
         m_inCall = true;
         m_ending = Ending::None;
