@@ -53,19 +53,6 @@ std::string ScriptsDatabase(const TemporaryDirectory& dir, int scripts) {
     return builder.WriteTo(dir.Path() / "trelvo.mdb");
 }
 
-bool BinaryScans() {
-    static const bool scans = [] {
-        if (!std::filesystem::exists(VexlorBinary())) {
-            return false;
-        }
-        const TemporaryDirectory dir;
-        const std::string report = dir.FilePath("report.txt");
-        const VexlorRun run = RunVexlor({"-a", ScriptsDatabase(dir, 1), "-r", report});
-        return run.exitCode == 0 && FileText(report).find("Total scripts scanned:") != std::string::npos;
-    }();
-    return scans;
-}
-
 WindowId AwaitWindow(const std::string& title) {
     const auto deadline = steady_clock::now() + std::chrono::seconds(60);
     while (steady_clock::now() < deadline) {
@@ -96,9 +83,6 @@ int ScannedTotal(const std::string& report) {
 class GuiEndToEndTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!BinaryScans()) {
-            GTEST_SKIP() << "the vexlor binary does not scan a database yet";
-        }
         m_options.environment = {{"DISPLAY", std::getenv("DISPLAY")},
                                  {"GDK_BACKEND", "x11"},
                                  {"VEXLOR_FRONT_END", "gui"},

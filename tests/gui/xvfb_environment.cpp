@@ -4,15 +4,21 @@
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
 #include "gui/xvfb_server.h"
+#include "support/missing_part.h"
 
 namespace {
 
 class XvfbEnvironment : public testing::Environment {
 public:
     void SetUp() override {
-        m_server = std::make_unique<gui_test::XvfbServer>();
+        try {
+            m_server = std::make_unique<gui_test::XvfbServer>();
+        } catch (const std::runtime_error& failure) {
+            VEXLOR_REQUIRE_PART(false, "no virtual X server: " << failure.what());
+        }
         setenv("DISPLAY", m_server->DisplayName().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         setenv("GDK_BACKEND", "x11", 1);

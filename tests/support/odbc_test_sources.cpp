@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/framework/process.h"
+#include "support/missing_part.h"
 #include "support/postgres_test_server.h"
 #include "support/silent_listener.h"
 #include "support/temporary_directory.h"
@@ -48,6 +49,21 @@ void KeepInstallerLibraryLoaded() {
         throw std::runtime_error("The ODBC installer library libodbcinst.so.2 cannot be loaded.");
     }
 }
+
+// Every test program of the ODBC fixture needs the PostgreSQL server of the CTest fixture; when the
+// fixture found no PostgreSQL, it left the reason in its state folder.
+class PostgresPresence : public testing::Environment {
+public:
+    void SetUp() override {
+        const char* state = std::getenv("VEXLOR_TEST_POSTGRES_STATE");
+        std::ifstream missing(std::filesystem::path(state != nullptr ? state : "") / "missing");
+        std::string reason;
+        VEXLOR_REQUIRE_PART(!std::getline(missing, reason), reason);
+    }
+};
+
+[[maybe_unused]] testing::Environment* const kPostgresPresence =
+    testing::AddGlobalTestEnvironment(new PostgresPresence);
 
 }  // namespace
 

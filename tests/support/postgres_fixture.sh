@@ -99,6 +99,7 @@ start_server() {
     local state_dir=$1
     mkdir -p "$state_dir"
     stop_server "$state_dir"
+    rm -f "$state_dir/missing"
 
     local datadir
     datadir=$(mktemp -d /tmp/vexlor-pg.XXXXXX)
@@ -149,7 +150,15 @@ run_sql() {
 
 case ${1:-}:$# in
 start:2)
-    BINDIR=$(find_bindir)
+    # Without PostgreSQL the tests that need it skip, saying why; in continuous integration they fail.
+    if ! BINDIR=$(find_bindir 2>/dev/null); then
+        missing="PostgreSQL is not installed (scripts/setup-deps --test installs it)"
+        [[ -z ${CI:-} ]] || die "$missing"
+        mkdir -p "$2"
+        echo "$missing" >"$2/missing"
+        echo "postgres_fixture: $missing; the tests that need it skip"
+        exit 0
+    fi
     RUN_USER=$(server_user)
     start_server "$2"
     ;;

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "command_runner.h"
+#include "support/missing_part.h"
 #include "support/temporary_directory.h"
 #include "tools/mkmdb/jet_writer.h"
 #include "tools/mkmdb/rc4.h"
@@ -49,9 +50,8 @@ std::vector<std::uint8_t> HeaderStart(const std::string& path, mkmdb::JetVersion
 class RealAccessFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(RealPath(kRealFiles[0]))) {
-            GTEST_SKIP() << "no real Access files in " << VEXLOR_SHARED_DIR << "/realdb";
-        }
+        VEXLOR_REQUIRE_PART(std::filesystem::exists(RealPath(kRealFiles[0])),
+                            "no real Access files in " << VEXLOR_SHARED_DIR << "/realdb");
     }
     test_support::TemporaryDirectory folder_;
 };

@@ -1,6 +1,7 @@
 // Opening databases: files that are no databases, connect texts, the code page setting.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -8,6 +9,23 @@
 #include "support/engine_test_support.h"
 
 namespace {
+
+// The error code of opening the file as the unprivileged user "nobody", in a child process: the
+// superuser reads every file.
+int ErrorCodeAsNobody(const std::string& path) {
+    constexpr uid_t kNobody = 65534;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+            _exit(255);
+        }
+        CDaoDatabase database;
+        _exit(dao_test::ErrorCodeOf([&] { database.Open(path, false, false, ""); }) == 3051 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 3051 : -1;
+}
 
 class DatabaseOpen : public dao_test::EngineTest {
 protected:
@@ -59,12 +77,14 @@ TEST_F(DatabaseOpen, FilesThatAreNoJetDatabaseAreUnrecognized) {
 TEST_F(DatabaseOpen, FoldersAndUnreadableFilesCannotBeOpened) {
     CDaoDatabase database;
     EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open(m_folder.Path().string(), false, false, ""); }), 3051);
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "the superuser reads every file";
-    }
     const std::string path = Write(test_support::TrelvoDatabaseBuilder().WithSystemTable());
     chmod(path.c_str(), 0);
-    EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open(path, false, false, ""); }), 3051);
+    if (geteuid() == 0) {
+        chmod(m_folder.Path().c_str(), 0711);
+        EXPECT_EQ(ErrorCodeAsNobody(path), 3051);
+    } else {
+        EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open(path, false, false, ""); }), 3051);
+    }
 }
 
 TEST_F(DatabaseOpen, AFailedDataSourceConnectionNeverShowsTheConnectText) {

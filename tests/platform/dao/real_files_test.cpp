@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "support/engine_test_support.h"
+#include "support/missing_part.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ using Rows = std::vector<std::vector<std::string>>;
 class RealFiles : public dao_test::EngineTest {
 protected:
     void SetUp() override {
-        if (!std::filesystem::is_directory(Folder())) {
-            GTEST_SKIP() << "no real database files at " << Folder();
-        }
+        VEXLOR_REQUIRE_PART(std::filesystem::is_directory(Folder()), "no real database files at " << Folder());
     }
 
     static std::filesystem::path Folder() { return std::filesystem::path(VEXLOR_SHARED_DIR) / "realdb"; }

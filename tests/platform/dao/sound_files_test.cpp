@@ -12,6 +12,7 @@
 
 #include "platform/dao/engine/engine_error.h"
 #include "support/engine_test_support.h"
+#include "support/missing_part.h"
 #include "whole_table_read.h"
 
 namespace {
@@ -94,12 +95,7 @@ class SoundRealFiles : public dao_test::EngineTest {};
 
 TEST_F(SoundRealFiles, EveryTableOfEveryFileReadsWhole) {
     const fs::path folder = fs::path(VEXLOR_SHARED_DIR) / "realdb";
-    if (!fs::is_directory(folder)) {
-        if (std::getenv("CI") != nullptr) {
-            FAIL() << "no real database files at " << folder;
-        }
-        GTEST_SKIP() << "no real database files at " << folder;
-    }
+    VEXLOR_REQUIRE_PART(fs::is_directory(folder), "no real database files at " << folder);
     std::vector<fs::path> files;
     std::copy_if(fs::directory_iterator(folder), fs::directory_iterator(), std::back_inserter(files),
                  [](const fs::path& file) { return file.extension() == ".mdb"; });
