@@ -19,7 +19,6 @@
 extern char** environ;
 
 namespace bench {
-namespace {
 
 std::string ScriptSource(int number, std::size_t size) {
     std::string source = "Attach \"~IEXPLORE.EXE~Main Window\"\r\n";
@@ -30,7 +29,9 @@ std::string ScriptSource(int number, std::size_t size) {
     return source;
 }
 
-}  // namespace
+std::string ScriptName(int number, int scripts) {
+    return "Script " + std::to_string((static_cast<long long>(number) * 7919) % scripts);
+}
 
 mkmdb::Database LargeScriptsDatabase(mkmdb::JetVersion version, int scripts, std::size_t size) {
     using mkmdb::ColumnType;
@@ -43,7 +44,7 @@ mkmdb::Database LargeScriptsDatabase(mkmdb::JetVersion version, int scripts, std
         {{"ZV_NAME", ColumnType::Text, 64}, {"ZV_VERSION", ColumnType::Long}, {"SOURCE_CODE", ColumnType::Memo}},
         {}};
     for (int i = 0; i < scripts; ++i) {
-        const std::string name = "Script " + std::to_string((static_cast<long long>(i) * 7919) % scripts);
+        const std::string name = ScriptName(i, scripts);
         scriptTable.rows.push_back({name, 1});
         sources.rows.push_back({name, 1, ScriptSource(i, size)});
     }

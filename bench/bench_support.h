@@ -8,6 +8,11 @@
 
 namespace bench {
 
+// The source text of script `number`, `size` bytes long, in Windows-1252; and the name of script
+// `number` of `scripts`, spread so that their order differs from the rows' order.
+std::string ScriptSource(int number, std::size_t size);
+std::string ScriptName(int number, int scripts);
+
 // A Trelvo database of `scripts` scripts of `size` bytes each, with its system and alias tables.
 // Names are spread so that their order differs from the rows' order and the engine really sorts.
 mkmdb::Database LargeScriptsDatabase(mkmdb::JetVersion version, int scripts, std::size_t size);

@@ -31,6 +31,13 @@ char IdentifierQuoteChar(const OdbcHandle& connection) {
     return SQL_SUCCEEDED(result) && length >= 1 ? static_cast<char>(quote[0]) : ' ';
 }
 
+std::string DriverName(const OdbcHandle& connection) {
+    SQLCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    const SQLRETURN result = SQLGetInfo(connection.Get(), SQL_DRIVER_NAME, name, sizeof name, &length);
+    return SQL_SUCCEEDED(result) ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
 unsigned ConfiguredTimeout() {
     return static_cast<unsigned>(std::max(0, CurrentSettings().odbcLoginTimeoutSeconds));
 }
@@ -72,6 +79,7 @@ bool CDatabase::OpenEx(const std::string& connect, unsigned options) {
     handle.Check(result);
     connection->sockets = ConnectionSockets(socketsBefore, ConnectionSockets::Open());
     m_chIDQuoteChar = IdentifierQuoteChar(handle);
+    m_driverName = DriverName(handle);
     m_connection = std::move(connection);
     return true;
 }

@@ -40,6 +40,8 @@ public:
     // The character the driver puts around identifiers that need quoting, learnt at OpenEx; a space
     // when the driver quotes none.
     char GetIdentifierQuoteChar() const { return m_chIDQuoteChar; }
+    // The file name of the driver (SQL_DRIVER_NAME, e.g. "psqlodbcw.so"), learnt at OpenEx.
+    const std::string& GetDriverName() const { return m_driverName; }
 
 private:
     friend class CRecordset;
@@ -51,6 +53,7 @@ private:
     unsigned m_dwLoginTimeout;
     unsigned m_dwQueryTimeout;
     char m_chIDQuoteChar = ' ';
+    std::string m_driverName;
     std::unique_ptr<OdbcConnection> m_connection;
     std::vector<CRecordset*> m_openRecordsets;
 };

@@ -4,6 +4,8 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "platform/odbc/odbc_call_guard.h"
 #include "platform/odbc/odbc_connection.h"
@@ -155,61 +157,61 @@ void OdbcStatement::CloseResult() {
 }
 
 OdbcValue OdbcStatement::ReadText(std::uint16_t column) {
-    bool read = false;
+    std::optional<std::size_t> length;
     try {
-        read = ReadPieces(column, SQL_C_WCHAR, m_wideBuffer);
+        length = ReadPieces(column, SQL_C_WCHAR, m_wideBuffer);
     } catch (const CDBException& error) {
-        if (!m_wideBuffer.empty() || !IsTypeRefusal(error)) {
+        if (m_readSomeText || !IsTypeRefusal(error)) {
             throw;
         }
         m_wideText = false;
         return ReadNarrowText(column);
     }
-    if (!read) {
+    if (!length) {
         return std::monostate{};
     }
-    return m_wideBuffer;
+    return std::u16string(m_wideBuffer.data(), *length);
 }
 
 OdbcValue OdbcStatement::ReadNarrowText(std::uint16_t column) {
-    if (!ReadPieces(column, SQL_C_CHAR, m_narrowBuffer)) {
+    const auto length = ReadPieces(column, SQL_C_CHAR, m_narrowBuffer);
+    if (!length) {
         return std::monostate{};
     }
-    return Utf16FromUtf8(m_narrowBuffer);
+    return Utf16FromUtf8(std::string_view(m_narrowBuffer.data(), *length));
 }
 
 // The first call tells the whole length when the driver knows it, and the rest is then asked for in
 // one call; otherwise the room doubles with each call. Either way a driver that converts the whole
 // value again for every call does so only a few times, and the time stays linear in the length.
+// The buffer only grows, so it is filled once, not for every value.
 template <typename Character>
-bool OdbcStatement::ReadPieces(std::uint16_t column, std::int16_t cType, std::basic_string<Character>& text) {
-    text.clear();
+std::optional<std::size_t> OdbcStatement::ReadPieces(std::uint16_t column, std::int16_t cType,
+                                                     std::basic_string<Character>& buffer) {
     std::size_t length = 0;  // characters (or bytes) read so far
     std::size_t room = kFirstPiece;
     for (;;) {
-        text.resize(length + room);
+        if (buffer.size() < length + room) {
+            buffer.resize(std::max(length + room, buffer.size() * 2));
+        }
         SQLLEN indicator = 0;
         const SQLRETURN result = Waiting([&] {
-            return SQLGetData(m_handle.Get(), column, cType, text.data() + length,
+            return SQLGetData(m_handle.Get(), column, cType, buffer.data() + length,
                               static_cast<SQLLEN>(room * sizeof(Character)), &indicator);
         });
-        if (result == SQL_NO_DATA || !SQL_SUCCEEDED(result)) {
-            text.resize(length);  // what was read before a failure
-            if (result == SQL_NO_DATA) {
-                return true;
-            }
-            m_handle.Throw(result);
+        if (result == SQL_NO_DATA) {
+            return length;
         }
+        m_handle.Check(result);
+        m_readSomeText = true;
         if (indicator == SQL_NULL_DATA) {
-            text.clear();
-            return false;
+            return std::nullopt;
         }
         // A cut piece fills all the room but its closing zero; the indicator then tells what was left.
         const bool cut = result == SQL_SUCCESS_WITH_INFO &&
                          (indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) >= room * sizeof(Character));
         if (!cut) {
-            text.resize(length + static_cast<std::size_t>(indicator) / sizeof(Character));
-            return true;
+            return length + static_cast<std::size_t>(indicator) / sizeof(Character);
         }
         length += room - 1;
         room =

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,10 @@ private:
     OdbcValue ReadNarrowText(std::uint16_t column);
     template <typename Integer>
     OdbcValue ReadInteger(std::uint16_t column, std::int16_t cType);
-    // Reads one character column into text (false for Null).
+    // Reads one character column into the start of buffer: its length, nothing for Null.
     template <typename Character>
-    bool ReadPieces(std::uint16_t column, std::int16_t cType, std::basic_string<Character>& text);
+    std::optional<std::size_t> ReadPieces(std::uint16_t column, std::int16_t cType,
+                                          std::basic_string<Character>& buffer);
     template <typename Call>
     std::int16_t Waiting(Call&& call) const;
 
@@ -52,4 +54,5 @@ private:
     std::string m_narrowBuffer;
     // Drivers without wide-text support refuse SQL_C_WCHAR; their texts are then read as UTF-8.
     bool m_wideText = true;
+    bool m_readSomeText = false;  // a refusal after that is a real failure
 };

@@ -65,13 +65,16 @@ const std::vector<SourceRow> kSources = {
     {"Notepad only", 1, "Attach \"Notepad\"\r\nComboBox(1)\r\n"},
 };
 
-// The script tables, and the system table that the ODBC check reads, as SQL for both data sources.
-std::string ScriptTablesSql() {
-    std::string sql =
-        "CREATE TABLE ZV_SCRIPT (ZV_NAME VARCHAR(64), CURRENT_VERSION INTEGER);"
-        "CREATE TABLE ZV_SCRIPT_SOURCE (ZV_NAME VARCHAR(64), ZV_VERSION INTEGER, SOURCE_CODE TEXT);"
-        "CREATE TABLE ZV_DTLSYSTEM (SCHEMA_VERSION INTEGER);"
-        "INSERT INTO ZV_DTLSYSTEM VALUES (5);";
+// The script tables, and the system table that the ODBC check reads, as SQL for both data sources;
+// the name columns of the type given.
+std::string ScriptTablesSql(const std::string& nameType) {
+    std::string sql = "CREATE TABLE ZV_SCRIPT (ZV_NAME " + nameType +
+                      ", CURRENT_VERSION INTEGER);"
+                      "CREATE TABLE ZV_SCRIPT_SOURCE (ZV_NAME " +
+                      nameType +
+                      ", ZV_VERSION INTEGER, SOURCE_CODE TEXT);"
+                      "CREATE TABLE ZV_DTLSYSTEM (SCHEMA_VERSION INTEGER);"
+                      "INSERT INTO ZV_DTLSYSTEM VALUES (5);";
     for (const ScriptRow& script : kScripts) {
         sql += "INSERT INTO ZV_SCRIPT VALUES (" + SqlLiteral(script.name) + ", " +
                std::to_string(script.currentVersion) + ");";
@@ -100,11 +103,16 @@ TrelvoDatabaseBuilder BuilderWithAliases() {
     return builder;
 }
 
-// A data source of the scripts and how the binary reaches it.
+// A data source of the scripts and how the binary reaches it. Name columns of a long text type
+// (PostgreSQL text, SQLite TEXT) are join and sort keys as a VARCHAR is.
 struct DataSourceCase {
     const char* label;
     bool postgres;
+    bool textNames;
 };
+
+constexpr const char* kShortNameType = "VARCHAR(64)";
+constexpr const char* kLongNameType = "TEXT";
 
 void PrintTo(const DataSourceCase& source, std::ostream* out) {
     *out << source.label;
@@ -115,28 +123,37 @@ protected:
     static void SetUpTestSuite() {
         OdbcTestSources::Get();
         s_data = std::make_unique<TemporaryDirectory>();
-        BuildSqliteDatabase(SqliteFile(), ScriptTablesSql());
-        s_schema = std::make_unique<PostgresTestSchema>(ScriptTablesSql());
+        for (const bool textNames : {false, true}) {
+            const std::string nameType = textNames ? kLongNameType : kShortNameType;
+            BuildSqliteDatabase(SqliteFile(textNames), ScriptTablesSql(nameType));
+            s_schemas[textNames ? 1 : 0] = std::make_unique<PostgresTestSchema>(ScriptTablesSql(nameType));
+        }
     }
     static void TearDownTestSuite() {
-        s_schema.reset();
+        for (auto& schema : s_schemas) {
+            schema.reset();
+        }
         s_data.reset();
     }
 
-    static std::string SqliteFile() { return s_data->FilePath("scripts.sqlite"); }
+    static std::string SqliteFile(bool textNames) {
+        return s_data->FilePath(textNames ? "text-names.sqlite" : "scripts.sqlite");
+    }
 
     const char* DataSourceName() const { return GetParam().postgres ? kPostgresSource : kSqliteSource; }
+    const PostgresTestSchema& Schema() const { return *s_schemas[GetParam().textNames ? 1 : 0]; }
 
     // The connect options that follow the data source name, without a closing semicolon.
     std::string ConnectOptions() const {
-        return GetParam().postgres ? OdbcTestSources::Get().PostgresLogin() : "Database=" + SqliteFile();
+        return GetParam().postgres ? OdbcTestSources::Get().PostgresLogin()
+                                   : "Database=" + SqliteFile(GetParam().textNames);
     }
-    std::string SchemaName() const { return GetParam().postgres ? s_schema->Name() : "main"; }
+    std::string SchemaName() const { return GetParam().postgres ? Schema().Name() : "main"; }
 
     // The links of a database whose script tables are kept in the data source.
     void LinkScriptTables(TrelvoDatabaseBuilder& builder) const {
         const std::string connect = "ODBC;DSN=" + std::string(DataSourceName()) + ";" + ConnectOptions() + ";";
-        const std::string prefix = GetParam().postgres ? s_schema->Name() + "." : "";
+        const std::string prefix = GetParam().postgres ? Schema().Name() + "." : "";
         const bool lowerCase = GetParam().postgres;
         builder.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT", connect, prefix + (lowerCase ? "zv_script" : "ZV_SCRIPT")});
         builder.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT_SOURCE", connect,
@@ -176,11 +193,11 @@ protected:
     TemporaryDirectory m_dir;
 
     static std::unique_ptr<TemporaryDirectory> s_data;
-    static std::unique_ptr<PostgresTestSchema> s_schema;
+    static std::unique_ptr<PostgresTestSchema> s_schemas[2];  // VARCHAR names, text names
 };
 
 std::unique_ptr<TemporaryDirectory> OdbcEndToEndTest::s_data;
-std::unique_ptr<PostgresTestSchema> OdbcEndToEndTest::s_schema;
+std::unique_ptr<PostgresTestSchema> OdbcEndToEndTest::s_schemas[2];
 
 TEST_P(OdbcEndToEndTest, LinkedScriptTablesGiveTheReportOfTheSameScriptsStoredLocally) {
     const std::string local = ScanReport(LocalDatabase(), "local.txt");
@@ -248,7 +265,10 @@ TEST_P(OdbcEndToEndTest, AReportOverTheSchemaFileIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSources, OdbcEndToEndTest,
-                         ::testing::Values(DataSourceCase{"Sqlite", false}, DataSourceCase{"Postgres", true}),
+                         ::testing::Values(DataSourceCase{"Sqlite", false, false},
+                                           DataSourceCase{"Postgres", true, false},
+                                           DataSourceCase{"SqliteTextNames", false, true},
+                                           DataSourceCase{"PostgresTextNames", true, true}),
                          [](const auto& test) { return std::string(test.param.label); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dao/engine/cell.h"
@@ -11,11 +12,14 @@ namespace dao {
 
 // What a column holds, as far as the SQL layer cares.
 enum class ColumnKind {
-    Text,     // cells are std::string
-    Memo,     // cells are LazyValue (or std::string)
-    Long,     // cells are std::int32_t
-    Integer,  // cells are std::int16_t
-    Other,    // any other stored type, handed over as text; cannot be sorted or joined on
+    Text,      // cells are std::string
+    Memo,      // cells are LazyValue (or std::string); cannot be sorted or joined on, as in Jet
+    LongText,  // a data source's long text (PostgreSQL text, SQLite TEXT): cells are std::string, or
+               // LazyValue when long; unlike a Memo it can be sorted and joined on, as name columns of
+               // that type are
+    Long,      // cells are std::int32_t
+    Integer,   // cells are std::int16_t
+    Other,     // any other stored type, handed over as text; cannot be sorted or joined on
 };
 
 struct SourceColumn {
@@ -32,8 +36,8 @@ public:
     virtual bool Next(std::vector<Cell>& cells) = 0;
 };
 
-// One table as the SQL layer reads it: a local Jet table, a table in a linked Access file, or (later)
-// a table behind an ODBC data source.
+// One table as the SQL layer reads it: a local Jet table, a table in a linked Access file, or a table
+// behind an ODBC data source.
 class TableSource {
 public:
     virtual ~TableSource() = default;
@@ -42,6 +46,15 @@ public:
     // A new pass over all rows with the given columns (indexes into Columns()). Several scans of one
     // source may be open at the same time.
     virtual std::unique_ptr<RowStream> Scan(const std::vector<std::size_t>& columns) = 0;
+    // The rows of an inner join of this table with another, joined where both are: each row holds the
+    // asked columns of this table, then those of the other. Null when the join cannot be made there
+    // (by default, and for tables of different sources); the caller then joins itself. The source's
+    // own equality may differ from the engine's, so the caller checks the keys of each row again.
+    virtual std::unique_ptr<RowStream> ScanJoined(const std::vector<std::size_t>& /*columns*/, TableSource& /*other*/,
+                                                  const std::vector<std::size_t>& /*otherColumns*/,
+                                                  const std::vector<std::pair<std::size_t, std::size_t>>& /*keys*/) {
+        return nullptr;
+    }
 };
 
 // Where the tables of an open database come from.

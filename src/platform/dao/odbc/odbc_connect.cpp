@@ -2,6 +2,8 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "platform/dao/engine/engine_errors.h"
 #include "platform/dao/odbc/connect_text.h"
@@ -10,11 +12,49 @@
 
 namespace dao::odbc {
 
+namespace {
+
+// Drivers that hand a query's whole result over at once unless the connect text asks them to
+// stream it, known by their file name, with the attribute that asks.
+struct StreamingDriver {
+    std::string_view fileName;  // a part of the driver's file name
+    std::string_view key;
+    std::string_view attribute;
+};
+constexpr StreamingDriver kStreamingDrivers[] = {
+    {"psqlodbc", "UseDeclareFetch", "UseDeclareFetch=1;Fetch=500"},  // a cursor, read 500 rows at a time
+    {"sqlite3odbc", "StepAPI", "StepAPI=1"},                         // rows stepped, not tabled first
+};
+
+bool OpenWith(CDatabase& database, const std::string& connect) {
+    return database.OpenEx(connect, CDatabase::openReadOnly | CDatabase::noOdbcDialog);
+}
+
+// The attribute that makes the connection's driver stream its results, when it needs one that the
+// connect text does not set already.
+std::optional<std::string_view> StreamingAttribute(const CDatabase& database, const std::string& connect) {
+    for (const StreamingDriver& driver : kStreamingDrivers) {
+        if (database.GetDriverName().find(driver.fileName) != std::string::npos &&
+            ConnectAttribute(connect, driver.key).empty()) {
+            return driver.attribute;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::shared_ptr<const CDatabase> Connect(const std::string& connect) {
     auto database = std::make_shared<CDatabase>();
     try {
-        if (database->OpenEx(DriverConnectText(connect), CDatabase::openReadOnly | CDatabase::noOdbcDialog)) {
-            return database;
+        const std::string text = DriverConnectText(connect);
+        if (OpenWith(*database, text)) {
+            // Once the driver is known, a driver that would hold whole results is connected anew,
+            // asked to stream them.
+            const auto streaming = StreamingAttribute(*database, text);
+            if (!streaming || OpenWith(*database, text + (text.ends_with(';') ? "" : ";") + std::string(*streaming))) {
+                return database;
+            }
         }
     } catch (const CDBException& failure) {
         throw ConnectionFailed(DataSourceName(connect), failure);

@@ -1,21 +1,25 @@
 #include "platform/dao/odbc/odbc_table.h"
 
-#include <algorithm>
-
 #include "platform/dao/odbc/odbc_failure.h"
+#include "platform/dao/odbc/spill_file.h"
 #include "platform/dao/odbc/wide_text.h"
+#include "platform/odbc/odbc_catalog.h"
 #include "platform/odbc/odbc_exception.h"
 #include "platform/odbc/odbc_query.h"
 
 namespace dao::odbc {
 namespace {
 
+// Long texts longer than this (in the code page) wait in the spill file; shorter ones, names among
+// them, stay in the row.
+constexpr std::size_t kLongestKeptText = 256;
+
 ColumnKind EngineKind(OdbcColumnKind kind) {
     switch (kind) {
     case OdbcColumnKind::Text:
         return ColumnKind::Text;
     case OdbcColumnKind::LongText:
-        return ColumnKind::Memo;
+        return ColumnKind::LongText;
     case OdbcColumnKind::Integer:
         return ColumnKind::Integer;
     case OdbcColumnKind::Long:
@@ -36,22 +40,13 @@ decltype(auto) AsEngineCall(Operation&& operation) {
     }
 }
 
-// The rows of one run of the table's query. The driver hands the values of a row out in rising column
-// order, so the asked columns are read in that order and then put where they were asked for.
+// The rows of one query whose select list is the asked columns, in the asked order: the driver hands
+// a row's values out in rising column order, which is the order they are asked for.
 class OdbcRowStream final : public RowStream {
 public:
-    OdbcRowStream(std::shared_ptr<const CDatabase> database, const std::u16string& sql,
-                  const std::vector<std::size_t>& columns, std::shared_ptr<const CodePage> codePage)
-        : m_database(std::move(database)),
-          m_query(*m_database, sql),
-          m_readOrder(columns),
-          m_codePage(std::move(codePage)) {
-        std::sort(m_readOrder.begin(), m_readOrder.end());
-        m_readOrder.erase(std::unique(m_readOrder.begin(), m_readOrder.end()), m_readOrder.end());
-        for (const std::size_t column : columns) {
-            const auto place = std::lower_bound(m_readOrder.begin(), m_readOrder.end(), column);
-            m_placeOfAsked.push_back(static_cast<std::size_t>(place - m_readOrder.begin()));
-        }
+    OdbcRowStream(std::shared_ptr<const CDatabase> database, const std::u16string& sql, std::size_t width,
+                  std::shared_ptr<const CodePage> codePage)
+        : m_database(std::move(database)), m_query(*m_database, sql), m_width(width), m_codePage(std::move(codePage)) {
         m_query.Execute();
     }
 
@@ -60,22 +55,25 @@ public:
             if (!m_query.Fetch()) {
                 return false;
             }
-            m_values.clear();
-            for (const std::size_t column : m_readOrder) {
-                m_values.push_back(m_query.Read(column));
-            }
-            cells.resize(m_placeOfAsked.size());
-            for (std::size_t i = 0; i < m_placeOfAsked.size(); ++i) {
-                cells[i] = EngineCell(m_values[m_placeOfAsked[i]]);
+            cells.resize(m_width);
+            for (std::size_t i = 0; i < m_width; ++i) {
+                cells[i] = EngineCell(m_query.Read(i), m_query.Columns()[i].kind);
             }
             return true;
         });
     }
 
 private:
-    Cell EngineCell(const OdbcValue& value) const {
+    Cell EngineCell(const OdbcValue& value, OdbcColumnKind kind) {
         if (const auto* text = std::get_if<std::u16string>(&value)) {
-            return CodePageText(*text, *m_codePage);
+            std::string converted = CodePageText(*text, *m_codePage);
+            if (kind != OdbcColumnKind::LongText || converted.size() <= kLongestKeptText) {
+                return converted;
+            }
+            if (!m_spill) {
+                m_spill = SpillFile::Create();
+            }
+            return m_spill->Keep(converted);
         }
         if (const auto* integer = std::get_if<std::int16_t>(&value)) {
             return *integer;
@@ -88,30 +86,71 @@ private:
 
     std::shared_ptr<const CDatabase> m_database;  // kept open while the query runs
     OdbcQuery m_query;
-    std::vector<std::size_t> m_readOrder;     // the asked columns, rising, each once
-    std::vector<std::size_t> m_placeOfAsked;  // for each asked column, its place in m_readOrder
-    std::vector<OdbcValue> m_values;
+    std::size_t m_width;
     std::shared_ptr<const CodePage> m_codePage;
+    std::shared_ptr<SpillFile> m_spill;  // made with the first long text
 };
 
 }  // namespace
 
-OdbcTable::OdbcTable(std::shared_ptr<const CDatabase> database, std::string name, const std::u16string& quotedName,
+OdbcTable::OdbcTable(std::shared_ptr<const CDatabase> database, std::string name, std::u16string quotedName,
                      std::shared_ptr<const CodePage> codePage)
     : m_database(std::move(database)),
       m_name(std::move(name)),
-      m_sql(u"SELECT * FROM " + quotedName),
+      m_quotedName(std::move(quotedName)),
       m_codePage(std::move(codePage)) {
-    const OdbcQuery query = AsEngineCall([&] { return OdbcQuery(*m_database, m_sql); });
+    const OdbcQuery query = AsEngineCall([&] { return OdbcQuery(*m_database, u"SELECT * FROM " + m_quotedName); });
     for (const OdbcColumn& column : query.Columns()) {
         m_columns.push_back(SourceColumn{CodePageText(column.name, *m_codePage), EngineKind(column.kind)});
+        m_columnNames.push_back(column.name);
     }
 }
 
 std::unique_ptr<RowStream> OdbcTable::Scan(const std::vector<std::size_t>& columns) {
+    // A scan that reads no column (a count) still needs a select list.
+    const std::u16string list = columns.empty() ? u"1" : SelectList(columns, u"");
     return AsEngineCall([&]() -> std::unique_ptr<RowStream> {
-        return std::make_unique<OdbcRowStream>(m_database, m_sql, columns, m_codePage);
+        return std::make_unique<OdbcRowStream>(m_database, u"SELECT " + list + u" FROM " + m_quotedName, columns.size(),
+                                               m_codePage);
     });
+}
+
+std::unique_ptr<RowStream> OdbcTable::ScanJoined(const std::vector<std::size_t>& columns, TableSource& other,
+                                                 const std::vector<std::size_t>& otherColumns,
+                                                 const std::vector<std::pair<std::size_t, std::size_t>>& keys) {
+    auto* joined = dynamic_cast<OdbcTable*>(&other);
+    if (joined == nullptr || joined->m_database != m_database || keys.empty() ||
+        (columns.empty() && otherColumns.empty())) {
+        return nullptr;
+    }
+    std::u16string list = SelectList(columns, u"t1");
+    if (!columns.empty() && !otherColumns.empty()) {
+        list += u", ";
+    }
+    list += joined->SelectList(otherColumns, u"t2");
+    std::u16string on;
+    for (const auto& [column, otherColumn] : keys) {
+        on += (on.empty() ? u"" : u" AND ") + QuotedColumn(column, u"t1") + u" = " +
+              joined->QuotedColumn(otherColumn, u"t2");
+    }
+    const std::u16string sql =
+        u"SELECT " + list + u" FROM " + m_quotedName + u" t1 INNER JOIN " + joined->m_quotedName + u" t2 ON " + on;
+    return AsEngineCall([&]() -> std::unique_ptr<RowStream> {
+        return std::make_unique<OdbcRowStream>(m_database, sql, columns.size() + otherColumns.size(), m_codePage);
+    });
+}
+
+std::u16string OdbcTable::SelectList(const std::vector<std::size_t>& columns, const std::u16string& alias) const {
+    std::u16string list;
+    for (const std::size_t column : columns) {
+        list += (list.empty() ? u"" : u", ") + QuotedColumn(column, alias);
+    }
+    return list;
+}
+
+std::u16string OdbcTable::QuotedColumn(std::size_t column, const std::u16string& alias) const {
+    const std::u16string quoted = QuotedIdentifier(m_columnNames.at(column), m_database->GetIdentifierQuoteChar());
+    return alias.empty() ? quoted : alias + u"." + quoted;
 }
 
 }  // namespace dao::odbc

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dao/engine/table_source.h"
@@ -11,25 +12,35 @@
 
 namespace dao::odbc {
 
-// A table of an ODBC data source, read with "SELECT * FROM" its quoted name. Each scan runs the
-// query anew; texts arrive in the engine's code page, '?' for what it cannot hold.
+// A table of an ODBC data source. Each scan runs a query of its own that selects only the asked
+// columns; two tables on the same connection are joined by the data source. Texts arrive in the
+// engine's code page, '?' for what it cannot hold; long texts beyond a few hundred bytes wait in a
+// temporary file until they are asked for, so results hold no long texts in memory.
 class OdbcTable final : public TableSource {
 public:
-    // Prepares the query once to learn the columns; throws EngineError 3146 when the data source
-    // refuses it (for example because it has no such table).
-    OdbcTable(std::shared_ptr<const CDatabase> database, std::string name, const std::u16string& quotedName,
+    // Prepares "SELECT * FROM" the table once to learn the columns; throws EngineError 3146 when the
+    // data source refuses it (for example because it has no such table).
+    OdbcTable(std::shared_ptr<const CDatabase> database, std::string name, std::u16string quotedName,
               std::shared_ptr<const CodePage> codePage);
 
     const std::string& Name() const override { return m_name; }
     const std::vector<SourceColumn>& Columns() const override { return m_columns; }
     std::unique_ptr<RowStream> Scan(const std::vector<std::size_t>& columns) override;
+    std::unique_ptr<RowStream> ScanJoined(const std::vector<std::size_t>& columns, TableSource& other,
+                                          const std::vector<std::size_t>& otherColumns,
+                                          const std::vector<std::pair<std::size_t, std::size_t>>& keys) override;
 
 private:
+    // The select list of the columns, each as alias.column ("" for none).
+    std::u16string SelectList(const std::vector<std::size_t>& columns, const std::u16string& alias) const;
+    std::u16string QuotedColumn(std::size_t column, const std::u16string& alias) const;
+
     std::shared_ptr<const CDatabase> m_database;
     std::string m_name;
-    std::u16string m_sql;
+    std::u16string m_quotedName;
     std::shared_ptr<const CodePage> m_codePage;
     std::vector<SourceColumn> m_columns;
+    std::vector<std::u16string> m_columnNames;  // as the driver gives them
 };
 
 }  // namespace dao::odbc

@@ -14,16 +14,19 @@ bool IsLowSurrogate(char16_t character) {
 }  // namespace
 
 std::string CodePageText(std::u16string_view text, const CodePage& codePage) {
-    std::string converted;
-    converted.reserve(text.size());
+    std::string converted(text.size(), '\0');
+    const char* const table = codePage.FromUnicodeTable();
+    std::size_t length = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            converted += '?';
+        const char16_t character = text[i];
+        if (IsHighSurrogate(character) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            converted[length++] = '?';
             ++i;
         } else {
-            converted += codePage.FromUnicode(text[i]);
+            converted[length++] = table[character];
         }
     }
+    converted.resize(length);
     return converted;
 }
 

@@ -19,6 +19,11 @@ bool IsNumeric(ColumnKind kind) {
     return kind == ColumnKind::Long || kind == ColumnKind::Integer;
 }
 
+// What a join or a sort may use: not a Jet Memo, not a type the engine does not know.
+bool IsComparable(ColumnKind kind) {
+    return kind != ColumnKind::Memo && kind != ColumnKind::Other;
+}
+
 class Binder {
 public:
     Binder(const SelectStatement& statement, DataSource& tables, const CodePage& codePage,
@@ -286,10 +291,8 @@ private:
             }
             const ColumnKind leftKind = m_plan.slotKinds[left.index];
             const ColumnKind rightKind = m_plan.slotKinds[right.index];
-            for (const ColumnKind kind : {leftKind, rightKind}) {
-                if (kind == ColumnKind::Memo || kind == ColumnKind::Other) {
-                    throw errors::JoinNotSupported();
-                }
+            if (!IsComparable(leftKind) || !IsComparable(rightKind)) {
+                throw errors::JoinNotSupported();
             }
             if (IsNumeric(leftKind) != IsNumeric(rightKind)) {
                 throw errors::JoinTypeMismatch();
@@ -334,8 +337,7 @@ private:
             if (value.kind != ValueSource::Kind::Column) {
                 continue;  // a parameter is the same for every row
             }
-            const ColumnKind kind = m_plan.slotKinds[value.index];
-            if (kind == ColumnKind::Memo || kind == ColumnKind::Other) {
+            if (!IsComparable(m_plan.slotKinds[value.index])) {
                 throw errors::CannotSortOn(item.column.Spelling());
             }
             m_plan.order.push_back(PlannedOrder{value.index, item.descending});

@@ -345,7 +345,39 @@ bool JoinKeysEqual(const QueryPlan& plan, const Cell* first, const Cell* joined,
     return true;
 }
 
+// Joins where both tables are, when their source can: each row it hands out is checked again with
+// the engine's own equality and the WHERE conditions. False when the source cannot join them.
+bool JoinAtSource(Evaluation& run, const QueryPlan& plan) {
+    const PlannedTable& first = plan.tables[0];
+    const PlannedTable& joined = plan.tables[1];
+    std::vector<std::pair<std::size_t, std::size_t>> keys;
+    for (const auto& [firstSlot, joinedSlot] : plan.joinKeys) {
+        keys.emplace_back(first.columns[firstSlot], joined.columns[joinedSlot]);
+    }
+    const auto rows = first.source->ScanJoined(first.columns, *joined.source, joined.columns, keys);
+    if (!rows) {
+        return false;
+    }
+    std::vector<const PlannedComparison*> filters;
+    for (const PlannedComparison& comparison : plan.filters) {
+        filters.push_back(&comparison);
+    }
+    const std::size_t firstWidth = first.columns.size();
+    std::vector<Cell> cells;
+    while (rows->Next(cells)) {
+        const RowView view(cells.data(), firstWidth, cells.data() + firstWidth);
+        if (JoinKeysEqual(plan, cells.data(), cells.data() + firstWidth, run.TextRules()) &&
+            run.HoldsAll(filters, view)) {
+            run.Add(view);
+        }
+    }
+    return true;
+}
+
 void HashJoin(Evaluation& run, const QueryPlan& plan) {
+    if (JoinAtSource(run, plan)) {
+        return;
+    }
     const std::size_t firstWidth = plan.tables[0].columns.size();
     std::vector<const PlannedComparison*> firstOnly;
     std::vector<const PlannedComparison*> joinedOnly;

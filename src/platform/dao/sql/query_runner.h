@@ -29,8 +29,9 @@ struct ResultSet {
 // The parameter values of a run, in the plan's order; nothing where a parameter has no value.
 using ParameterValues = std::vector<std::optional<Cell>>;
 
-// Runs a plan. Joins are hash joins: the first table is read into a table keyed by the join columns,
-// then the joined table is read once and each of its rows looked up. A single-table query whose WHERE
+// Runs a plan. Two tables that their source can join (ODBC tables on one connection) are joined there;
+// other joins are hash joins: the first table is read into a table keyed by the join columns, then the
+// joined table is read once and each of its rows looked up. A single-table query whose WHERE
 // compares columns with parameters reads its table once, at the first run, into an index on those
 // columns; each later run is a lookup. Results are sorted stably (see text_order.h for texts).
 class QueryRunner {

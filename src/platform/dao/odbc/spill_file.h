@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/dao/engine/cell.h"
+
+namespace dao::odbc {
+
+// Long texts of a data source's rows kept out of memory until they are asked for: each is appended
+// to an unnamed temporary file as it arrives and read back by its offset, so a result (and its sort)
+// holds a locator per row, whatever the size of its texts. The file goes with the last value kept.
+class SpillFile final : public LazySource, public std::enable_shared_from_this<SpillFile> {
+public:
+    // Throws EngineError 3043 when no temporary file can be made.
+    static std::shared_ptr<SpillFile> Create();
+    ~SpillFile() override;
+    SpillFile(const SpillFile&) = delete;
+    SpillFile& operator=(const SpillFile&) = delete;
+
+    // Appends the text; the value reads it back. Throws EngineError 3043 when the write fails.
+    LazyValue Keep(const std::string& text);
+    std::string Read(std::uint64_t locator) const override;
+
+private:
+    explicit SpillFile(std::FILE* file);
+    [[noreturn]] void Fail(const char* what) const;
+
+    std::FILE* m_file;
+    std::uint64_t m_end = 0;  // where the next text goes
+};
+
+}  // namespace dao::odbc
