@@ -1,5 +1,6 @@
 // How a run ends when its report cannot be what it should: a report path that names a file of the
 // database, a report that cannot be created or written, and a signal while the report waits to be opened.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -141,6 +142,19 @@ protected:
     TemporaryDirectory m_dir;
 };
 
+// A report into a FIFO, with the run seen waiting in its open.
+class FifoReportTest : public ReportEndingTest {
+protected:
+    void SetUp() override {
+        if (!WaitChannelsAreShown()) {
+            if (std::getenv("CI") != nullptr) {
+                FAIL() << "the system does not show where a process waits (/proc/PID/wchan)";
+            }
+            GTEST_SKIP() << "the system does not show where a process waits (/proc/PID/wchan)";
+        }
+    }
+};
+
 TEST_F(ReportEndingTest, AReportThatCannotBeCreatedEndsWithABoxNamingItAndTheReason) {
     const std::string database = ScannableDatabase();
     struct Uncreatable {
@@ -219,6 +233,22 @@ TEST_F(ReportEndingTest, AReportThatCannotBeWrittenEndsWithABoxSayingItIsIncompl
     EXPECT_EQ(run.standardError.find(kCompletion), std::string::npos);
 }
 
+// A reader that goes away before the report is written: the write fails, it does not end the program.
+TEST_F(FifoReportTest, AReaderThatGoesAwayMakesAFailedWrite) {
+    const std::string database = ScannableDatabase();
+    const std::string fifo = m_dir.FilePath("report.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    VexlorOptions options;
+    options.whileRunning = [&](int pid) {
+        ASSERT_TRUE(AwaitTheOpenOfAFifo(pid));
+        // The reader comes, so that the open succeeds, and is gone before anything is written.
+        ::close(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    };
+    ExpectEndingBox({"-a", database, "-r", fifo},
+                    "The report file '" + fifo + "' cannot be written: Broken pipe.\nThe report is incomplete.\n",
+                    options);
+}
+
 // Standard output as the report: a pipe here, as in "vexlor -r /dev/stdout | less".
 TEST_F(ReportEndingTest, StandardOutputCanBeTheReport) {
     const std::string database = ScannableDatabase();
@@ -231,13 +261,7 @@ TEST_F(ReportEndingTest, StandardOutputCanBeTheReport) {
 
 // A Ctrl-C while the report is a FIFO that nobody reads yet is the Cancel it stands for: once the reader
 // comes, the report is written with the aborted block, and nothing is scanned.
-TEST_F(ReportEndingTest, ACtrlCWhileTheReportWaitsForItsReaderIsACancel) {
-    if (!WaitChannelsAreShown()) {
-        if (std::getenv("CI") != nullptr) {
-            FAIL() << "the system does not show where a process waits (/proc/PID/wchan)";
-        }
-        GTEST_SKIP() << "the system does not show where a process waits (/proc/PID/wchan)";
-    }
+TEST_F(FifoReportTest, ACtrlCWhileTheReportWaitsForItsReaderIsACancel) {
     const std::string database = ScannableDatabase();
     const std::string fifo = m_dir.FilePath("report.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

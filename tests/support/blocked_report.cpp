@@ -74,13 +74,16 @@ bool WaitChannelsAreShown() {
     return std::ifstream("/proc/self/wchan").good();
 }
 
+bool AwaitTheOpenOfAFifo(int pid) {
+    return Eventually([pid] { return WaitsForAFifoPartner(pid); });
+}
+
 std::string ReadReportAfterASignalDuringTheOpen(const std::string& fifo, int pid, int signal) {
-    if (!Eventually([pid] { return WaitsForAFifoPartner(pid); })) {
+    if (!AwaitTheOpenOfAFifo(pid)) {
         throw std::runtime_error("the run never waited for a reader of " + fifo);
     }
     kill(pid, signal);
-    if (!Eventually([pid, signal] { return !IsPending(pid, signal); }) ||
-        !Eventually([pid] { return WaitsForAFifoPartner(pid); })) {
+    if (!Eventually([pid, signal] { return !IsPending(pid, signal); }) || !AwaitTheOpenOfAFifo(pid)) {
         throw std::runtime_error("after the signal, the run no longer waits for a reader of " + fifo);
     }
     const int fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);

@@ -8,8 +8,12 @@
 // next checkpoint. Returns the whole report once the writer has closed it.
 std::string ReadReportAfterThePipeFills(const std::string& fifo, const std::function<void()>& onFull);
 
-// Whether the system shows where a process waits (/proc/PID/wchan), which the next function needs.
+// Whether the system shows where a process waits (/proc/PID/wchan), which the next two functions need.
 bool WaitChannelsAreShown();
+
+// Waits until the process waits in the open of a FIFO for its reader; false when it did not within a
+// minute (a bound for a broken run only).
+bool AwaitTheOpenOfAFifo(int pid);
 
 // Reads a report written into a FIFO that nobody reads yet: once the writing process waits in the open
 // of the FIFO for a reader, the signal is sent; once it was taken and the process waits in that open
