@@ -8,7 +8,7 @@
 class CFileException;
 
 // The largest schema file read: a connection string is short, and a larger file is refused unread.
-inline constexpr std::uint64_t kMaxSchemaFileSize = 64 * 1024;
+inline constexpr std::uint64_t kMaxSchemaFileSize = std::uint64_t{64} * 1024;
 
 // Reads the schema file named in settings.schemaFilePath and, on success, replaces the connection
 // string, the connect options and the schema name there. Only a regular file of at most
