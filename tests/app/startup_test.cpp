@@ -20,18 +20,6 @@ VexlorOptions WithEnvironment(std::map<std::string, std::string> environment) {
     return options;
 }
 
-// Opens the FIFO for writing once a reader has it open; -1 when none came within a minute.
-int OpenWhenReadFrom(const std::string& fifo) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    for (;;) {
-        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0 || errno != ENXIO || std::chrono::steady_clock::now() > deadline) {
-            return fd;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,21 +67,10 @@ TEST_F(StartupTest, CancelOrQuitBeforeTheDatabaseIsOpenedEndsQuietly) {
 // ends the run before the database is opened), not the end of the process.
 TEST_F(StartupTest, ASignalAtTheStartIsARequestNotTheEnd) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        const fs::path config = m_dir / ("config-" + std::to_string(signal));
-        fs::create_directories(config / "vexlor");
-        const std::string fifo = (config / "vexlor" / "vexlor.conf").string();
-        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-        VexlorOptions options = WithEnvironment({{"XDG_CONFIG_HOME", config.string()}});
         bool heldAtTheStart = false;
-        options.whileRunning = [&](int pid) {
-            const int writer = OpenWhenReadFrom(fifo);
-            heldAtTheStart = writer >= 0;
-            kill(pid, signal);
-            if (writer >= 0) {
-                ::close(writer);
-            }
-        };
-        const VexlorRun run = RunVexlor({"-a", Path("missing.mdb"), "-r", Path("report.txt")}, options);
+        const VexlorRun run =
+            RunVexlorSignalledAtTheStart({"-a", Path("missing.mdb"), "-r", Path("report.txt")}, {},
+                                         Path("config-" + std::to_string(signal)), signal, heldAtTheStart);
         EXPECT_TRUE(heldAtTheStart) << "the settings file was never opened";
         EXPECT_EQ(run.exitCode, 0) << "signal " << signal << "\n" << run.standardError;
         EXPECT_EQ(run.standardError.find("missing.mdb"), std::string::npos) << "the database was not touched";

@@ -171,6 +171,21 @@ TEST_F(GuiEndToEndTest, ReturnInTheCompletionBoxOpensTheReportInTheViewer) {
     EXPECT_EQ(FileText(ViewerRecord()), "1\n" + report + "\n");
 }
 
+// Before the toolkit has taken the signals over, a Ctrl-C, SIGTERM or SIGHUP is a quit request: the
+// run ends before the database is opened, quietly, instead of the process being killed.
+TEST_F(GuiEndToEndTest, ASignalBeforeTheToolkitStartsIsAQuitRequest) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        bool heldAtTheStart = false;
+        const std::string report = m_dir.FilePath("report.txt");
+        const VexlorRun run =
+            RunVexlorSignalledAtTheStart({"-a", m_dir.FilePath("missing.mdb"), "-r", report}, m_options,
+                                         m_dir.FilePath("config-" + std::to_string(signal)), signal, heldAtTheStart);
+        EXPECT_TRUE(heldAtTheStart) << "the settings file was never opened";
+        EXPECT_EQ(run.exitCode, 0) << "signal " << signal << "\n" << run.standardError;
+        EXPECT_FALSE(std::filesystem::exists(report));
+    }
+}
+
 TEST_F(GuiEndToEndTest, AValidationFailureShowsItsBoxAndEndsWithExitCode1) {
     TrelvoDatabaseBuilder builder;
     builder.WithScriptTables();

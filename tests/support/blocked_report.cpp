@@ -70,6 +70,15 @@ bool IsPending(int pid, int signal) {
 
 }  // namespace
 
+int OpenWhenReadFrom(const std::string& fifo) {
+    int fd = -1;
+    Eventually([&] {
+        fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return fd >= 0 || errno != ENXIO;
+    });
+    return fd;
+}
+
 bool WaitChannelsAreShown() {
     return std::ifstream("/proc/self/wchan").good();
 }

@@ -8,6 +8,9 @@
 // next checkpoint. Returns the whole report once the writer has closed it.
 std::string ReadReportAfterThePipeFills(const std::string& fifo, const std::function<void()>& onFull);
 
+// Opens the FIFO for writing once a reader has it open; -1 when none came within a minute.
+int OpenWhenReadFrom(const std::string& fifo);
+
 // Whether the system shows where a process waits (/proc/PID/wchan), which the next two functions need.
 bool WaitChannelsAreShown();
 

@@ -3,12 +3,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
+
+#include "support/blocked_report.h"
 
 extern char** environ;
 
@@ -77,6 +81,26 @@ void DrainBoth(int outFd, int errFd, VexlorRun& run, pid_t pid) {
 }
 
 }  // namespace
+
+VexlorRun RunVexlorSignalledAtTheStart(const std::vector<std::string>& arguments, VexlorOptions options,
+                                       const std::string& configFolder, int signal, bool& heldAtTheStart) {
+    std::filesystem::create_directories(configFolder + "/vexlor");
+    const std::string fifo = configFolder + "/vexlor/vexlor.conf";
+    if (mkfifo(fifo.c_str(), 0600) != 0) {
+        throw std::runtime_error("cannot make the FIFO " + fifo);
+    }
+    options.environment["XDG_CONFIG_HOME"] = configFolder;
+    heldAtTheStart = false;
+    options.whileRunning = [&](int pid) {
+        const int writer = OpenWhenReadFrom(fifo);
+        heldAtTheStart = writer >= 0;
+        kill(pid, signal);
+        if (writer >= 0) {
+            close(writer);
+        }
+    };
+    return RunVexlor(arguments, options);
+}
 
 std::string VexlorBinary() {
     return std::string(VEXLOR_BUILD_DIR) + "/src/app/vexlor";

@@ -1,6 +1,6 @@
 #pragma once
 
-// The signals the program takes as requests, caught from its first instruction on: Ctrl-C (SIGINT)
+// The signals the program takes as requests, caught before anything else of it runs: Ctrl-C (SIGINT)
 // is a click on Cancel and a second one ends the program at once with status 130; SIGTERM and SIGHUP
 // ask it to quit; a reader that goes away (SIGPIPE) makes the write fail instead of ending the program.
 // The handlers only count and flag; the front ends take the requests where they serve their queue.
