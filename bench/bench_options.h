@@ -11,7 +11,7 @@ namespace bench {
 //   [--scripts N] [--size BYTES] [--jet3] [--runs N] [--keep FILE]
 struct Options {
     int scripts = 20000;
-    std::size_t size = 5 * 1024;
+    std::size_t size = std::size_t{5} * 1024;
     mkmdb::JetVersion version = mkmdb::JetVersion::Jet4;
     int runs = 3;
     std::string keep;  // write the database here and leave it

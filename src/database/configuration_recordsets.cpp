@@ -13,8 +13,8 @@ std::string CDaoODBCInfo::GetDefaultSQL() {
 
 void CDaoODBCInfo::DoFieldExchange(CDaoFieldExchange* fieldExchange) {
     fieldExchange->SetFieldType(CDaoFieldExchange::outputColumn);
-    DFX_Text(fieldExchange, "[ODBCINFO]", m_ODBCINFO, 255, AFX_DAO_ENABLE_FIELD_CACHE);
-    DFX_Text(fieldExchange, "[DATA]", m_DATA, 255, AFX_DAO_ENABLE_FIELD_CACHE);
+    DFX_Text(fieldExchange, "[ODBCINFO]", m_ODBCINFO);
+    DFX_Text(fieldExchange, "[DATA]", m_DATA);
 }
 
 CDaoUserSet::CDaoUserSet(CDaoDatabase* database) : CDaoRecordset(database) {
@@ -28,8 +28,8 @@ std::string CDaoUserSet::GetDefaultSQL() {
 
 void CDaoUserSet::DoFieldExchange(CDaoFieldExchange* fieldExchange) {
     fieldExchange->SetFieldType(CDaoFieldExchange::outputColumn);
-    DFX_Long(fieldExchange, "CS", m_CS, AFX_DAO_ENABLE_FIELD_CACHE);
-    DFX_Short(fieldExchange, "SCHEMA_VERSION", m_SCHEMA_VERSION, AFX_DAO_ENABLE_FIELD_CACHE);
-    DFX_Long(fieldExchange, "DPU", m_DPU, AFX_DAO_ENABLE_FIELD_CACHE);
-    DFX_Long(fieldExchange, "RTU", m_RTU, AFX_DAO_ENABLE_FIELD_CACHE);
+    DFX_Long(fieldExchange, "CS", m_CS);
+    DFX_Short(fieldExchange, "SCHEMA_VERSION", m_SCHEMA_VERSION);
+    DFX_Long(fieldExchange, "DPU", m_DPU);
+    DFX_Long(fieldExchange, "RTU", m_RTU);
 }

@@ -80,10 +80,8 @@ std::string DaoErrorMessage(const CDaoException& exception, const std::string& c
     }
 }
 
-void ShowDaoError(const CDaoException& exception, const std::string& context, bool show) {
-    if (show) {
-        ShowBox(DaoErrorMessage(exception, context), AfxGetAppTitle(), MB_OK);
-    }
+void ShowDaoError(const CDaoException& exception, const std::string& context) {
+    ShowBox(DaoErrorMessage(exception, context), AfxGetAppTitle(), MB_OK);
 }
 
 int ShowMessage(const std::string& text, StringId captionId, int style) {

@@ -8,8 +8,8 @@ class CDaoException;
 
 // Shows a database failure in a box captioned with the application title: the duplicate-record text
 // for error 3022, the error list for 3146, otherwise the context with "(code: description)" below it
-// (the description alone when the context is empty). Shows nothing when show is false.
-void ShowDaoError(const CDaoException& exception, const std::string& context, bool show);
+// (the description alone when the context is empty).
+void ShowDaoError(const CDaoException& exception, const std::string& context);
 
 // The text ShowDaoError shows for the exception and context.
 std::string DaoErrorMessage(const CDaoException& exception, const std::string& context);

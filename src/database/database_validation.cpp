@@ -61,7 +61,7 @@ ValidationOutcome CDatabaseValidation::ReadConfigurationTable() {
                 return NoConfigurationTable;
             }
             configuration.Close();
-            ShowDaoError(e, LoadString(StringId::OdbcInfoTableContext), true);
+            ShowDaoError(e, LoadString(StringId::OdbcInfoTableContext));
             return ConfigurationTableFailed;
         }
     }
@@ -87,7 +87,7 @@ ValidationOutcome CDatabaseValidation::ReadSystemTable() {
     } catch (const CDaoException& e) {
         const std::string context =
             FormatText(LoadString(StringId::NotATrelvoDatabase).c_str(), m_strCurrentDatabasePath.c_str());
-        ShowDaoError(e, context, true);
+        ShowDaoError(e, context);
         return SystemTableFailed;
     }
 }

@@ -66,7 +66,7 @@ bool CheckOdbcConnection(const ConnectionSettingSet& settings) {
         database.Close();
         return true;
     } catch (const CDaoException& error) {
-        ShowDaoError(error, ConnectFailedText(dataSourceName), true);
+        ShowDaoError(error, ConnectFailedText(dataSourceName));
         return false;
     }
 }

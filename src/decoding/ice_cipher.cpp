@@ -53,7 +53,7 @@ IceCipher::~IceCipher() {
 }
 
 std::size_t IceCipher::KeySize() const {
-    return static_cast<std::size_t>(kKeyBytesPerLevel * m_nLevel);
+    return static_cast<std::size_t>(kKeyBytesPerLevel) * static_cast<std::size_t>(m_nLevel);
 }
 
 void IceCipher::SetKey(std::span<const std::uint8_t> key) {
@@ -65,7 +65,8 @@ void IceCipher::SetKey(std::span<const std::uint8_t> key) {
     for (int part = 0; part < m_nLevel; ++part) {
         KeyWords keyWords{};
         for (int j = 0; j < 4; ++j) {
-            const std::size_t byte = static_cast<std::size_t>(kKeyBytesPerLevel * part + 2 * j);
+            const auto byte = static_cast<std::size_t>(kKeyBytesPerLevel) * static_cast<std::size_t>(part) +
+                              2 * static_cast<std::size_t>(j);
             keyWords[3 - j] = static_cast<std::uint16_t>(key[byte] << 8 | key[byte + 1]);
         }
         BuildSubkeys(keyWords, 8 * part, firstHalf);
@@ -78,7 +79,7 @@ void IceCipher::SetKey(std::span<const std::uint8_t> key) {
 
 void IceCipher::BuildSubkeys(KeyWords& keyWords, int firstSubkey, std::span<const int, 8> rotation) {
     for (int i = 0; i < 8; ++i) {
-        Subkey& subkey = m_keySchedule[static_cast<std::size_t>(firstSubkey + i)];
+        Subkey& subkey = m_keySchedule[static_cast<std::size_t>(firstSubkey) + static_cast<std::size_t>(i)];
         subkey = {};
         for (int step = 0; step < 15; ++step) {
             std::uint32_t& word = subkey[step % 3];

@@ -2,8 +2,7 @@
 
 #include "resources/progress_dialog_template.h"
 
-CScanProgressDlg::CScanProgressDlg(void* /*parentWindow*/)
-    : m_window(TheFrontEnd().CreateDialogWindow(ProgressDialogTemplate(), *this)) {
+CScanProgressDlg::CScanProgressDlg() : m_window(TheFrontEnd().CreateDialogWindow(ProgressDialogTemplate(), *this)) {
     DoDataExchange();
 }
 

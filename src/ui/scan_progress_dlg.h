@@ -10,7 +10,7 @@
 // It also pumps the front end's events at the run's checkpoints.
 class CScanProgressDlg : public DialogCommandTarget {
 public:
-    explicit CScanProgressDlg(void* parentWindow = nullptr);
+    CScanProgressDlg();
     ~CScanProgressDlg() override;
     CScanProgressDlg(const CScanProgressDlg&) = delete;
     CScanProgressDlg& operator=(const CScanProgressDlg&) = delete;

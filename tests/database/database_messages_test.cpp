@@ -91,7 +91,7 @@ class DaoErrorMessageTest : public DatabaseMessagesTest, public testing::WithPar
 
 TEST_P(DaoErrorMessageTest, ShowsTheComposedTextInAnOkBox) {
     const MessageCase& messageCase = GetParam();
-    ShowDaoError(messageCase.exception, messageCase.context, true);
+    ShowDaoError(messageCase.exception, messageCase.context);
     ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
     EXPECT_EQ(m_frontEnd->boxes[0].text, messageCase.message);
     EXPECT_EQ(m_frontEnd->boxes[0].caption, "Vexlor");
@@ -101,28 +101,23 @@ TEST_P(DaoErrorMessageTest, ShowsTheComposedTextInAnOkBox) {
 INSTANTIATE_TEST_SUITE_P(Messages, DaoErrorMessageTest, testing::ValuesIn(kMessageCases),
                          [](const testing::TestParamInfo<MessageCase>& testCase) { return testCase.param.name; });
 
-TEST_F(DatabaseMessagesTest, ShowDaoErrorWithoutShowFlagShowsNothing) {
-    ShowDaoError(CDaoException::Engine(3024, "Could not find file."), "Context", false);
-    EXPECT_TRUE(m_frontEnd->boxes.empty());
-}
-
 TEST_F(DatabaseMessagesTest, ShowDaoErrorLeavesTheCallersExceptionAsItWas) {
     const CDaoException exception = ErrorList({Error(3146, kCallFailed), Error(1, "Duplicate key.")}, 0);
-    ShowDaoError(exception, "Context", true);
+    ShowDaoError(exception, "Context");
     ASSERT_NE(exception.m_pErrorInfo, nullptr);
     EXPECT_EQ(exception.m_pErrorInfo->m_lErrorCode, 3146);
 }
 
 TEST_F(DatabaseMessagesTest, BoxThatCannotBeShownIsTriedAgain) {
     m_frontEnd->answers = {0, 0, 0, IDOK};
-    ShowDaoError(CDaoException::Engine(3024, "Could not find file."), "", true);
+    ShowDaoError(CDaoException::Engine(3024, "Could not find file."), "");
     ASSERT_EQ(m_frontEnd->boxes.size(), 4u);
     EXPECT_EQ(m_frontEnd->boxes[3].text, "Could not find file.");
 }
 
 TEST_F(DatabaseMessagesTest, GivesUpAfterTenAttempts) {
     m_frontEnd->answers = std::deque<int>(11, 0);
-    ShowDaoError(CDaoException::Engine(3024, "Could not find file."), "", true);
+    ShowDaoError(CDaoException::Engine(3024, "Could not find file."), "");
     EXPECT_EQ(m_frontEnd->boxes.size(), 10u);
 
     m_frontEnd->boxes.clear();

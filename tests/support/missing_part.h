@@ -11,7 +11,9 @@ bool InContinuousIntegration();
 }  // namespace test_support
 
 // Ends the current test, fixture set-up or environment set-up when a real part it needs is missing: a failure
-// in continuous integration, elsewhere a skip whose reason the summary shows.
+// in continuous integration, elsewhere a skip whose reason the summary shows. The reason is streamed, so it
+// may be a chain of values ("no files at " << folder) and cannot be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define VEXLOR_REQUIRE_PART(available, reason)                                   \
     do {                                                                         \
         if (!(available)) {                                                      \
@@ -21,3 +23,4 @@ bool InContinuousIntegration();
             GTEST_SKIP() << reason;                                              \
         }                                                                        \
     } while (false)
+// NOLINTEND(bugprone-macro-parentheses)

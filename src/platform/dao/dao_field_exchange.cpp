@@ -12,14 +12,14 @@ void Bind(CDaoFieldExchange* fieldExchange, const char* column, CDaoFieldExchang
 }  // namespace
 
 // The preallocated size and the field cache are the framework's buffering; values are read whole.
-void DFX_Text(CDaoFieldExchange* fieldExchange, const char* column, std::string& value, int, unsigned) {
+void DFX_Text(CDaoFieldExchange* fieldExchange, const char* column, std::string& value) {
     Bind(fieldExchange, column, CDaoFieldExchange::ColumnType::Text, &value);
 }
 
-void DFX_Long(CDaoFieldExchange* fieldExchange, const char* column, std::int32_t& value, unsigned) {
+void DFX_Long(CDaoFieldExchange* fieldExchange, const char* column, std::int32_t& value) {
     Bind(fieldExchange, column, CDaoFieldExchange::ColumnType::Long, &value);
 }
 
-void DFX_Short(CDaoFieldExchange* fieldExchange, const char* column, std::int16_t& value, unsigned) {
+void DFX_Short(CDaoFieldExchange* fieldExchange, const char* column, std::int16_t& value) {
     Bind(fieldExchange, column, CDaoFieldExchange::ColumnType::Short, &value);
 }

@@ -27,9 +27,6 @@ private:
     std::vector<Binding> m_bindings;
 };
 
-void DFX_Text(CDaoFieldExchange* fieldExchange, const char* column, std::string& value, int preallocatedSize = 255,
-              unsigned bindOptions = AFX_DAO_ENABLE_FIELD_CACHE);
-void DFX_Long(CDaoFieldExchange* fieldExchange, const char* column, std::int32_t& value,
-              unsigned bindOptions = AFX_DAO_ENABLE_FIELD_CACHE);
-void DFX_Short(CDaoFieldExchange* fieldExchange, const char* column, std::int16_t& value,
-               unsigned bindOptions = AFX_DAO_ENABLE_FIELD_CACHE);
+void DFX_Text(CDaoFieldExchange* fieldExchange, const char* column, std::string& value);
+void DFX_Long(CDaoFieldExchange* fieldExchange, const char* column, std::int32_t& value);
+void DFX_Short(CDaoFieldExchange* fieldExchange, const char* column, std::int16_t& value);

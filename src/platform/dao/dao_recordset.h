@@ -19,7 +19,6 @@ enum DaoOpenType : int {
     dbOpenSnapshot = 4,
 };
 enum DaoOpenOption : int { dbReadOnly = 4 };
-enum DaoBindOption : unsigned { AFX_DAO_ENABLE_FIELD_CACHE = 1 };
 
 // A record set on a database. Every record set is read-only whatever the options say: the file
 // is never written. A snapshot does not change while it is open. A failed open leaves it closed.

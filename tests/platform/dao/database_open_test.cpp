@@ -68,8 +68,8 @@ TEST_F(DatabaseOpen, FilesThatAreNoJetDatabaseAreUnrecognized) {
                                                           {"future.mdb", futureJet},
                                                           {"short.mdb", shortJet4}}) {
         CDaoDatabase database;
-        EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open(WriteBytes(name, bytes), false, false, ""); }), 3343)
-            << name;
+        const std::string path = WriteBytes(name, bytes);
+        EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open(path, false, false, ""); }), 3343) << name;
         EXPECT_FALSE(database.IsOpen());
     }
 }

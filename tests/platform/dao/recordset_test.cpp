@@ -21,8 +21,8 @@ public:
     std::string GetDefaultSQL() override { return "[ODBCINFO]"; }
     void DoFieldExchange(CDaoFieldExchange* fieldExchange) override {
         fieldExchange->SetFieldType(CDaoFieldExchange::outputColumn);
-        DFX_Text(fieldExchange, "[ODBCINFO]", m_ODBCINFO, 255, AFX_DAO_ENABLE_FIELD_CACHE);
-        DFX_Text(fieldExchange, "[DATA]", m_DATA, 255, AFX_DAO_ENABLE_FIELD_CACHE);
+        DFX_Text(fieldExchange, "[ODBCINFO]", m_ODBCINFO);
+        DFX_Text(fieldExchange, "[DATA]", m_DATA);
     }
 
     std::string m_ODBCINFO;
@@ -38,10 +38,10 @@ public:
     std::string GetDefaultSQL() override { return "ZV_DTLSYSTEM"; }
     void DoFieldExchange(CDaoFieldExchange* fieldExchange) override {
         fieldExchange->SetFieldType(CDaoFieldExchange::outputColumn);
-        DFX_Long(fieldExchange, "CS", m_CS, AFX_DAO_ENABLE_FIELD_CACHE);
-        DFX_Short(fieldExchange, "SCHEMA_VERSION", m_SCHEMA_VERSION, AFX_DAO_ENABLE_FIELD_CACHE);
-        DFX_Long(fieldExchange, "DPU", m_DPU, AFX_DAO_ENABLE_FIELD_CACHE);
-        DFX_Long(fieldExchange, "RTU", m_RTU, AFX_DAO_ENABLE_FIELD_CACHE);
+        DFX_Long(fieldExchange, "CS", m_CS);
+        DFX_Short(fieldExchange, "SCHEMA_VERSION", m_SCHEMA_VERSION);
+        DFX_Long(fieldExchange, "DPU", m_DPU);
+        DFX_Long(fieldExchange, "RTU", m_RTU);
     }
 
     std::int32_t m_CS = 0;

@@ -36,13 +36,11 @@ public:
     SelectStatement Run() {
         SelectStatement statement;
         m_clause = errors::InvalidStatement;
-        if (IsWord("PARAMETERS")) {
-            Take();
+        if (TakeIfWord("PARAMETERS")) {
             ParseParameters(statement);
             m_clause = errors::InvalidStatement;
         }
-        if (IsWord("SELECT")) {
-            Take();
+        if (TakeIfWord("SELECT")) {
             ParseSelect(statement);
         } else if (statement.parameters.empty() && IsName()) {
             statement.tableNameOnly = true;
@@ -65,10 +63,7 @@ private:
         m_clause = errors::ParametersClauseError;
         do {
             statement.parameters.push_back(TakeName());
-            if (!IsWord("TEXT")) {
-                Fail();
-            }
-            Take();
+            ExpectWord("TEXT");
             if (IsSymbol('(')) {
                 Take();
                 TakeNumber();
@@ -87,38 +82,23 @@ private:
                 statement.items.push_back(ParseSelectItem());
             } while (TakeIfSymbol(','));
         }
-        if (!IsWord("FROM")) {
-            Fail();
-        }
-        Take();
+        ExpectWord("FROM");
         m_clause = errors::FromClauseError;
         statement.table = TakeName();
-        if (IsWord("INNER")) {
-            Take();
+        if (TakeIfWord("INNER")) {
             m_clause = errors::JoinSyntaxError;
-            if (!IsWord("JOIN")) {
-                Fail();
-            }
-            Take();
+            ExpectWord("JOIN");
             statement.joinedTable = TakeName();
-            if (!IsWord("ON")) {
-                Fail();
-            }
-            Take();
+            ExpectWord("ON");
             statement.joinConditions = ParseConditions();
         }
-        if (IsWord("WHERE")) {
-            Take();
+        if (TakeIfWord("WHERE")) {
             m_clause = errors::WhereClauseError;
             statement.where = ParseConditions();
         }
-        if (IsWord("ORDER")) {
-            Take();
+        if (TakeIfWord("ORDER")) {
             m_clause = errors::OrderByClauseError;
-            if (!IsWord("BY")) {
-                Fail();
-            }
-            Take();
+            ExpectWord("BY");
             do {
                 statement.order.push_back(ParseOrderItem());
             } while (TakeIfSymbol(','));
@@ -139,8 +119,7 @@ private:
         } else {
             item.value = ParseOperand();
         }
-        if (IsWord("AS")) {
-            Take();
+        if (TakeIfWord("AS")) {
             item.alias = TakeName();
         }
         return item;
@@ -149,10 +128,8 @@ private:
     OrderItem ParseOrderItem() {
         OrderItem item;
         item.column = ParseNameReference();
-        if (IsWord("ASC")) {
-            Take();
-        } else if (IsWord("DESC")) {
-            Take();
+        if (TakeIfWord("ASC")) {
+        } else if (TakeIfWord("DESC")) {
             item.descending = true;
         }
         return item;
@@ -270,6 +247,12 @@ private:
 
     void Expect(char symbol) {
         if (!TakeIfSymbol(symbol)) {
+            Fail();
+        }
+    }
+
+    void ExpectWord(const char* keyword) {
+        if (!TakeIfWord(keyword)) {
             Fail();
         }
     }
