@@ -69,22 +69,10 @@ void CScanCommandLineInfo::ParseOption(const std::string& option) {
     const std::string value = valueAttached ? option.substr(1) : std::string();
     switch (letter) {
     case 'a':
-        if (!valueAttached) {
-            m_nPending = DatabasePath;
-        } else if (!m_strDatabase.empty()) {
-            ShowUsageAndEnd();
-        } else {
-            m_strDatabase = value;
-        }
+        ParsePathOption(DatabasePath, valueAttached, value, m_strDatabase);
         break;
     case 'r':
-        if (!valueAttached) {
-            m_nPending = ReportPath;
-        } else if (!m_strReport.empty()) {
-            ShowUsageAndEnd();
-        } else {
-            m_strReport = value;
-        }
+        ParsePathOption(ReportPath, valueAttached, value, m_strReport);
         break;
     case 'k':
         if (!valueAttached) {
@@ -95,5 +83,16 @@ void CScanCommandLineInfo::ParseOption(const std::string& option) {
         break;
     default:
         ShowUsageAndEnd();
+    }
+}
+
+void CScanCommandLineInfo::ParsePathOption(Pending pending, bool valueAttached, const std::string& value,
+                                           std::string& path) {
+    if (!valueAttached) {
+        m_nPending = pending;
+    } else if (!path.empty()) {
+        ShowUsageAndEnd();
+    } else {
+        path = value;
     }
 }

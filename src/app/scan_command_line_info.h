@@ -25,6 +25,8 @@ public:
 
 private:
     void ParseOption(const std::string& option);
+    // -a or -r: the value attached, else the next parameter; an attached value where one was given is an error.
+    void ParsePathOption(Pending pending, bool valueAttached, const std::string& value, std::string& path);
 };
 
 // The text of the usage box.

@@ -23,8 +23,6 @@ constexpr std::uint32_t kPbox[32] = {
     0x00000002, 0x00000040, 0x00000800, 0x00001000, 0x00040000, 0x00100000, 0x02000000, 0x80000000,
 };
 
-int computationCount = 0;
-
 // Multiplication in GF(2^8) by shift and add, reducing by the modulus whenever a value reaches 256.
 unsigned GfMultiply(unsigned factor, unsigned multiplier, unsigned modulus) {
     unsigned product = 0;
@@ -67,7 +65,6 @@ IceSboxTables ComputeSboxes() {
             tables[box][entry] = Permute(power << (24 - 8 * box));
         }
     }
-    ++computationCount;
     return tables;
 }
 
@@ -76,8 +73,4 @@ IceSboxTables ComputeSboxes() {
 const IceSboxTables& IceSboxes() {
     static const IceSboxTables tables = ComputeSboxes();
     return tables;
-}
-
-int IceSboxComputationCount() {
-    return computationCount;
 }

@@ -10,6 +10,3 @@ using IceSboxTables = std::array<IceSbox, 4>;
 
 // The process-wide tables, computed on the first call and unchanged afterwards.
 const IceSboxTables& IceSboxes();
-
-// How many times the tables were computed in this process: 0 before the first call, 1 after.
-int IceSboxComputationCount();

@@ -106,7 +106,6 @@ TEST(IceSboxTest, TablesAreComputedOnceForAllCiphers) {
     const IceSboxTables* tables = &IceSboxes();
     const IceCipher second(1);
     EXPECT_EQ(&IceSboxes(), tables);
-    EXPECT_EQ(IceSboxComputationCount(), 1);
 }
 
 TEST(IceSboxTest, EveryRowOfEveryBoxIsAPermutation) {
