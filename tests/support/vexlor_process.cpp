@@ -18,8 +18,6 @@ extern char** environ;
 
 namespace {
 
-constexpr auto kTimeLimit = std::chrono::seconds(120);
-
 std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& overrides) {
     std::map<std::string, std::string> values;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -51,14 +49,15 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
-void DrainBoth(int outFd, int errFd, VexlorRun& run, pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+void DrainBoth(int outFd, int errFd, VexlorRun& run, pid_t pid, std::chrono::seconds timeLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* sinks[2] = {&run.standardOutput, &run.standardError};
     int open = 2;
     while (open > 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
+            run.timedOut = true;
             break;
         }
         if (poll(fds, 2, 200) < 0 && errno != EINTR) {
@@ -76,6 +75,11 @@ void DrainBoth(int outFd, int errFd, VexlorRun& run, pid_t pid) {
                     --open;
                 }
             }
+        }
+    }
+    for (const pollfd& fd : fds) {
+        if (fd.fd >= 0) {
+            close(fd.fd);  // still open after a time-out
         }
     }
 }
@@ -160,9 +164,10 @@ VexlorRun RunVexlor(const std::vector<std::string>& arguments, const VexlorOptio
     }
 
     VexlorRun run;
-    DrainBoth(outPipe[0], errPipe[0], run, pid);
+    DrainBoth(outPipe[0], errPipe[0], run, pid, options.timeLimit);
     int status = 0;
     waitpid(pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -8,7 +9,9 @@
 
 // Runs the real vexlor binary as a child process, for end-to-end tests.
 struct VexlorRun {
-    int exitCode = -1;  // the exit status, or 128 + signal when killed
+    int exitCode = -1;      // the exit status, or 128 + signal when killed
+    int signal = 0;         // the signal that ended it, 0 when it exited
+    bool timedOut = false;  // killed when the time limit was reached
     std::string standardOutput;
     std::string standardError;
 };
@@ -22,12 +25,14 @@ struct VexlorOptions {
     // A command that runs the binary (setpriv, unshare ...), found on PATH: its words come before
     // the binary's path.
     std::vector<std::string> launcher;
+    // How long the child may run before it is killed.
+    std::chrono::seconds timeLimit{120};
 };
 
 // The path of the vexlor binary of this build.
 std::string VexlorBinary();
 
-// Runs vexlor with the console front end and no terminal; waits at most 120 seconds.
+// Runs vexlor with the console front end and no terminal; waits at most options.timeLimit.
 VexlorRun RunVexlor(const std::vector<std::string>& arguments, const VexlorOptions& options = {});
 
 // Runs vexlor with its settings file, read at the very start of the program, a FIFO in configFolder

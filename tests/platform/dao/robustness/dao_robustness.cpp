@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -16,17 +16,15 @@
 #include "mutation.h"
 #include "seed_databases.h"
 #include "support/temporary_directory.h"
+#include "tool_options.h"
 
 namespace {
 
 using robustness::Outcome;
 
 struct Options {
-    unsigned long mutantsPerFormat = 2000;
-    unsigned long long generatorSeed = 1;
-    std::string realDatabases = VEXLOR_SHARED_DIR "/realdb";
-    robustness::Limits limits;
-    std::string keepFolder;
+    robustness::CommonOptions common{2000, 1, VEXLOR_SHARED_DIR "/realdb", 10, ""};
+    unsigned long memoryMegabytes = 1024;
     std::string replayFile;
     bool replayTrelvo = false;
 };
@@ -41,34 +39,21 @@ struct Options {
 
 Options ParseOptions(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                Usage();
+    robustness::ParseToolOptions(
+        argc, argv, options.common,
+        [&](const std::string& option, const std::function<std::string()>& value) {
+            if (option == "--memory-limit") {
+                options.memoryMegabytes = std::stoul(value());
+            } else if (option == "--replay") {
+                options.replayFile = value();
+            } else if (option == "--trelvo") {
+                options.replayTrelvo = true;
+            } else {
+                return false;
             }
-            return argv[++i];
-        };
-        if (option == "--mutants") {
-            options.mutantsPerFormat = std::stoul(value());
-        } else if (option == "--seed") {
-            options.generatorSeed = std::stoull(value());
-        } else if (option == "--real-databases") {
-            options.realDatabases = value();
-        } else if (option == "--time-limit") {
-            options.limits.seconds = static_cast<unsigned>(std::stoul(value()));
-        } else if (option == "--memory-limit") {
-            options.limits.megabytes = std::stoul(value());
-        } else if (option == "--keep") {
-            options.keepFolder = value();
-        } else if (option == "--replay") {
-            options.replayFile = value();
-        } else if (option == "--trelvo") {
-            options.replayTrelvo = true;
-        } else {
-            Usage();
-        }
-    }
+            return true;
+        },
+        Usage);
     return options;
 }
 
@@ -94,11 +79,6 @@ bool IsFailure(Outcome outcome) {
     return outcome != Outcome::ReadCompletely && outcome != Outcome::CleanError;
 }
 
-void WriteFile(const std::string& path, const robustness::Bytes& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 struct Tally {
     unsigned long mutants = 0;
     std::map<Outcome, unsigned long> outcomes;
@@ -109,35 +89,29 @@ struct Tally {
 
 int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
+    const robustness::Limits limits{options.common.timeLimitSeconds, options.memoryMegabytes};
     if (!options.replayFile.empty()) {
         const int errors = robustness::ReadDatabase(options.replayFile, {}, options.replayTrelvo);
         std::printf("%d engine errors\n", errors);
         return 0;
     }
     const test_support::TemporaryDirectory work;
-    const auto seeds = robustness::MakeSeeds(work.Path().string(), options.realDatabases);
+    const auto seeds =
+        robustness::MakeSeeds(work.Path().string(), options.common.realDatabases, robustness::SeedUse::Engine);
     const std::string mutantPath = work.FilePath("mutant.mdb");
     std::map<std::string, Tally> tallies;
     bool failed = false;
     for (const std::string format : {"Jet3", "Jet4"}) {
-        std::vector<const robustness::SeedDatabase*> formatSeeds;
-        for (const auto& seed : seeds) {
-            if (seed.format == format) {
-                formatSeeds.push_back(&seed);
-            }
-        }
-        std::vector<robustness::Mutator> mutators;
-        for (const auto* seed : formatSeeds) {
-            mutators.emplace_back(seed->bytes, seed->pageSize);
-        }
+        const auto formatSeeds = robustness::SeedsOfFormat(seeds, format);
+        const auto mutators = robustness::MutatorsFor(formatSeeds);
         Tally& tally = tallies[format];
-        for (unsigned long index = 0; index < options.mutantsPerFormat; ++index) {
+        for (unsigned long index = 0; index < options.common.mutantsPerFormat; ++index) {
             const std::size_t which = index % formatSeeds.size();
             const robustness::SeedDatabase& seed = *formatSeeds[which];
             robustness::MutationKind kind{};
-            const auto mutant = mutators[which].Mutate(options.generatorSeed, index, kind);
-            WriteFile(mutantPath, mutant);
-            const auto result = robustness::RunMutant(mutantPath, seed.tables, seed.trelvo, options.limits);
+            const auto mutant = mutators[which].Mutate(options.common.generatorSeed, index, kind);
+            robustness::WriteFileBytes(mutantPath, mutant);
+            const auto result = robustness::RunMutant(mutantPath, seed.tables, seed.trelvo, limits);
             ++tally.mutants;
             ++tally.outcomes[result.outcome];
             tally.maxResidentKilobytes = std::max(tally.maxResidentKilobytes, result.maxResidentKilobytes);
@@ -145,8 +119,9 @@ int main(int argc, char** argv) {
                 failed = true;
                 std::printf("%s: mutant %lu of %s (%s): %s, signal %d\n", format.c_str(), index, seed.name.c_str(),
                             robustness::KindName(kind).c_str(), OutcomeName(result.outcome), result.signal);
-                if (!options.keepFolder.empty()) {
-                    WriteFile(options.keepFolder + "/" + format + "-" + std::to_string(index) + ".mdb", mutant);
+                if (!options.common.keepFolder.empty()) {
+                    robustness::WriteFileBytes(
+                        options.common.keepFolder + "/" + format + "-" + std::to_string(index) + ".mdb", mutant);
                 }
             }
         }

@@ -42,8 +42,16 @@ std::string KindName(MutationKind kind) {
         return "field overwrites";
     case MutationKind::Truncation:
         return "truncation";
+    case MutationKind::ZeroedPage:
+        return "zeroed page";
+    case MutationKind::SplicedPage:
+        return "spliced page";
     }
     return "?";
+}
+
+bool ChangesPageStructure(MutationKind kind) {
+    return kind == MutationKind::Truncation || kind == MutationKind::ZeroedPage || kind == MutationKind::SplicedPage;
 }
 
 Mutator::Mutator(Bytes seed, std::size_t pageSize)
@@ -56,22 +64,35 @@ Mutator::Mutator(Bytes seed, std::size_t pageSize)
         m_pagesByKind.end());
 }
 
+void Mutator::AddDonor(const Bytes& donor) {
+    for (std::size_t start = m_pageSize; start + m_pageSize <= donor.size(); start += m_pageSize) {
+        m_donorPages.push_back(donor.data() + start);
+    }
+}
+
 Bytes Mutator::Mutate(std::uint64_t generatorSeed, std::uint64_t index, MutationKind& kind) const {
     std::mt19937_64 random(generatorSeed * 0x9E3779B97F4A7C15ull + index);
     Bytes bytes = m_seed;
-    const std::size_t choice = Below(random, 10);
+    const std::size_t choice = Below(random, 12);
     if (choice < 3) {
         kind = MutationKind::ByteFlips;
         FlipBytes(bytes, random);
-    } else if (choice < 7) {
+    } else if (choice < 6) {
         kind = MutationKind::PageTargetedFlips;
         FlipInPage(bytes, random);
-    } else if (choice < 9) {
+    } else if (choice < 8) {
         kind = MutationKind::FieldOverwrite;
         OverwriteField(bytes, random);
-    } else {
+    } else if (choice < 9) {
         kind = MutationKind::Truncation;
         Truncate(bytes, random);
+    } else {
+        const std::size_t page = PickPage(random);
+        kind = choice < 10 ? MutationKind::ZeroedPage : MutationKind::SplicedPage;
+        if (kind == MutationKind::ZeroedPage || !SplicePage(bytes, page, random)) {
+            kind = MutationKind::ZeroedPage;
+            ZeroPage(bytes, page);
+        }
     }
     return bytes;
 }
@@ -125,6 +146,25 @@ void Mutator::Truncate(Bytes& bytes, std::mt19937_64& random) const {
         length -= length % m_pageSize;
     }
     bytes.resize(length);
+}
+
+void Mutator::ZeroPage(Bytes& bytes, std::size_t page) const {
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(page * m_pageSize), m_pageSize, std::uint8_t{0});
+}
+
+bool Mutator::SplicePage(Bytes& bytes, std::size_t page, std::mt19937_64& random) const {
+    const std::uint8_t* target = m_seed.data() + page * m_pageSize;
+    const std::size_t ownPages = m_seed.size() / m_pageSize;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const bool fromDonor = !m_donorPages.empty() && Below(random, 2) == 0;
+        const std::uint8_t* source = fromDonor ? m_donorPages[Below(random, m_donorPages.size())]
+                                               : m_seed.data() + Below(random, ownPages) * m_pageSize;
+        if (source[0] != target[0] || !std::equal(source + 4, source + 8, target + 4)) {
+            std::copy_n(source, m_pageSize, bytes.begin() + static_cast<std::ptrdiff_t>(page * m_pageSize));
+            return true;
+        }
+    }
+    return false;
 }
 
 std::size_t Mutator::PickPage(std::mt19937_64& random) const {

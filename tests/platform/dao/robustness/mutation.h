@@ -10,15 +10,23 @@ namespace robustness {
 using Bytes = std::vector<std::uint8_t>;
 
 // One way of damaging a database file.
-enum class MutationKind { ByteFlips, PageTargetedFlips, FieldOverwrite, Truncation };
+enum class MutationKind { ByteFlips, PageTargetedFlips, FieldOverwrite, Truncation, ZeroedPage, SplicedPage };
 
 std::string KindName(MutationKind kind);
+// Zeroed, spliced and truncated files keep every byte that is left where it was but lose whole pages
+// (or their tails): a reader can always tell, so it must never yield fewer rows without an error.
+bool ChangesPageStructure(MutationKind kind);
 
 // Damages copies of one seed file. Page-targeted mutations pick a kind of page first (header,
 // table definition, data, long value, usage map) so that rare page kinds are hit as often as common ones.
+// A spliced page is copied from elsewhere in the file or from a donor file of the same page size, and
+// always from a page of another type or owner: a data page of the same table in its place could not be
+// told from a sound one.
 class Mutator {
 public:
     Mutator(Bytes seed, std::size_t pageSize);
+    // Pages of another file (which must outlive the mutator) that spliced pages may come from.
+    void AddDonor(const Bytes& donor);
 
     // The mutant number index of this seed, always the same for the same index and generator seed.
     Bytes Mutate(std::uint64_t generatorSeed, std::uint64_t index, MutationKind& kind) const;
@@ -28,11 +36,15 @@ private:
     void FlipInPage(Bytes& bytes, std::mt19937_64& random) const;
     void OverwriteField(Bytes& bytes, std::mt19937_64& random) const;
     void Truncate(Bytes& bytes, std::mt19937_64& random) const;
+    void ZeroPage(Bytes& bytes, std::size_t page) const;
+    // False when no page of another type or owner turned up (the page is left alone).
+    bool SplicePage(Bytes& bytes, std::size_t page, std::mt19937_64& random) const;
     std::size_t PickPage(std::mt19937_64& random) const;
 
     Bytes m_seed;
     std::size_t m_pageSize;
     std::vector<std::vector<std::size_t>> m_pagesByKind;
+    std::vector<const std::uint8_t*> m_donorPages;
 };
 
 }  // namespace robustness

@@ -1,0 +1,1 @@
+SELECT Name, 'x' AS T, 3 FROM MSysObjects WHERE (Type = 1 AND Flags = -5) ORDER BY Name DESC, Id
