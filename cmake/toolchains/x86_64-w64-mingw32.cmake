@@ -13,8 +13,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Programs built here run under Wine: CTest and custom commands start them through it.
+# Programs built here run under Wine: CTest and custom commands start them through it, in a
+# throwaway Wine prefix inside the build folder, without Wine's own diagnostics.
 find_program(VEXLOR_WINE wine)
 if(VEXLOR_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VEXLOR_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all ${VEXLOR_WINE})
 endif()

@@ -57,6 +57,13 @@ unsigned CodePageNumber(const std::string& name) {
     return 0;
 }
 
+// The Windows code pages leave some bytes of 0x80 to 0x9F without a character; Windows' own tables
+// map those to the C1 control of the same number, where iconv (and so the Linux build) knows none.
+bool IsUndefinedInWindowsCodePage(unsigned codePage, int byte, wchar_t character) {
+    const bool windowsCodePage = codePage == 874 || (codePage >= 1250 && codePage <= 1258);
+    return windowsCodePage && byte >= 0x80 && byte <= 0x9F && character == static_cast<wchar_t>(byte);
+}
+
 bool IsSingleByte(unsigned codePage) {
     CPINFO info{};
     return codePage != 0 && IsValidCodePage(codePage) != FALSE && GetCPInfo(codePage, &info) != FALSE &&
@@ -75,7 +82,8 @@ std::optional<std::array<char16_t, 256>> CodePageCharacters(const std::string& n
         const char input = static_cast<char>(byte);
         wchar_t output = 0;
         const int count = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, &input, 1, &output, 1);
-        characters[static_cast<std::size_t>(byte)] = count == 1 ? static_cast<char16_t>(output) : kNoUnicodeCharacter;
+        const bool defined = count == 1 && !IsUndefinedInWindowsCodePage(codePage, byte, output);
+        characters[static_cast<std::size_t>(byte)] = defined ? static_cast<char16_t>(output) : kNoUnicodeCharacter;
     }
     return characters;
 }
