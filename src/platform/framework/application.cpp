@@ -2,6 +2,7 @@
 
 #include "platform/framework/command_line_info.h"
 #include "platform/framework/front_end.h"
+#include "platform/framework/program_arguments.h"
 
 bool CWinApp::InitInstance() {
     return true;
@@ -20,7 +21,7 @@ std::string AfxGetAppTitle() {
 }
 
 int AfxWinMain(CWinApp& app, int argc, char** argv) {
-    app.m_arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+    app.m_arguments = ProgramArguments(argc, argv);
     if (!app.InitInstance()) {
         return 1;
     }

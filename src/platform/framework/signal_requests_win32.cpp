@@ -1,5 +1,6 @@
 #include <atomic>
 
+#include "platform/framework/interrupt_requests.h"
 #include "platform/framework/signal_requests.h"
 #include "platform/framework/win32/windows_api.h"
 
@@ -24,11 +25,13 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
         if (g_interruptCount.fetch_add(1) > 0) {
             ExitProcess(kSecondInterruptStatus);
         }
+        CountInterruptRequest();
         return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
         g_quitRequested = true;
+        CountInterruptRequest();
         return TRUE;
     default:
         return FALSE;
@@ -48,6 +51,14 @@ void CatchRequestSignals() {
         SetConsoleMode(errorOutput, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
     }
 }
+
+namespace {
+
+// The program's entry catches the signals before anything else runs (a Linux-only hook); on Windows
+// the handler is installed while the static objects are built, before main.
+const bool kCaughtAtStart = (CatchRequestSignals(), true);
+
+}  // namespace
 
 unsigned InterruptCount() {
     return g_interruptCount.load();

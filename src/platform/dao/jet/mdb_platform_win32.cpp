@@ -3,46 +3,32 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/dao/jet/mdb_platform.h"
 #include "platform/dao/text/code_page.h"
 
 namespace dao::jet {
-namespace {
-
-// The run-time library's standard streams cannot be assigned: their descriptors are pointed at NUL.
-std::intptr_t Redirect(int descriptor, int target) {
-    const int saved = _dup(descriptor);
-    if (saved >= 0) {
-        _dup2(target, descriptor);
-    }
-    return saved;
-}
-
-void Restore(int descriptor, std::intptr_t saved) {
-    if (saved >= 0) {
-        _dup2(static_cast<int>(saved), descriptor);
-        _close(static_cast<int>(saved));
-    }
-}
-
-}  // namespace
-
+// The run-time library's standard streams cannot be re-pointed, and redirecting their descriptors
+// costs system calls on every row: the streams' own descriptor numbers are switched to NUL instead
+// (msvcrt's FILE, which MinGW-w64 builds against by default).
 QuietOutput::QuietOutput() : m_savedOutput(-1), m_savedError(-1) {
     static const int nullDevice = _open("NUL", _O_WRONLY);
     if (nullDevice >= 0) {
         std::fflush(stdout);
         std::fflush(stderr);
-        m_savedOutput = Redirect(1, nullDevice);
-        m_savedError = Redirect(2, nullDevice);
+        m_savedOutput = std::exchange(stdout->_file, nullDevice);
+        m_savedError = std::exchange(stderr->_file, nullDevice);
     }
 }
 
 QuietOutput::~QuietOutput() {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    Restore(1, m_savedOutput);
-    Restore(2, m_savedError);
+    if (m_savedOutput >= 0) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        stdout->_file = static_cast<int>(m_savedOutput);
+        stderr->_file = static_cast<int>(m_savedError);
+    }
 }
 
 // A build without iconv chooses its conversion itself.

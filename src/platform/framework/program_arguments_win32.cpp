@@ -1,0 +1,28 @@
+
+#include "platform/framework/program_arguments.h"
+#include "platform/framework/win32/ansi_text.h"
+#include "platform/framework/win32/windows_api.h"
+
+std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) {
+    int count = 0;
+    wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (words == nullptr) {
+        throw ArgumentNotRepresentable("The command line cannot be read.");
+    }
+    std::vector<std::string> arguments;
+    std::wstring refused;
+    for (int i = 1; i < count && refused.empty(); ++i) {
+        if (auto argument = AnsiFromWide(words[i])) {
+            arguments.push_back(std::move(*argument));
+        } else {
+            refused = words[i];
+        }
+    }
+    LocalFree(words);
+    if (!refused.empty()) {
+        throw ArgumentNotRepresentable("The argument '" + AnsiFromWideLossy(refused) +
+                                       "' has characters that the system's ANSI code page (" +
+                                       std::to_string(GetACP()) + ") cannot represent; rename the file or folder.");
+    }
+    return arguments;
+}

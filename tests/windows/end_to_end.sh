@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The Windows vexlor.exe under Wine against the Linux build: the same databases give the same reports,
+# byte for byte apart from the Database and Date lines, and the same exit codes.
+#   end_to_end.sh WINDOWS_EXE LINUX_BUILD EXAMPLES_SOURCE WORK_DIR
+# Skips (77) when the Linux build is missing, unless CI is set: then it fails.
+set -uo pipefail
+windows_exe="$1"
+linux_build="$2"
+examples="$3"
+work="$4"
+linux_exe="$linux_build/src/app/vexlor"
+mkmdb="$linux_build/tools/mkmdb/mkmdb"
+
+for part in "$linux_exe" "$mkmdb"; do
+  if [[ ! -x "$part" ]]; then
+    echo "end_to_end: the Linux build's $(basename "$part") is missing at $part (build it with scripts/build)"
+    [[ -n "${CI:-}" ]] && exit 1
+    exit 77
+  fi
+done
+
+export WINEPREFIX="${WINEPREFIX:-$work/wineprefix}" WINEDEBUG=-all VEXLOR_FRONT_END=console
+rm -rf "$work/cases"
+mkdir -p "$work/cases"
+cd "$work/cases" || exit 1
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# The report without the Database and Date lines, which name the path and the moment.
+comparable() {
+  grep -av '^Database: \|^Date:     ' "$1"
+}
+
+# compare NAME DATABASE [options...]: both programs scan the database; reports and exit codes agree.
+compare() {
+  local name="$1" database="$2"
+  shift 2
+  "$linux_exe" -a "$database" -r "linux-$name.txt" "$@" </dev/null 2>/dev/null
+  local linux_code=$?
+  wine "$windows_exe" -a "$database" -r "windows-$name.txt" "$@" </dev/null 2>/dev/null
+  local windows_code=$?
+  if [[ $linux_code -ne $windows_code ]]; then
+    fail "$name: exit code $windows_code on Windows, $linux_code on Linux"
+  elif [[ ! -f "linux-$name.txt" || ! -f "windows-$name.txt" ]]; then
+    fail "$name: a report is missing"
+  elif ! diff <(comparable "linux-$name.txt") <(comparable "windows-$name.txt") >"diff-$name.txt"; then
+    fail "$name: the reports differ (see $PWD/diff-$name.txt)"
+  elif ! grep -aq $'\r$' "windows-$name.txt"; then
+    fail "$name: the Windows report has no CR LF line ends"
+  else
+    echo "ok: $name ($(grep -ac '' "windows-$name.txt") lines, exit code $windows_code)"
+  fi
+}
+
+# The example database, and a Jet3 copy of it written by our writer.
+"$mkmdb" "$examples/trelvo-example.manifest" example.mdb >/dev/null || fail "mkmdb cannot write the example"
+cp -r "$examples" jet3-source
+sed -i 's/^format jet4$/format jet3/' jet3-source/trelvo-example.manifest
+"$mkmdb" jet3-source/trelvo-example.manifest example-jet3.mdb >/dev/null || fail "mkmdb cannot write the Jet3 copy"
+compare example example.mdb
+compare example-jet3 example-jet3.mdb
+compare keywords example.mdb -k Edit -k ComboText -k ListBox
+
+# A file that is not a Trelvo database: exit code 1 and no report on both.
+printf 'not a database\n' >plain.txt
+check_refusal() {
+  wine "$windows_exe" -a plain.txt -r refused.txt </dev/null >/dev/null 2>&1
+  local code=$?
+  if [[ $code -ne 1 || -e refused.txt ]]; then
+    fail "a file that is not a database: exit code $code, report $( [[ -e refused.txt ]] && echo written || echo absent)"
+  else
+    echo "ok: a file that is not a database is refused"
+  fi
+}
+check_refusal
+
+# A report path with blanks, and one the ANSI code page cannot represent (refused, nothing written).
+mkdir -p "with blanks"
+wine "$windows_exe" -a example.mdb -r "with blanks/the report.txt" </dev/null >/dev/null 2>&1
+[[ -f "with blanks/the report.txt" ]] && echo "ok: a report path with blanks" || fail "a report path with blanks"
+mkdir -p "Отчёт"
+message="$(wine "$windows_exe" -a example.mdb -r "Отчёт/r.txt" </dev/null 2>&1 >/dev/null)"
+code=$?
+if [[ $code -eq 1 && ! -e "Отчёт/r.txt" && "$message" == *"ANSI code page"* ]]; then
+  echo "ok: a path the ANSI code page cannot represent is refused"
+else
+  fail "a path the ANSI code page cannot represent: exit code $code, message: $message"
+fi
+
+exit $((failures > 0))
