@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "support/report_file.h"
 #include "support/temporary_directory.h"
@@ -139,6 +141,36 @@ TEST_P(ScanRunTest, AMissingAliasTableEndsTheScanWithTheDatabaseErrorBlockAndExi
     EXPECT_NE(report.find("ZV_MAP_ATTACH_ALIAS"), std::string::npos) << report;
     EXPECT_TRUE(report.ends_with("'\n-------------------------------------\n" + ExpectedTotals(0, 0, 0, 0, 0)))
         << report;
+}
+
+// A data page of the scripts' sources that is zeroed on disk is damage the report names, not a scan of
+// fewer scripts.
+TEST_P(ScanRunTest, AZeroedPageEndsTheScanWithTheErrorBlockNamingTheTableAndThePage) {
+    TrelvoDatabaseBuilder builder(GetParam());
+    builder.WithScriptTables().WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable().CompressText(true);
+    const std::string marker = "~IE4.EXE~zeroed";
+    builder.AddScriptWithSource("A", "Attach \"" + marker + "\"\r\n");
+    const std::string database = Database(builder);
+    std::string bytes;
+    {
+        std::ifstream file(database, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    const std::size_t pageSize = GetParam() == JetVersion::Jet3 ? 2048 : 4096;
+    const std::size_t at = bytes.find(marker);
+    ASSERT_NE(at, std::string::npos) << "the source is kept in its row";
+    const std::size_t page = at / pageSize;
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(page * pageSize), pageSize, '\0');
+    std::ofstream(database, std::ios::binary | std::ios::trunc) << bytes;
+
+    const VexlorRun run = RunVexlor({"-a", database, "-r", Report()});
+    EXPECT_EQ(run.exitCode, 1) << run.standardError;
+    const std::string report = ReadReportWithoutDate(Report());
+    EXPECT_NE(report.find(" Database Error:\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("page " + std::to_string(page) + ", named in the usage map of table 'ZV_SCRIPT_SOURCE'"),
+              std::string::npos)
+        << report;
+    EXPECT_TRUE(report.ends_with(ExpectedTotals(0, 0, 0, 0, 0))) << report;
 }
 
 TEST_P(ScanRunTest, AnExistingReportIsOverwritten) {
