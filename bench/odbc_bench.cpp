@@ -7,13 +7,14 @@
 //
 //   bench_odbc [--scripts N] [--size BYTES] [--runs N] [--keep DIR]
 // With --keep the files go into DIR and stay there, and the server keeps running (stop it with
-// tests/platform/odbc/postgres_fixture.sh stop DIR/postgres).
+// tests/support/postgres_fixture.sh stop DIR/postgres).
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kFixture = VEXLOR_SOURCE_DIR "/tests/platform/odbc/postgres_fixture.sh";
+const std::string kFixture = VEXLOR_SOURCE_DIR "/tests/support/postgres_fixture.sh";
 constexpr const char* kJoin =
     "SELECT s.zv_name, src.zv_version, src.source_code FROM zv_script s INNER JOIN zv_script_source src "
     "ON s.zv_name = src.zv_name AND s.current_version = src.zv_version ORDER BY s.zv_name";
@@ -84,10 +85,10 @@ std::map<std::string, std::string> ReadEnv(const fs::path& file) {
     return values;
 }
 
+// A failed step ends the benchmark, the server stopped on the way out.
 void Require(bool done, const char* what) {
     if (!done) {
-        std::fprintf(stderr, "bench_odbc: %s failed\n", what);
-        std::exit(1);
+        throw std::runtime_error(std::string(what) + " failed");
     }
 }
 
@@ -97,9 +98,12 @@ struct PostgresServer {
         Require(bench::RunQuietly({"bash", kFixture, "start", state.string()}) == 0, "starting PostgreSQL");
         env = ReadEnv(state / "server.env");
     }
-    ~PostgresServer() {
-        if (!kept) {
+    ~PostgresServer() { Stop(); }
+    // Stops the server unless it is kept; before its state folder goes.
+    void Stop() {
+        if (!kept && !stopped) {
             bench::RunQuietly({"bash", kFixture, "stop", state.string()});
+            stopped = true;
         }
     }
     int Sql(const std::string& sql) const { return bench::RunQuietly({"bash", kFixture, "sql", state.string(), sql}); }
@@ -116,6 +120,7 @@ struct PostgresServer {
 
     fs::path state;
     bool kept;
+    bool stopped = false;
     std::map<std::string, std::string> env;
 };
 
@@ -132,18 +137,17 @@ mkmdb::Database LinkedDatabase(const std::string& connect, const std::string& pr
 void Report(const char* label, const std::vector<bench::Measurement>& program, const char* otherLabel,
             const std::vector<bench::Measurement>& other, double target, const bench::Options& options) {
     const double ratio = bench::Best(program).seconds / bench::Best(other).seconds;
-    std::printf(
-        "%s: vexlor %.3f s, %.1f MB peak; %s %.3f s, %.1f MB peak; ratio %.2f (target <= %.1f); "
-        "memory target <= %.1f MB\n",
-        label, bench::Best(program).seconds, static_cast<double>(bench::PeakKilobytes(program)) / 1024.0, otherLabel,
-        bench::Best(other).seconds, static_cast<double>(bench::PeakKilobytes(other)) / 1024.0, ratio, target,
-        64.0 + bench::Megabytes(static_cast<double>(options.size)));
+    char goal[32] = "";
+    if (target > 0) {
+        std::snprintf(goal, sizeof goal, " (target <= %.1f)", target);
+    }
+    std::printf("%s: vexlor %.3f s, %.1f MB peak; %s %.3f s, %.1f MB peak; ratio %.2f%s; memory target <= %.1f MB\n",
+                label, bench::Best(program).seconds, static_cast<double>(bench::PeakKilobytes(program)) / 1024.0,
+                otherLabel, bench::Best(other).seconds, static_cast<double>(bench::PeakKilobytes(other)) / 1024.0,
+                ratio, goal, 64.0 + bench::Megabytes(static_cast<double>(options.size)));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const bench::Options options = bench::ParseOptions(argc, argv, "bench_odbc");
+void Measure(const bench::Options& options) {
     const fs::path dir = !options.keep.empty()
                              ? fs::path(options.keep)
                              : fs::temp_directory_path() / ("vexlor-bench-odbc-" + std::to_string(getpid()));
@@ -194,10 +198,16 @@ int main(int argc, char** argv) {
         const std::string login = "UID=vexlor_reader;PWD=" + postgres.env.at("PASSWORD") + ";";
         mkmdb::WriteDatabase(LinkedDatabase("ODBC;DSN=BenchPostgres;" + login, "bench."), postgresMdb);
         mkmdb::WriteDatabase(LinkedDatabase("ODBC;DSN=BenchSqlite;", ""), sqliteMdb);
-        mkmdb::WriteDatabase(bench::LargeScriptsDatabase(mkmdb::JetVersion::Jet4, options.scripts, options.size),
-                             jetMdb);
+        try {
+            mkmdb::WriteDatabase(bench::LargeScriptsDatabase(mkmdb::JetVersion::Jet4, options.scripts, options.size),
+                                 jetMdb);
+        } catch (const mkmdb::WriterError& error) {
+            std::printf("no Jet file: %s\n", error.what());  // the writer keeps long values under 16 MB
+            fs::remove(jetMdb);
+        }
         return 0;
     });
+    const bool withJet = fs::exists(jetMdb);
     std::printf("%d scripts of %zu bytes (and %d older versions) in PostgreSQL, SQLite and a Jet file\n",
                 options.scripts, options.size, (options.scripts + 3) / 4);
 
@@ -211,7 +221,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < options.runs; ++run) {
         onPostgres.push_back(vexlor(postgresMdb));
         onSqlite.push_back(vexlor(sqliteMdb));
-        onJet.push_back(vexlor(jetMdb));
+        onJet.push_back(withJet ? vexlor(jetMdb) : bench::Measurement{1, 0});
         psql.push_back(
             bench::InChild([&] { return bench::RunQuietly(postgres.Psql("SET search_path = bench; " + copy)); }));
         sqlite3.push_back(bench::InChild([&] { return bench::RunQuietly({"sqlite3", "-batch", sqliteFile, kJoin}); }));
@@ -223,10 +233,27 @@ int main(int argc, char** argv) {
     }
     Report("PostgreSQL", onPostgres, "psql COPY", psql, 1.5, options);
     Report("SQLite", onSqlite, "sqlite3", sqlite3, 1.5, options);
-    Report("PostgreSQL against Jet", onPostgres, "Jet file", onJet, 2.0, options);
-    Report("SQLite against Jet", onSqlite, "Jet file", onJet, 2.0, options);
+    if (withJet) {
+        // A target for a single large script; informative for many small ones.
+        const double target = options.scripts == 1 ? 2.0 : 0.0;
+        Report("PostgreSQL against Jet", onPostgres, "Jet file", onJet, target, options);
+        Report("SQLite against Jet", onSqlite, "Jet file", onJet, target, options);
+    }
+    postgres.Stop();
     if (options.keep.empty()) {
         fs::remove_all(dir);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bench::Options options = bench::ParseOptions(argc, argv, "bench_odbc");
+    try {
+        Measure(options);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "bench_odbc: %s\n", failure.what());
+        return 1;
     }
     return 0;
 }

@@ -170,6 +170,13 @@ OdbcValue OdbcStatement::ReadText(std::uint16_t column) {
     if (!length) {
         return std::monostate{};
     }
+    // A long text takes the buffer along rather than a copy of it; the next one grows a new buffer.
+    if (*length > kFirstPiece) {
+        std::u16string text = std::move(m_wideBuffer);
+        m_wideBuffer.clear();
+        text.resize(*length);
+        return text;
+    }
     return std::u16string(m_wideBuffer.data(), *length);
 }
 

@@ -4,24 +4,89 @@
 #include <glib.h>
 #include <signal.h>
 
+#include <memory>
+#include <thread>
 #include <utility>
+#include <vector>
 
+#include "platform/framework/interrupt_requests.h"
 #include "platform/framework/signal_requests.h"
 
-namespace {
+// Where a signal heard on the watching thread is posted: the request while it lives. Only the
+// toolkit's thread reads or clears it.
+struct QuitRequest::Relay {
+    QuitRequest* request;
+};
 
-// GLib's signal handler only sets a flag and wakes the main context; this runs when the toolkit's
-// queue is served, so the signal arrives as one of the queue's events.
-gboolean OnTerminateSignal(gpointer request) {
-    static_cast<QuitRequest*>(request)->Post();
-    return G_SOURCE_CONTINUE;
-}
+// SIGTERM and SIGHUP are watched on a thread of their own, so that they are heard while the program's
+// thread waits outside the toolkit (a read from a data source): there they count as a request that
+// ends such a wait (interrupt_requests.h), and they reach the toolkit's queue as the quit request.
+class QuitRequest::SignalWatch {
+public:
+    explicit SignalWatch(std::shared_ptr<Relay> relay)
+        : m_relay(std::move(relay)), m_context(g_main_context_new()), m_loop(g_main_loop_new(m_context, FALSE)) {
+        for (const int signal : {SIGTERM, SIGHUP}) {
+            GSource* source = g_unix_signal_source_new(signal);
+            g_source_set_callback(source, OnSignal, this, nullptr);
+            g_source_attach(source, m_context);
+            m_sources.push_back(source);
+        }
+        m_thread = std::thread([this] {
+            g_main_context_push_thread_default(m_context);
+            g_main_loop_run(m_loop);
+            g_main_context_pop_thread_default(m_context);
+        });
+    }
 
-}  // namespace
+    ~SignalWatch() {
+        // Through the loop's own context: a quit before the loop runs would be lost.
+        GSource* stop = g_idle_source_new();
+        g_source_set_callback(stop, StopLoop, m_loop, nullptr);
+        g_source_attach(stop, m_context);
+        g_source_unref(stop);
+        m_thread.join();
+        for (GSource* source : m_sources) {
+            g_source_destroy(source);
+            g_source_unref(source);
+        }
+        g_main_loop_unref(m_loop);
+        g_main_context_unref(m_context);
+    }
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+private:
+    // On the watching thread: counted at once, posted when the toolkit's queue is next served.
+    static gboolean OnSignal(gpointer watch) {
+        CountInterruptRequest();
+        auto* relay = new std::shared_ptr<Relay>(static_cast<SignalWatch*>(watch)->m_relay);
+        g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, PostOnToolkitThread, relay, ForgetRelay);
+        return G_SOURCE_CONTINUE;
+    }
+
+    static gboolean PostOnToolkitThread(gpointer relay) {
+        if (QuitRequest* request = (*static_cast<std::shared_ptr<Relay>*>(relay))->request) {
+            request->Post();
+        }
+        return G_SOURCE_REMOVE;
+    }
+
+    static gboolean StopLoop(gpointer loop) {
+        g_main_loop_quit(static_cast<GMainLoop*>(loop));
+        return G_SOURCE_REMOVE;
+    }
+
+    static void ForgetRelay(gpointer relay) { delete static_cast<std::shared_ptr<Relay>*>(relay); }
+
+    std::shared_ptr<Relay> m_relay;
+    GMainContext* m_context;
+    GMainLoop* m_loop;
+    std::vector<GSource*> m_sources;
+    std::thread m_thread;
+};
 
 QuitRequest::QuitRequest()
-    : m_terminateWatch(g_unix_signal_add(SIGTERM, OnTerminateSignal, this)),
-      m_hangUpWatch(g_unix_signal_add(SIGHUP, OnTerminateSignal, this)) {
+    : m_relay(std::make_shared<Relay>(Relay{this})), m_signalWatch(std::make_unique<SignalWatch>(m_relay)) {
     // A signal caught before the toolkit took the signals over is not lost: it asks to quit.
     const bool interrupted = ReleaseInterruptSignal();
     if (TakeQuitRequest() || interrupted) {
@@ -30,8 +95,8 @@ QuitRequest::QuitRequest()
 }
 
 QuitRequest::~QuitRequest() {
-    g_source_remove(m_hangUpWatch);
-    g_source_remove(m_terminateWatch);
+    m_signalWatch.reset();
+    m_relay->request = nullptr;  // a signal on its way to the queue finds no request any more
 }
 
 void QuitRequest::Post() {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 // The quit request of the desktop front end. It is posted by PostQuitMessage, by SIGTERM or SIGHUP
-// (watched for the life of the object; the signal wakes the toolkit and is posted when the toolkit's queue is
-// served), by the end of the desktop session, and at construction by a SIGTERM, SIGHUP or Ctrl-C caught
-// before (Ctrl-C then gets its default action back); it stays pending until taken.
+// (watched on a thread of its own for the life of the object: the signal ends a wait on a data source
+// at once and is posted when the toolkit's queue is next served), by the end of the desktop session, and at
+// construction by a SIGTERM, SIGHUP or Ctrl-C caught before (Ctrl-C then gets its default action back); it stays
+// pending until taken.
 class QuitRequest {
 public:
     QuitRequest();
@@ -22,8 +24,11 @@ public:
     void SetPostedHandler(std::function<void()> handler);
 
 private:
+    struct Relay;
+    class SignalWatch;
+
     bool m_pending = false;
-    unsigned m_terminateWatch;
-    unsigned m_hangUpWatch;
     std::function<void()> m_onPosted;
+    std::shared_ptr<Relay> m_relay;
+    std::unique_ptr<SignalWatch> m_signalWatch;
 };
