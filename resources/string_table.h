@@ -1,5 +1,8 @@
 #pragma once
 
+// The resources (resources/): the string table and the progress dialog's template, filled into the
+// framework's data types. They may use only the framework; the database and ui layers show them.
+
 #include <string>
 
 // The numbers of the program's string resources. None stands for "no string" where a number is optional.

@@ -1,5 +1,9 @@
 #pragma once
 
+// The app layer (src/app): the program itself. It parses the command line, runs the validation,
+// the scan loop and the report, and owns the run's state (command line, scan state, open database).
+// It may use every layer below: ui, scanner, database, decoding, resources and platform.
+
 #include <string>
 
 #include "app/scan_command_line_info.h"

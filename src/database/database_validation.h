@@ -1,5 +1,9 @@
 #pragma once
 
+// The database layer (src/database): decides whether a file is a supported Trelvo database, through
+// the engine (platform/dao) and, for a database backed by a data source, ODBC (platform/odbc), and
+// shows its failures. It may use decoding, resources and the platform.
+
 #include <memory>
 #include <optional>
 #include <string>

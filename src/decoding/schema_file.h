@@ -1,5 +1,8 @@
 #pragma once
 
+// The decoding layer (src/decoding): reads the schema file and decrypts and splits the connection
+// text it holds (ICE cipher, hex). It may use only the framework.
+
 #include <cstdint>
 #include <string>
 

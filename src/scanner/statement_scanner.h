@@ -1,5 +1,9 @@
 #pragma once
 
+// The scanner layer (src/scanner): finds the suspect statements of one script and writes its section
+// of the report. It gets the alias lookup, the suspect list and the counters from its caller and knows
+// no database and no user interface; it may use only the framework's text output.
+
 #include <string>
 
 #include "platform/framework/text_output.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// The ui layer (src/ui): the program's own dialog, built on the framework's dialog windows from the
+// template in resources/. It may use resources and the framework; it knows no database and no scan.
+
 #include <memory>
 #include <string>
 

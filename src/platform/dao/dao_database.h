@@ -1,5 +1,9 @@
 #pragma once
 
+// The database engine (src/platform/dao): DAO-style classes over an engine of our own that reads Jet
+// files through mdbtools (jet/) and ODBC data sources (odbc/), with an SQL subset (sql/). It never
+// writes a file. It may use platform/odbc and the framework.
+
 #include <memory>
 #include <string>
 #include <vector>

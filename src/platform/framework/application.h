@@ -1,5 +1,9 @@
 #pragma once
 
+// The framework (src/platform/framework): the application object, files, text formatting, settings,
+// message boxes and dialogs over a front end (console, or the desktop in wx/). It is the bottom layer
+// and includes nothing of ours.
+
 #include <string>
 #include <vector>
 

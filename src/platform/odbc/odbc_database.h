@@ -1,5 +1,8 @@
 #pragma once
 
+// The ODBC layer (src/platform/odbc): connections, statements and record sets over unixODBC, the
+// only place its headers are included. It may use the framework.
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The desktop front end (src/platform/framework/wx): the framework's front end on wxWidgets, the only
+// place wxWidgets is included. It may use the framework.
+
 #include <memory>
 
 #include "platform/framework/front_end.h"
