@@ -79,30 +79,3 @@ std::uint64_t CFile::GetLength() const {
     }
     return static_cast<std::uint64_t>(info.st_size);
 }
-
-std::size_t CFile::Read(void* buffer, std::size_t count) {
-    auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(m_fd, bytes + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int osError = errno;
-            throw CFileException(FileCauseFromErrno(osError), osError, m_strPath);
-        }
-        if (n == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
-}
-
-void CFile::Close() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-}

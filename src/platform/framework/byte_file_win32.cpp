@@ -70,28 +70,3 @@ std::uint64_t CFile::GetLength() const {
     }
     return status.size;
 }
-
-std::size_t CFile::Read(void* buffer, std::size_t count) {
-    auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const std::size_t chunk = count - done > 0x40000000 ? 0x40000000 : count - done;
-        const int n = _read(m_fd, bytes + done, static_cast<unsigned>(chunk));
-        if (n < 0) {
-            const int osError = errno;
-            throw CFileException(FileCauseFromErrno(osError), osError, m_strPath);
-        }
-        if (n == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
-}
-
-void CFile::Close() {
-    if (m_fd >= 0) {
-        _close(m_fd);
-        m_fd = -1;
-    }
-}

@@ -20,5 +20,12 @@ bool OsStatusOfPath(const std::string& path, OsFileStatus& status);
 bool OsStatusOfFile(int descriptor, OsFileStatus& status);
 // Reads up to size bytes at offset: the count read, 0 at the end of the file, -1 on failure.
 long long OsReadAt(int descriptor, void* buffer, std::size_t size, std::uint64_t offset);
+// Reads up to size bytes at the current position: the count read, 0 at the end, -1 on failure (an
+// interrupted call is made again).
+long long OsRead(int descriptor, void* buffer, std::size_t size);
+// Writes up to size bytes: the count written, -1 on failure (an interrupted call is made again).
+long long OsWrite(int descriptor, const void* buffer, std::size_t size);
+// Closes the descriptor; false when the close reports a failure (an interrupted close counts as done).
+bool OsClose(int descriptor);
 // A path by which the same open file can be opened again by a library that takes a path.
 std::string OsReopenPath(int descriptor, const std::string& path);

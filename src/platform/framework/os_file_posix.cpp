@@ -41,6 +41,28 @@ long long OsReadAt(int descriptor, void* buffer, std::size_t size, std::uint64_t
     return ::pread(descriptor, buffer, size, static_cast<off_t>(offset));
 }
 
+long long OsRead(int descriptor, void* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(descriptor, buffer, size);
+        if (got >= 0 || errno != EINTR) {
+            return got;
+        }
+    }
+}
+
+long long OsWrite(int descriptor, const void* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t written = ::write(descriptor, buffer, size);
+        if (written >= 0 || errno != EINTR) {
+            return written;
+        }
+    }
+}
+
+bool OsClose(int descriptor) {
+    return ::close(descriptor) == 0 || errno == EINTR;
+}
+
 std::string OsReopenPath(int descriptor, const std::string& path) {
     const std::string own = "/proc/self/fd/" + std::to_string(descriptor);
     return ::access(own.c_str(), R_OK) == 0 ? own : path;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ public:
     void Truncate();
 
 private:
+    // The buffered report is written out once it holds this much.
+    static constexpr std::size_t kFlushThreshold = std::size_t{64} * 1024;
+
     void Flush();
 
     std::string m_strPath;

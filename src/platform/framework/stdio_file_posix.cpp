@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kFlushThreshold = std::size_t{64} * 1024;
-
 [[noreturn]] void ThrowFromErrno(const std::string& path) {
     const int error = errno;
     throw CFileException(FileCauseFromErrno(error), error, path);
@@ -35,17 +33,6 @@ CStdioFile::CStdioFile(const std::string& path, unsigned openFlags) : m_strPath(
     m_buffer.reserve(kFlushThreshold + 1024);
 }
 
-CStdioFile::~CStdioFile() {
-    if (m_fd >= 0) {
-        try {
-            Flush();
-        } catch (const CFileException&) {
-            // Destruction on an error path: the failure was already reported or is being handled.
-        }
-        ::close(m_fd);
-    }
-}
-
 FileIdentity CStdioFile::Identity() const {
     return FileIdentity::OfDescriptor(m_fd);
 }
@@ -56,50 +43,6 @@ void CStdioFile::Truncate() {
         throw CFileException(CFileException::genericException, m_fd < 0 ? EBADF : errno, m_strPath);
     }
     if (S_ISREG(info.st_mode) && ::ftruncate(m_fd, 0) != 0) {
-        ThrowFromErrno(m_strPath);
-    }
-}
-
-void CStdioFile::WriteString(std::string_view text) {
-    if (m_fd < 0) {
-        throw CFileException(CFileException::genericException, EBADF, m_strPath);
-    }
-    AppendWithCrLf(m_buffer, text);
-    if (m_buffer.size() >= kFlushThreshold) {
-        Flush();
-    }
-}
-
-void CStdioFile::Flush() {
-    std::size_t written = 0;
-    while (written < m_buffer.size()) {
-        const ssize_t n = ::write(m_fd, m_buffer.data() + written, m_buffer.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            m_buffer.clear();
-            ThrowFromErrno(m_strPath);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    m_buffer.clear();
-}
-
-void CStdioFile::Close() {
-    if (m_fd < 0) {
-        return;
-    }
-    const int fd = m_fd;
-    try {
-        Flush();
-    } catch (const CFileException&) {
-        m_fd = -1;
-        ::close(fd);
-        throw;
-    }
-    m_fd = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
         ThrowFromErrno(m_strPath);
     }
 }
