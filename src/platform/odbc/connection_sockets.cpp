@@ -38,6 +38,10 @@ std::vector<ConnectionSockets::Socket> ConnectionSockets::Open() {
     return sockets;
 }
 
+bool ConnectionSockets::MayReachAServer() const {
+    return !m_sockets.empty();
+}
+
 void ConnectionSockets::ShutDown() const noexcept {
     for (const Socket& socket : m_sockets) {
         struct stat status {};
@@ -53,6 +57,10 @@ void ConnectionSockets::ShutDown() const noexcept {
 // Elsewhere the driver's sockets are not known; the statement's cancel must end its wait.
 std::vector<ConnectionSockets::Socket> ConnectionSockets::Open() {
     return {};
+}
+
+bool ConnectionSockets::MayReachAServer() const {
+    return true;
 }
 
 void ConnectionSockets::ShutDown() const noexcept {

@@ -19,6 +19,8 @@ public:
     ConnectionSockets() = default;
     ConnectionSockets(const std::vector<Socket>& before, const std::vector<Socket>& after);
 
+    // Whether the driver may be waiting on a server: it opened sockets, or its sockets cannot be told.
+    bool MayReachAServer() const;
     // Shuts down (reading and writing) those that are still open; safe from any thread.
     void ShutDown() const noexcept;
 

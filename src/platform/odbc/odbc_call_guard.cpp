@@ -52,7 +52,7 @@ public:
         const Clock::time_point now = Clock::now();
         m_call = Call{statement,
                       &sockets,
-                      timeoutSeconds == 0,
+                      timeoutSeconds == 0 || !sockets.MayReachAServer(),
                       now,
                       now + std::chrono::seconds(timeoutSeconds) + kDriverGrace,
                       InterruptRequestCount()};

@@ -4,7 +4,9 @@ class ConnectionSockets;
 class OdbcHandle;
 
 // Bounds one driver call that may wait on the data source. While the guard lives, a watchdog
-// thread ends the call's wait when it outlasts the time-out or when a cancel or quit request
+// thread ends the call's wait when it outlasts the time-out (on a connection to a server: a driver
+// that reads a file, such as SQLite's, is working rather than waiting, however long a large join
+// takes it) or when a cancel or quit request
 // arrives while it has waited a while (see interrupt_requests.h): it shuts the connection's sockets
 // down and cancels the statement (SQLCancel, for drivers that wait on no socket). The call then
 // returns, and RaiseEnding raises the reason. Internal to the odbc layer; one call at a time.
