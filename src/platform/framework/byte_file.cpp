@@ -1,11 +1,76 @@
-// What a byte file does the same way on every system; opening it is in byte_file_${VEXLOR_OS}.cpp.
 #include "platform/framework/byte_file.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "platform/framework/file_exception.h"
 #include "platform/framework/os_file.h"
 #include "platform/framework/os_file_errors.h"
+
+namespace {
+
+struct Refusal {
+    CFileException::Cause cause;
+    int osError;
+};
+
+// Why a file of this kind is not read as bytes (a folder, a pipe, a device, a socket); none for a regular file.
+std::optional<Refusal> RefusalOf(const OsFileStatus& status) {
+    if (status.isRegular) {
+        return std::nullopt;
+    }
+    if (status.isDirectory) {
+        return Refusal{CFileException::badPath, EISDIR};
+    }
+    return Refusal{CFileException::notRegularFile, 0};
+}
+
+}  // namespace
+
+CFile::~CFile() {
+    Close();
+}
+
+bool CFile::Open(const std::string& path, unsigned /*openFlags*/, CFileException* error) {
+    Close();
+    m_strPath = path;
+    const auto fail = [&](Refusal refusal) {
+        Close();
+        if (error != nullptr) {
+            *error = CFileException(refusal.cause, refusal.osError, path);
+        }
+        return false;
+    };
+    if (path.empty()) {
+        return fail({CFileException::fileNotFound, ENOENT});
+    }
+    // The kind is looked at before the open, which could wait for a FIFO's writer or wake a device,
+    // and again on what was opened (without waiting), in case the path changed in between.
+    OsFileStatus status;
+    if (OsStatusOfPath(path, status)) {
+        if (const auto refusal = RefusalOf(status)) {
+            return fail(*refusal);
+        }
+    }
+    m_fd = OsOpenBytesForReading(path);
+    if (m_fd < 0 || !OsStatusOfFile(m_fd, status)) {
+        const int osError = errno;
+        return fail({FileCauseFromErrno(osError), osError});
+    }
+    if (const auto refusal = RefusalOf(status)) {
+        return fail(*refusal);
+    }
+    return true;
+}
+
+std::uint64_t CFile::GetLength() const {
+    OsFileStatus status;
+    if (m_fd < 0 || !OsStatusOfFile(m_fd, status)) {
+        const int osError = m_fd < 0 ? EBADF : errno;
+        throw CFileException(FileCauseFromErrno(osError), osError, m_strPath);
+    }
+    return status.size;
+}
 
 std::size_t CFile::Read(void* buffer, std::size_t count) {
     auto* bytes = static_cast<char*>(buffer);

@@ -16,6 +16,9 @@ enum class OsReadShare { Shared, Exclusive };
 
 // Opens an existing file for reading; Exclusive keeps every other opener out while it is open.
 int OsOpenForReading(const std::string& path, OsReadShare share);
+// Opens an existing file to be read as bytes, without waiting for a FIFO's writer or waking a device, and
+// keeping every other opener out where the system can.
+int OsOpenBytesForReading(const std::string& path);
 bool OsStatusOfPath(const std::string& path, OsFileStatus& status);
 bool OsStatusOfFile(int descriptor, OsFileStatus& status);
 // Reads up to size bytes at offset: the count read, 0 at the end of the file, -1 on failure.
@@ -25,6 +28,8 @@ long long OsReadAt(int descriptor, void* buffer, std::size_t size, std::uint64_t
 long long OsRead(int descriptor, void* buffer, std::size_t size);
 // Writes up to size bytes: the count written, -1 on failure (an interrupted call is made again).
 long long OsWrite(int descriptor, const void* buffer, std::size_t size);
+// Cuts the open file to length 0.
+bool OsTruncate(int descriptor);
 // Closes the descriptor; false when the close reports a failure (an interrupted close counts as done).
 bool OsClose(int descriptor);
 // A path by which the same open file can be opened again by a library that takes a path.

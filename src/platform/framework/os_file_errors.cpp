@@ -23,3 +23,8 @@ CFileException::Cause FileCauseFromErrno(int error) {
         return CFileException::genericException;
     }
 }
+
+void ThrowFileErrorFromErrno(const std::string& path) {
+    const int error = errno;
+    throw CFileException(FileCauseFromErrno(error), error, path);
+}

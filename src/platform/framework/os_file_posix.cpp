@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/framework/os_file.h"
 
 namespace {
@@ -17,6 +19,14 @@ void Fill(const struct stat& info, OsFileStatus& status) {
 int OsOpenForReading(const std::string& path, OsReadShare /*share*/) {
     // POSIX has no share modes; the reader holds the file it opened even when it is replaced.
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+int OsOpenBytesForReading(const std::string& path) {
+    int descriptor = -1;
+    do {
+        descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (descriptor < 0 && errno == EINTR);
+    return descriptor;
 }
 
 bool OsStatusOfPath(const std::string& path, OsFileStatus& status) {
@@ -57,6 +67,10 @@ long long OsWrite(int descriptor, const void* buffer, std::size_t size) {
             return written;
         }
     }
+}
+
+bool OsTruncate(int descriptor) {
+    return ::ftruncate(descriptor, 0) == 0;
 }
 
 bool OsClose(int descriptor) {

@@ -24,6 +24,11 @@ int OsOpenForReading(const std::string& path, OsReadShare share) {
     return OpenCrtFile(path, _O_RDONLY, share == OsReadShare::Exclusive ? _SH_DENYRW : _SH_DENYNO);
 }
 
+int OsOpenBytesForReading(const std::string& path) {
+    // The compatibility share mode keeps every other opener out while the file is read.
+    return OsOpenForReading(path, OsReadShare::Exclusive);
+}
+
 bool OsStatusOfPath(const std::string& path, OsFileStatus& status) {
     struct _stat64 info {};
     if (_wstat64(WideFromAnsi(path).c_str(), &info) != 0) {

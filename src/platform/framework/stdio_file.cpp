@@ -8,15 +8,6 @@
 #include "platform/framework/os_file.h"
 #include "platform/framework/os_file_errors.h"
 
-namespace {
-
-[[noreturn]] void ThrowFromErrno(const std::string& path) {
-    const int error = errno;
-    throw CFileException(FileCauseFromErrno(error), error, path);
-}
-
-}  // namespace
-
 CStdioFile::~CStdioFile() {
     if (m_fd >= 0) {
         try {
@@ -44,7 +35,7 @@ void CStdioFile::Flush() {
         const long long n = OsWrite(m_fd, m_buffer.data() + written, m_buffer.size() - written);
         if (n < 0) {
             m_buffer.clear();
-            ThrowFromErrno(m_strPath);
+            ThrowFileErrorFromErrno(m_strPath);
         }
         written += static_cast<std::size_t>(n);
     }
@@ -65,6 +56,20 @@ void CStdioFile::Close() {
     }
     m_fd = -1;
     if (!OsClose(fd)) {
-        ThrowFromErrno(m_strPath);
+        ThrowFileErrorFromErrno(m_strPath);
+    }
+}
+
+FileIdentity CStdioFile::Identity() const {
+    return FileIdentity::OfDescriptor(m_fd);
+}
+
+void CStdioFile::Truncate() {
+    OsFileStatus status;
+    if (m_fd < 0 || !OsStatusOfFile(m_fd, status)) {
+        throw CFileException(CFileException::genericException, m_fd < 0 ? EBADF : errno, m_strPath);
+    }
+    if (status.isRegular && !OsTruncate(m_fd)) {
+        ThrowFileErrorFromErrno(m_strPath);
     }
 }

@@ -2,24 +2,13 @@
 #include <io.h>
 #include <share.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "platform/framework/file_exception.h"
 #include "platform/framework/line_ends.h"
-#include "platform/framework/os_file.h"
 #include "platform/framework/os_file_errors.h"
 #include "platform/framework/stdio_file.h"
 #include "platform/framework/win32/crt_file.h"
-
-namespace {
-
-[[noreturn]] void ThrowFromErrno(const std::string& path) {
-    const int error = errno;
-    throw CFileException(FileCauseFromErrno(error), error, path);
-}
-
-}  // namespace
 
 // share-exclusive keeps every other opener out while the report is written, as the original did.
 CStdioFile::CStdioFile(const std::string& path, unsigned openFlags) : m_strPath(path) {
@@ -29,21 +18,7 @@ CStdioFile::CStdioFile(const std::string& path, unsigned openFlags) : m_strPath(
     }
     m_fd = OpenCrtFile(path, flags, (openFlags & shareExclusive) ? _SH_DENYRW : _SH_DENYNO);
     if (m_fd < 0) {
-        ThrowFromErrno(path);
+        ThrowFileErrorFromErrno(path);
     }
     m_buffer.reserve(kFlushThreshold + 1024);
-}
-
-FileIdentity CStdioFile::Identity() const {
-    return FileIdentity::OfDescriptor(m_fd);
-}
-
-void CStdioFile::Truncate() {
-    OsFileStatus status;
-    if (m_fd < 0 || !OsStatusOfFile(m_fd, status)) {
-        throw CFileException(CFileException::genericException, m_fd < 0 ? EBADF : errno, m_strPath);
-    }
-    if (status.isRegular && _chsize_s(m_fd, 0) != 0) {
-        ThrowFromErrno(m_strPath);
-    }
 }
