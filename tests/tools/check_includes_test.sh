@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/check-includes passes on the project and fails on a tree with an include against the arrows, both in a
-# layer and in a test folder, and on a test target that compiles another folder's source.
+# layer and in a test folder, on a test target that compiles another folder's source, and on a folder it has no
+# rule for.
 set -euo pipefail
 root="$1"
 check="$root/scripts/check-includes"
@@ -29,3 +30,7 @@ expect_failure "a scanner test that includes the app"
 rm "$tree/tests/scanner/finding_line_test.cpp"
 echo 'vexlor_test(x SOURCES ../app/helper.cpp)' > "$tree/tests/scanner/CMakeLists.txt"
 expect_failure "a test target that compiles another folder's source"
+rm "$tree/tests/scanner/CMakeLists.txt"
+mkdir -p "$tree/tests/unlisted"
+echo '#include "app/scan_app.h"' > "$tree/tests/unlisted/unlisted_test.cpp"
+expect_failure "a folder the table does not know"
