@@ -17,7 +17,7 @@ constexpr const char* kWhiteSpace = " \t\n\v\f\r";
 // A failure of the read itself throws CFileException.
 std::optional<std::string> ReadContents(const std::string& path, CFileException& failure) {
     CFile file;
-    if (!file.Open(path, CFile::modeRead, &failure)) {
+    if (!file.Open(path, &failure)) {
         return std::nullopt;
     }
     const std::uint64_t length = file.GetLength();

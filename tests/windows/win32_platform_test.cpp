@@ -174,15 +174,15 @@ TEST_F(WindowsFiles, TheSchemaFileKeepsOtherOpenersOutWhileItIsRead) {
     const std::string path = FilePath("schema.txt");
     Write(path, "xx0123");
     CFile schema;
-    ASSERT_TRUE(schema.Open(path, CFile::modeRead));
+    ASSERT_TRUE(schema.Open(path));
     EXPECT_LT(OsOpenForReading(path, OsReadShare::Shared), 0);
     CFile second;
     CFileException error;
-    EXPECT_FALSE(second.Open(path, CFile::modeRead, &error));
+    EXPECT_FALSE(second.Open(path, &error));
     EXPECT_EQ(error.m_cause, CFileException::accessDenied);
     EXPECT_EQ(schema.GetLength(), 6u);
     schema.Close();
-    EXPECT_TRUE(second.Open(path, CFile::modeRead));
+    EXPECT_TRUE(second.Open(path));
 }
 
 TEST_F(WindowsFiles, TheDatabaseIsOpenedSharedAndReadAtAnyOffset) {

@@ -31,7 +31,7 @@ CFile::~CFile() {
     Close();
 }
 
-bool CFile::Open(const std::string& path, unsigned /*openFlags*/, CFileException* error) {
+bool CFile::Open(const std::string& path, CFileException* error) {
     Close();
     m_strPath = path;
     const auto fail = [&](Refusal refusal) {

@@ -10,15 +10,13 @@
 // socket is refused at once, without waiting). Open reports failure by its result; later failures throw.
 class CFile {
 public:
-    enum OpenFlags : unsigned { modeRead = 0x0000 };
-
     CFile() = default;
     ~CFile();
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
     // False when the file cannot be opened; the cause goes to *error when given.
-    bool Open(const std::string& path, unsigned openFlags, CFileException* error = nullptr);
+    bool Open(const std::string& path, CFileException* error = nullptr);
     std::uint64_t GetLength() const;
     // Reads up to count bytes; returns how many were read.
     std::size_t Read(void* buffer, std::size_t count);

@@ -106,7 +106,7 @@ TEST_F(TextFileTest, ByteFileReadsEveryByteIncludingZeros) {
     const std::string content("ab\0cd\r\n\xFF", 8);
     std::ofstream(path, std::ios::binary) << content;
     CFile file;
-    ASSERT_TRUE(file.Open(path.string(), CFile::modeRead));
+    ASSERT_TRUE(file.Open(path.string()));
     ASSERT_EQ(file.GetLength(), content.size());
     std::string read(content.size(), '\0');
     EXPECT_EQ(file.Read(read.data(), read.size()), content.size());
@@ -116,10 +116,10 @@ TEST_F(TextFileTest, ByteFileReadsEveryByteIncludingZeros) {
 TEST_F(TextFileTest, ByteFileOpenReportsFailureByItsResult) {
     CFile file;
     CFileException error;
-    EXPECT_FALSE(file.Open((m_dir / "absent").string(), CFile::modeRead, &error));
+    EXPECT_FALSE(file.Open((m_dir / "absent").string(), &error));
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
     EXPECT_EQ(error.Reason(), "No such file or directory");
-    EXPECT_FALSE(file.Open("", CFile::modeRead));
+    EXPECT_FALSE(file.Open(""));
 }
 
 // Only a regular file is read: anything else is refused at once, never waited on. The FIFO has a
@@ -139,7 +139,7 @@ TEST_F(TextFileTest, ByteFileRefusesWhatIsNotARegularFile) {
                                 Case{"/dev/null", CFileException::notRegularFile, "Not a regular file"}}) {
         CFile file;
         CFileException error;
-        EXPECT_FALSE(file.Open(refused.path, CFile::modeRead, &error)) << refused.path;
+        EXPECT_FALSE(file.Open(refused.path, &error)) << refused.path;
         EXPECT_EQ(error.m_cause, refused.cause) << refused.path;
         EXPECT_EQ(error.Reason(), refused.reason) << refused.path;
         EXPECT_EQ(error.m_strFileName, refused.path);
