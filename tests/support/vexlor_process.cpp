@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 
 #include "support/blocked_report.h"
@@ -107,8 +109,27 @@ VexlorRun RunVexlorSignalledAtTheStart(const std::vector<std::string>& arguments
 }
 
 std::string VexlorBinary() {
-    return std::string(VEXLOR_BUILD_DIR) + "/src/app/vexlor";
+    const char* other = std::getenv("VEXLOR_TEST_PROGRAM");
+    return other != nullptr && *other != '\0' ? std::string(other) : std::string(VEXLOR_BUILD_DIR) + "/src/app/vexlor";
 }
+
+namespace {
+
+// The options' launcher, else the words of VEXLOR_TEST_LAUNCHER (such as wine for a Windows program).
+std::vector<std::string> VexlorLauncher(const std::vector<std::string>& launcher) {
+    const char* words = std::getenv("VEXLOR_TEST_LAUNCHER");
+    if (!launcher.empty() || words == nullptr) {
+        return launcher;
+    }
+    std::vector<std::string> split;
+    std::istringstream stream(words);
+    for (std::string word; stream >> word;) {
+        split.push_back(word);
+    }
+    return split;
+}
+
+}  // namespace
 
 VexlorRun RunVexlor(const std::vector<std::string>& arguments, const VexlorOptions& options) {
     int outPipe[2];
@@ -137,7 +158,7 @@ VexlorRun RunVexlor(const std::vector<std::string>& arguments, const VexlorOptio
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    std::vector<std::string> argv = options.launcher;
+    std::vector<std::string> argv = VexlorLauncher(options.launcher);
     argv.push_back(VexlorBinary());
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environment = ChildEnvironment(options.environment);

@@ -29,7 +29,8 @@ struct VexlorOptions {
     std::chrono::seconds timeLimit{120};
 };
 
-// The path of the vexlor binary of this build.
+// The program under test: VEXLOR_TEST_PROGRAM when set (another build, such as the Windows one run by the
+// launcher VEXLOR_TEST_LAUNCHER names), else the build's own.
 std::string VexlorBinary();
 
 // Runs vexlor with the console front end and no terminal; waits at most options.timeLimit.
