@@ -1,5 +1,9 @@
-# Windows builds take libmdb from the mdbtools source archive (Debian has no MinGW build of it): it is
-# built statically into the build folder at the first configure, and found through its pkg-config file.
+# A cross build for Windows takes libmdb from the mdbtools source archive (Debian has no MinGW build of
+# it): it is built statically into the build folder at the first configure, and found through its
+# pkg-config file. A native build (MSYS2) uses the installed mdbtools package instead.
+if(NOT CMAKE_CROSSCOMPILING)
+  return()
+endif()
 set(VEXLOR_MDBTOOLS_ARCHIVE "${PROJECT_SOURCE_DIR}/../shared/third_party/mdbtools-1.0.0.tar.gz"
   CACHE FILEPATH "The mdbtools 1.0.0 source archive libmdb is built from")
 set(VEXLOR_MDBTOOLS_PREFIX "${CMAKE_BINARY_DIR}/mdbtools-prefix")

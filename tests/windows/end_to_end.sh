@@ -65,6 +65,37 @@ compare example example.mdb
 compare example-jet3 example-jet3.mdb
 compare keywords example.mdb -k Edit -k ComboText -k ListBox
 
+# Scripts behind ODBC links to a SQLite file: Wine's odbc32 hands the calls to the host's driver manager
+# and its SQLite ODBC driver, which the Linux build uses directly.
+sqlite_driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so
+if [[ -f "$sqlite_driver" ]] && command -v sqlite3 >/dev/null; then
+  sqlite3 scripts.sqlite <<'SQL'
+CREATE TABLE ZV_SCRIPT (ZV_NAME VARCHAR(64), CURRENT_VERSION INTEGER);
+CREATE TABLE ZV_SCRIPT_SOURCE (ZV_NAME VARCHAR(64), ZV_VERSION INTEGER, SOURCE_CODE TEXT);
+CREATE TABLE ZV_MAP_ATTACH_ALIAS (ATTACH_NAME VARCHAR(128), MODULE VARCHAR(64));
+INSERT INTO ZV_SCRIPT VALUES ('Login Portal', 1), ('Order Entry', 2), ('Quiet One', 1);
+INSERT INTO ZV_SCRIPT_SOURCE VALUES ('Login Portal', 1, 'Attach "~IEXPLORE.EXE~"' || char(13, 10) || '    v = ComboText("Country")');
+INSERT INTO ZV_SCRIPT_SOURCE VALUES ('Order Entry', 1, 'Attach "Editor"');
+INSERT INTO ZV_SCRIPT_SOURCE VALUES ('Order Entry', 2, 'Attach "Browser"' || char(13, 10) || 'ListBox("Caf' || char(233) || '")');
+INSERT INTO ZV_SCRIPT_SOURCE VALUES ('Quiet One', 1, 'Attach "Editor"');
+INSERT INTO ZV_MAP_ATTACH_ALIAS VALUES ('Browser', 'IEXPLORE.EXE'), ('Editor', 'NOTEPAD.EXE');
+SQL
+  printf '[SQLite3]\nDriver = %s\n' "$sqlite_driver" >odbcinst.ini
+  printf '[TrelvoLite]\nDriver = SQLite3\nDatabase = %s\n' "$PWD/scripts.sqlite" >odbc.ini
+  {
+    printf 'format jet4\n'
+    for table in ZV_SCRIPT ZV_SCRIPT_SOURCE ZV_MAP_ATTACH_ALIAS; do
+      printf 'link-odbc %s "ODBC;DSN=TrelvoLite" %s\n' "$table" "$table"
+    done
+    cat "$examples/system.manifest"
+  } >linked.manifest
+  "$mkmdb" linked.manifest linked.mdb >/dev/null || fail "mkmdb cannot write the linked database"
+  ODBCSYSINI="$PWD" ODBCINI="$PWD/odbc.ini" compare odbc-linked linked.mdb
+else
+  echo "end_to_end: the SQLite ODBC driver ($sqlite_driver) or sqlite3 is missing: no ODBC-linked scan"
+  [[ -n "${CI:-}" ]] && fail "the SQLite ODBC driver is missing"
+fi
+
 # A file that is not a Trelvo database: exit code 1 and no report on both.
 printf 'not a database\n' >plain.txt
 check_refusal() {
