@@ -3,6 +3,7 @@
 #include <share.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/framework/os_file.h"
@@ -11,6 +12,9 @@
 #include "platform/framework/win32/windows_api.h"
 
 namespace {
+
+// The run-time library's calls take an unsigned count: larger transfers are made in parts by the callers.
+constexpr std::size_t kLargestTransfer = 0x40000000;
 
 void Fill(const struct _stat64& info, OsFileStatus& status) {
     status.isDirectory = (info.st_mode & _S_IFMT) == _S_IFDIR;
@@ -56,7 +60,7 @@ long long OsReadAt(int descriptor, void* buffer, std::size_t size, std::uint64_t
     OVERLAPPED position{};
     position.Offset = static_cast<DWORD>(offset);
     position.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    const auto wanted = static_cast<DWORD>(std::min(size, kLargestTransfer));
     DWORD got = 0;
     if (!ReadFile(handle, buffer, wanted, &got, &position)) {
         if (GetLastError() == ERROR_HANDLE_EOF) {
@@ -66,6 +70,22 @@ long long OsReadAt(int descriptor, void* buffer, std::size_t size, std::uint64_t
         return -1;
     }
     return got;
+}
+
+long long OsRead(int descriptor, void* buffer, std::size_t size) {
+    return _read(descriptor, buffer, static_cast<unsigned>(std::min(size, kLargestTransfer)));
+}
+
+long long OsWrite(int descriptor, const void* buffer, std::size_t size) {
+    return _write(descriptor, buffer, static_cast<unsigned>(std::min(size, kLargestTransfer)));
+}
+
+bool OsTruncate(int descriptor) {
+    return _chsize_s(descriptor, 0) == 0;
+}
+
+bool OsClose(int descriptor) {
+    return _close(descriptor) == 0;
 }
 
 std::string OsReopenPath(int /*descriptor*/, const std::string& path) {

@@ -1,11 +1,6 @@
 #include <fcntl.h>
-#include <io.h>
 #include <share.h>
 
-#include <cerrno>
-
-#include "platform/framework/file_exception.h"
-#include "platform/framework/line_ends.h"
 #include "platform/framework/os_file_errors.h"
 #include "platform/framework/stdio_file.h"
 #include "platform/framework/win32/crt_file.h"
