@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The Windows vexlor.exe under Wine against the Linux build: the same databases give the same reports,
 # byte for byte apart from the Database and Date lines, and the same exit codes.
-#   end_to_end.sh WINDOWS_EXE LINUX_BUILD EXAMPLES_SOURCE WORK_DIR
+#   end_to_end.sh WINDOWS_EXE LINUX_BUILD EXAMPLES_SOURCE WORK_DIR SCHEMA_FILE_WRITER_EXE
 # Skips (77) when the Linux build is missing, unless CI is set: then it fails.
 set -uo pipefail
 windows_exe="$1"
 linux_build="$2"
 examples="$3"
 work="$4"
+schema_file_writer="$5"
 linux_exe="$linux_build/src/app/vexlor"
 mkmdb="$linux_build/tools/mkmdb/mkmdb"
 
@@ -91,6 +92,22 @@ SQL
   } >linked.manifest
   "$mkmdb" linked.manifest linked.mdb >/dev/null || fail "mkmdb cannot write the linked database"
   ODBCSYSINI="$PWD" ODBCINI="$PWD/odbc.ini" compare odbc-linked linked.mdb
+
+  # Backed by the data source: ODBCINFO names it and the schema file, whose encrypted connection string
+  # names the schema of its system table; the ODBC check connects and queries it before the scan.
+  sqlite3 scripts.sqlite 'CREATE TABLE ZV_DTLSYSTEM (CS INTEGER, SCHEMA_VERSION INTEGER, DPU INTEGER, RTU INTEGER);
+    INSERT INTO ZV_DTLSYSTEM VALUES (1, 450, 0, 0);'
+  connect_options="Database=$PWD/scripts.sqlite"
+  wine "$schema_file_writer" trelvo.sch "$connect_options;SCH=main" </dev/null || fail "the schema file cannot be written"
+  {
+    printf 'format jet4\ntable ODBCINFO\ncolumn ODBCINFO text 64\ncolumn DATA text 255\n'
+    printf 'row "ODBC CONNECTION" "TrelvoLite"\nrow "SCHEMA FILE" "trelvo.sch"\n'
+    for table in ZV_SCRIPT ZV_SCRIPT_SOURCE ZV_MAP_ATTACH_ALIAS; do
+      printf 'link-odbc %s "ODBC;DSN=TrelvoLite;%s;" %s\n' "$table" "$connect_options" "$table"
+    done
+  } >backed.manifest
+  "$mkmdb" backed.manifest backed.mdb >/dev/null || fail "mkmdb cannot write the backed database"
+  ODBCSYSINI="$PWD" ODBCINI="$PWD/odbc.ini" compare odbc-backed backed.mdb
 else
   echo "end_to_end: the SQLite ODBC driver ($sqlite_driver) or sqlite3 is missing: no ODBC-linked scan"
   [[ -n "${CI:-}" ]] && fail "the SQLite ODBC driver is missing"
