@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/dao/engine/engine_errors.h"
+#include "platform/framework/temporary_file.h"
 
 namespace dao::odbc {
 namespace {
@@ -13,18 +14,10 @@ constexpr const char* kSpillName = "the temporary file of long texts";
 // Each text is its length (8 bytes, as the machine keeps it) followed by its bytes.
 using Length = std::uint64_t;
 
-bool SeekTo(std::FILE* file, std::uint64_t offset) {
-#if defined(_WIN32)
-    return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
-#else
-    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
-#endif
-}
-
 }  // namespace
 
 std::shared_ptr<SpillFile> SpillFile::Create() {
-    std::FILE* file = std::tmpfile();
+    std::FILE* file = OpenTemporaryFile();
     if (file == nullptr) {
         throw errors::DiskError(kSpillName, std::strerror(errno));
     }
@@ -41,7 +34,7 @@ SpillFile::~SpillFile() {
 LazyValue SpillFile::Keep(const std::string& text) {
     const Length length = text.size();
     const std::uint64_t offset = m_end;
-    if (!SeekTo(m_file, offset) || std::fwrite(&length, sizeof length, 1, m_file) != 1 ||
+    if (!SeekTemporaryFile(m_file, offset) || std::fwrite(&length, sizeof length, 1, m_file) != 1 ||
         std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) {
         Fail("write");
     }
@@ -51,7 +44,7 @@ LazyValue SpillFile::Keep(const std::string& text) {
 
 std::string SpillFile::Read(std::uint64_t locator) const {
     Length length = 0;
-    if (!SeekTo(m_file, locator) || std::fread(&length, sizeof length, 1, m_file) != 1 ||
+    if (!SeekTemporaryFile(m_file, locator) || std::fread(&length, sizeof length, 1, m_file) != 1 ||
         length > m_end - locator - sizeof length) {
         Fail("read");
     }
