@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/framework/desktop_front_end.h"
+#include "platform/framework/dialog_controls.h"
 #include "platform/framework/process.h"
 #include "platform/framework/settings.h"
 #include "platform/framework/win32/ansi_text.h"

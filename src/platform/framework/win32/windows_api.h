@@ -7,6 +7,10 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+// The framework's dialog_controls.h names the progress-bar messages itself, with the same numbers.
+#undef PBM_SETPOS
+#undef PBM_SETRANGE
+#undef PBM_SETSTEP
 #undef CreateDialog
 #undef GetCurrentTime
 #undef MessageBox
