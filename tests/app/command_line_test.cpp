@@ -17,6 +17,15 @@ struct ValidCase {
     std::string keywords;
 };
 
+// Test names and failure messages show the parameters, not the struct's bytes (pointers among them).
+void PrintTo(const ValidCase& c, std::ostream* out) {
+    *out << "[";
+    for (const std::string& parameter : c.parameters) {
+        *out << (&parameter == c.parameters.data() ? "" : " ") << parameter;
+    }
+    *out << "]";
+}
+
 CScanCommandLineInfo Parse(const std::vector<std::string>& parameters) {
     CScanCommandLineInfo info;
     DispatchCommandLine(parameters, info);

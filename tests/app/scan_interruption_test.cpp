@@ -68,6 +68,11 @@ struct Interruption {
     bool aborted;  // whether the report gets the aborted block
 };
 
+// Test names and failure messages show the case, not the struct's bytes (a pointer among them).
+void PrintTo(const Interruption& interruption, std::ostream* out) {
+    *out << interruption.name;
+}
+
 class ScanInterruption : public ::testing::TestWithParam<Interruption> {};
 
 // Ctrl-C is the Cancel button: the script in hand is finished and the aborted block written. SIGTERM

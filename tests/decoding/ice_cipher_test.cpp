@@ -26,6 +26,12 @@ struct KnownAnswer {
     std::string cipherHex;
 };
 
+// Test names and failure messages show the level and the plain text, not the struct's bytes (pointers
+// among them) nor the key.
+void PrintTo(const KnownAnswer& answer, std::ostream* out) {
+    *out << "level " << answer.level << " plain " << answer.plainHex;
+}
+
 const std::string kDefaultKeyHex = HexOfText(std::string("brumtoviskelan") + std::string(10, '\0'));
 
 const KnownAnswer kKnownAnswers[] = {

@@ -104,6 +104,11 @@ struct BadStatement {
     int code;
 };
 
+// Test names and failure messages show the statement, not the struct's bytes (a pointer among them).
+void PrintTo(const BadStatement& statement, std::ostream* out) {
+    *out << statement.code << " for [" << statement.sql << "]";
+}
+
 class SqlParserErrors : public testing::TestWithParam<BadStatement> {};
 
 TEST_P(SqlParserErrors, RaisesTheEnginesSyntaxError) {
