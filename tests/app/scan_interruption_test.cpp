@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <fstream>
+#include <functional>
 #include <regex>
 
 #include "support/blocked_report.h"
@@ -35,17 +38,42 @@ struct InterruptedScan {
     int exitCode;
 };
 
-InterruptedScan ScanAndSignalMidway(const TemporaryDirectory& dir, int signal) {
+InterruptedScan ScanAndInterruptMidway(const TemporaryDirectory& dir, const std::function<void(int pid)>& interrupt) {
     const std::string database = ManyScriptsDatabase(dir);
     const std::string fifo = dir.FilePath("report.fifo");
     EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string report;
     VexlorOptions options;
     options.whileRunning = [&](int pid) {
-        report = ReadReportAfterThePipeFills(fifo, [pid, signal] { kill(pid, signal); });
+        report = ReadReportAfterThePipeFills(fifo, [pid, &interrupt] { interrupt(pid); });
     };
     const VexlorRun run = RunVexlor({"-a", database, "-r", fifo}, options);
     return {report, run.exitCode};
+}
+
+InterruptedScan ScanAndSignalMidway(const TemporaryDirectory& dir, int signal) {
+    return ScanAndInterruptMidway(dir, [signal](int pid) { kill(pid, signal); });
+}
+
+// Whether the signal waits, sent but not yet taken by the process (/proc/PID/status, SigPnd and ShdPnd).
+bool IsPending(int pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const std::uint64_t bit = std::uint64_t{1} << (signal - 1);
+    for (std::string line; std::getline(status, line);) {
+        if ((line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) &&
+            (std::stoull(line.substr(7), nullptr, 16) & bit) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Sends the signal and waits until the process has taken it, so that a second one is not merged into it.
+void SignalAndAwaitItsTaking(int pid, int signal) {
+    kill(pid, signal);
+    for (int i = 0; i < 60000 && IsPending(pid, signal); ++i) {
+        usleep(1000);  // a bound for a broken run only
+    }
 }
 
 int Count(const std::string& text, const std::string& what) {
@@ -96,5 +124,19 @@ TEST_P(ScanInterruption, StopsAfterTheScriptInHandAndCompletesTheReport) {
 INSTANTIATE_TEST_SUITE_P(Signals, ScanInterruption,
                          ::testing::Values(Interruption{"Cancel", SIGINT, true}, Interruption{"Quit", SIGTERM, false}),
                          [](const auto& interruption) { return std::string(interruption.param.name); });
+
+// A second Ctrl-C ends the program at once with status 130: the scan does not finish the script in
+// hand, and the report stays as far as it got, without totals.
+TEST(SecondInterrupt, EndsTheProgramAtOnceWithStatus130) {
+    TemporaryDirectory dir;
+    const InterruptedScan scan = ScanAndInterruptMidway(dir, [](int pid) {
+        SignalAndAwaitItsTaking(pid, SIGINT);
+        kill(pid, SIGINT);
+    });
+    EXPECT_EQ(scan.exitCode, 130);
+    EXPECT_NE(scan.report.find("\r\nScript 'S"), std::string::npos) << "the scan had begun";
+    EXPECT_EQ(scan.report.find("Total scripts scanned:"), std::string::npos);
+    EXPECT_EQ(scan.report.find("Execution aborted"), std::string::npos);
+}
 
 }  // namespace
