@@ -2,17 +2,40 @@
 
 #include <cstdio>
 
+#include "platform/framework/application.h"
 #include "platform/framework/console_front_end.h"
 #ifdef VEXLOR_HAVE_GUI
 #include "platform/framework/desktop_front_end.h"
+#include "platform/framework/loaded_module.h"
 #endif
+
+namespace {
+
+#ifdef VEXLOR_HAVE_GUI
+// The desktop front end, or null. A front end that cannot be loaded ends the program when the setting
+// asks for it; otherwise the console serves, with a note saying why.
+std::unique_ptr<FrontEnd> DesktopFrontEnd(FrontEndChoice choice) {
+    try {
+        return CreateDesktopFrontEnd();
+    } catch (const ModuleLoadError& error) {
+        if (choice == FrontEndChoice::Gui) {
+            std::fprintf(stderr, "Vexlor: the desktop front end cannot be loaded: %s\n", error.what());
+            throw ProgramEnd(1);
+        }
+        std::fprintf(stderr, "Vexlor: the desktop front end cannot be loaded (%s); using the console.\n", error.what());
+        return nullptr;
+    }
+}
+#endif
+
+}  // namespace
 
 std::unique_ptr<FrontEnd> ChooseFrontEnd(FrontEndChoice choice) {
     if (choice == FrontEndChoice::Console) {
         return std::make_unique<ConsoleFrontEnd>();
     }
 #ifdef VEXLOR_HAVE_GUI
-    if (auto desktop = CreateDesktopFrontEnd()) {
+    if (auto desktop = DesktopFrontEnd(choice)) {
         return desktop;
     }
 #endif

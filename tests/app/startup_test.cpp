@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -77,6 +78,49 @@ TEST_F(StartupTest, ASignalAtTheStartIsARequestNotTheEnd) {
         EXPECT_FALSE(fs::exists(Path("report.txt")));
     }
 }
+
+#ifdef VEXLOR_DESKTOP_MODULE
+// The program alone, copied where neither its desktop module nor an installed one lies beside it.
+class MissingModuleTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        fs::create_directories(m_dir / "bin");
+        fs::copy_file(VexlorBinary(), Path("bin/vexlor"));
+        m_previous = std::getenv("VEXLOR_TEST_PROGRAM");
+        ::setenv("VEXLOR_TEST_PROGRAM", Path("bin/vexlor").c_str(), 1);
+    }
+    void TearDown() override {
+        if (m_previous != nullptr) {
+            ::setenv("VEXLOR_TEST_PROGRAM", m_previous, 1);
+        } else {
+            ::unsetenv("VEXLOR_TEST_PROGRAM");
+        }
+        StartupTest::TearDown();
+    }
+    const char* m_previous = nullptr;
+};
+
+TEST_F(MissingModuleTest, TheDesktopAskedForEndsTheProgramNamingTheReason) {
+    const VexlorRun run = RunVexlor({"-a", Path("missing.mdb"), "-r", Path("report.txt")},
+                                    WithEnvironment({{"VEXLOR_FRONT_END", "gui"}}));
+    EXPECT_EQ(run.exitCode, 1) << run.standardError;
+    EXPECT_NE(run.standardError.find("Vexlor: the desktop front end cannot be loaded: "), std::string::npos)
+        << run.standardError;
+    EXPECT_NE(run.standardError.find("vexlor-desktop.so"), std::string::npos) << run.standardError;
+    EXPECT_EQ(run.standardError.find("Opening the database"), std::string::npos) << "no run without its front end";
+}
+
+TEST_F(MissingModuleTest, OtherwiseTheConsoleServesWithANote) {
+    const VexlorRun run = RunVexlor({"-a", Path("missing.mdb"), "-r", Path("report.txt")},
+                                    WithEnvironment({{"VEXLOR_FRONT_END", "auto"}}));
+    EXPECT_EQ(run.exitCode, 1) << "the missing database fails the validation";
+    EXPECT_NE(run.standardError.find("Vexlor: the desktop front end cannot be loaded ("), std::string::npos)
+        << run.standardError;
+    EXPECT_NE(run.standardError.find("); using the console.\nTrelvo Database Scan\n"), std::string::npos)
+        << run.standardError;
+}
+#endif
 
 TEST_F(StartupTest, ABadSettingIsRefusedBeforeAnythingElse) {
     const VexlorRun run = RunVexlor({}, WithEnvironment({{"VEXLOR_ICE_KEY_TEXT", std::string(50, 's')}}));

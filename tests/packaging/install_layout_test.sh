@@ -19,6 +19,17 @@ for file in bin/vexlor share/man/man1/vexlor.1.gz share/bash-completion/completi
   fi
 done
 [[ -x "$prefix/bin/vexlor" ]] || { echo "FAILED: bin/vexlor is not executable"; status=1; }
+# The desktop module, when the build has one, in the program's private library folder, where the
+# installed program finds it.
+if [[ -f "$build/src/app/vexlor-desktop.so" ]]; then
+  module="$(find "$prefix" -path '*/lib*/vexlor/vexlor-desktop.so')"
+  [[ -n "$module" ]] || { echo "FAILED: the desktop module is not installed"; status=1; }
+  if (cd "$prefix" && env VEXLOR_FRONT_END=gui DISPLAY=:none bin/vexlor -a missing.mdb -r report.txt < /dev/null 2>&1) |
+    grep "cannot be loaded"; then
+    echo "FAILED: the installed vexlor does not load its installed desktop module"
+    status=1
+  fi
+fi
 
 mkdir "$prefix/elsewhere"
 cd "$prefix/elsewhere"

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,26 +137,11 @@ VexlorRun RunVexlor(const std::vector<std::string>& arguments, const VexlorOptio
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
     sigset_t blocked;
     sigemptyset(&blocked);
     for (const int signal : options.pendingSignals) {
         sigaddset(&blocked, signal);
     }
-    posix_spawnattr_setsigmask(&attributes, &blocked);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     std::vector<std::string> argv = VexlorLauncher(options.launcher);
     argv.push_back(VexlorBinary());
@@ -165,20 +150,32 @@ VexlorRun RunVexlor(const std::vector<std::string>& arguments, const VexlorOptio
     auto argvPointers = Pointers(argv);
     auto environmentPointers = Pointers(environment);
 
-    pid_t pid = -1;
-    const int spawned =
-        posix_spawnp(&pid, argv[0].c_str(), &actions, &attributes, argvPointers.data(), environmentPointers.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    // The child sends itself the pending signals while they are blocked: they stay pending through
+    // the exec, so the program has them from its first instruction, however fast it starts.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int input = open("/dev/null", O_RDONLY);
+        if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(outPipe[1], STDOUT_FILENO) < 0 ||
+            dup2(errPipe[1], STDERR_FILENO) < 0) {
+            _exit(127);
+        }
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigaction(SIGINT, &byDefault, nullptr);
+        sigaction(SIGTERM, &byDefault, nullptr);
+        sigprocmask(SIG_SETMASK, &blocked, nullptr);
+        for (const int signal : options.pendingSignals) {
+            kill(getpid(), signal);
+        }
+        execvpe(argvPointers[0], argvPointers.data(), environmentPointers.data());
+        _exit(127);
+    }
     close(outPipe[1]);
     close(errPipe[1]);
-    if (spawned != 0) {
+    if (pid < 0) {
         close(outPipe[0]);
         close(errPipe[0]);
         throw std::runtime_error("cannot start " + argv[0]);
-    }
-    for (const int signal : options.pendingSignals) {
-        kill(pid, signal);
     }
     if (options.whileRunning) {
         options.whileRunning(pid);
