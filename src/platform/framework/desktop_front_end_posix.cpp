@@ -21,7 +21,7 @@ fs::path ModulePath() {
     if (error) {
         throw ModuleLoadError("the program's own path cannot be read: " + error.message());
     }
-    const fs::path beside = program.parent_path() / kModuleName;
+    fs::path beside = program.parent_path() / kModuleName;
     if (fs::exists(beside, error)) {
         return beside;
     }
