@@ -11,11 +11,8 @@ work="$3"
 caption="Trelvo Database Scan"
 scripts=50000
 
-missing() {
-  echo "desktop: $1"
-  [[ -n "${CI:-}" ]] && exit 1
-  exit 77
-}
+TEST_NAME=desktop
+source "$(dirname "$0")/wine_test_support.sh"
 [[ -x "$mkmdb" ]] || missing "the Linux build's mkmdb is missing at $mkmdb (build it with scripts/build)"
 command -v xdotool >/dev/null || missing "xdotool is not installed"
 [[ -n "${DISPLAY:-}" ]] || missing "no X display (run it inside xvfb-run)"
@@ -86,19 +83,16 @@ xdotool key --window "$box" Escape
 wait "$program"
 code=$?
 
-failures=0
-[[ $code -eq 0 ]] || { echo "FAIL: exit code $code"; failures=1; }
+[[ $code -eq 0 ]] || fail "exit code $code"
 if grep -aq '^ Execution aborted '$'\r''$' report.txt; then
   echo "ok: the report ends with the aborted block"
 else
-  echo "FAIL: the report has no aborted block"
-  failures=1
+  fail "the report has no aborted block"
 fi
 scanned="$(grep -a '^Total scripts scanned:' report.txt | tr -dc '0-9')"
 if [[ -n "$scanned" && $scanned -lt $scripts ]]; then
   echo "ok: $scanned of $scripts scripts scanned before the cancel"
 else
-  echo "FAIL: scanned ${scanned:-none} of $scripts"
-  failures=1
+  fail "scanned ${scanned:-none} of $scripts"
 fi
-exit $failures
+exit $((failures > 0))

@@ -11,25 +11,17 @@ work="$4"
 schema_file_writer="$5"
 linux_exe="$linux_build/src/app/vexlor"
 mkmdb="$linux_build/tools/mkmdb/mkmdb"
+TEST_NAME=end_to_end
+source "$(dirname "$0")/wine_test_support.sh"
 
 for part in "$linux_exe" "$mkmdb"; do
-  if [[ ! -x "$part" ]]; then
-    echo "end_to_end: the Linux build's $(basename "$part") is missing at $part (build it with scripts/build)"
-    [[ -n "${CI:-}" ]] && exit 1
-    exit 77
-  fi
+  [[ -x "$part" ]] || missing "the Linux build's $(basename "$part") is missing at $part (build it with scripts/build)"
 done
 
 export WINEPREFIX="${WINEPREFIX:-$work/wineprefix}" WINEDEBUG=-all VEXLOR_FRONT_END=console
 rm -rf "$work/cases"
 mkdir -p "$work/cases"
 cd "$work/cases" || exit 1
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # The report without the Database and Date lines, which name the path and the moment.
 comparable() {

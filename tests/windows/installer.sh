@@ -8,12 +8,10 @@ set -uo pipefail
 installer="$1"
 linux_exe="$2/src/app/vexlor"
 work="$3"
+TEST_NAME=installer
+source "$(dirname "$0")/wine_test_support.sh"
 
-if [[ ! -x "$linux_exe" ]]; then
-  echo "installer: the Linux build's vexlor is missing at $linux_exe (build it with scripts/build)"
-  [[ -n "${CI:-}" ]] && exit 1
-  exit 77
-fi
+[[ -x "$linux_exe" ]] || missing "the Linux build's vexlor is missing at $linux_exe (build it with scripts/build)"
 [[ -f "$installer" ]] || { echo "FAIL: no installer at $installer (build the target installer)"; exit 1; }
 
 # A fresh Wine prefix: the install starts from a clean Windows.
@@ -21,11 +19,6 @@ export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all VEXLOR_FRONT_END=console
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 drive="$WINEPREFIX/drive_c"
 folder="$drive/Program Files/Vexlor"
