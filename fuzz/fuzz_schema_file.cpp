@@ -6,10 +6,11 @@
 
 #include "decoding/connection_string.h"
 #include "decoding/schema_file.h"
+#include "platform/framework/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string contents(reinterpret_cast<const char*>(data), size);
-    const std::string connectionString = DecodeSchemaContents(contents);
+    const std::string connectionString = DecodeSchemaContents(contents, Settings{}.iceKeyText);
     const ConnectionStringParts parts = SplitConnectionString(connectionString);
     if (parts.connectOptions.size() > connectionString.size() || parts.schemaName.size() > connectionString.size()) {
         __builtin_trap();

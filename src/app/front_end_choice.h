@@ -6,5 +6,6 @@
 #include "platform/framework/settings.h"
 
 // The desktop front end when the program was built with it, a display is present and the toolkit
-// starts (or the setting asks for it); the console front end otherwise.
-std::unique_ptr<FrontEnd> ChooseFrontEnd(FrontEndChoice choice);
+// starts (or the FrontEnd setting asks for it); the console front end otherwise. Either gets the viewer
+// and the code page of the settings.
+std::unique_ptr<FrontEnd> ChooseFrontEnd(const Settings& settings);

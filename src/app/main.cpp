@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "app/failure_message.h"
 #include "app/front_end_choice.h"
 #include "app/scan_app.h"
+#include "platform/framework/console_front_end.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/settings.h"
 #include "platform/framework/signal_requests.h"
@@ -21,10 +23,13 @@ void CatchSignalsFirst(int /*argc*/, char** /*argv*/, char** /*envp*/) {
 }  // namespace
 
 // The one way out of the program: every ending and failure below arrives here (see failure_message.h).
+// main owns the run's objects: the settings, the front end they choose and the application.
 int main(int argc, char** argv) {
+    std::unique_ptr<FrontEnd> frontEnd;
     try {
-        InstallFrontEnd(ChooseFrontEnd(CurrentSettings().frontEnd));
-        CScanApp theApp;
+        const Settings settings = LoadSettings();
+        frontEnd = ChooseFrontEnd(settings);
+        CScanApp theApp(settings, *frontEnd);
         return AfxWinMain(theApp, argc, argv);
     } catch (const ProgramEnd& end) {
         return end.ExitCode();
@@ -32,7 +37,8 @@ int main(int argc, char** argv) {
         // Before any front end: the settings choose it.
         std::fprintf(stderr, "Vexlor: %s\n", error.what());
     } catch (...) {
-        AfxMessageBox(StoppedMessage(std::current_exception()), MB_ICONEXCLAMATION);
+        ConsoleFrontEnd console;
+        AfxMessageBox(frontEnd ? *frontEnd : console, StoppedMessage(std::current_exception()), MB_ICONEXCLAMATION);
     }
     return 1;
 }

@@ -12,13 +12,17 @@
 #include "scanner/scan_state.h"
 
 class CScanProgressDlg;
+class FrontEnd;
 class TextOutput;
+struct Settings;
 
-// The application object: parses the command line, then runs the whole scan in Run. main owns it;
-// a test can drive it in-process through AfxWinMain.
+// The application object: parses the command line, then runs the whole scan in Run with the settings,
+// showing everything through the front end. main owns it and both of those; a test can drive it
+// in-process through AfxWinMain.
 class CScanApp : public CWinApp {
 public:
-    CScanApp() = default;
+    CScanApp(const Settings& settings, FrontEnd& frontEnd)
+        : m_settings(settings), m_frontEnd(frontEnd), m_commandLine(frontEnd) {}
     ~CScanApp() override = default;
 
     // Parses the command line; an invalid one shows the usage box and throws ProgramEnd.
@@ -34,5 +38,7 @@ private:
     static void ScanAllScripts(ValidatedDatabase& database, ScanState& scan, TextOutput& report,
                                CScanProgressDlg& dialog);
 
+    const Settings& m_settings;
+    FrontEnd& m_frontEnd;
     CScanCommandLineInfo m_commandLine;
 };

@@ -12,8 +12,8 @@ const char* const kUsageText =
     "  {MDB-file} is the Trelvo database.\r\n  {report-file} is the output file for the list.\r\n"
     "  {keyword} is a specific Kelo script statement for which to search.";
 
-void ShowUsageAndEnd() {
-    AfxMessageBox(kUsageText, MB_ICONINFORMATION | MB_OK);
+void CScanCommandLineInfo::ShowUsageAndEnd() const {
+    AfxMessageBox(m_frontEnd, kUsageText, MB_ICONINFORMATION | MB_OK);
     throw ProgramEnd(1);
 }
 

@@ -53,21 +53,20 @@ std::string CannotBeWrittenText(const std::string& reportPath, const CFileExcept
 }  // namespace
 
 int CScanApp::Run() {
-    CScanProgressDlg dialog;
+    CScanProgressDlg dialog(m_frontEnd);
     dialog.ShowWindow();
     if (!dialog.PumpMessages() || dialog.m_bCancelled) {
         return 0;
     }
 
-    const Settings& settings = CurrentSettings();
-    const std::string databasePath = SettledPath(m_commandLine.m_strDatabase, settings.database, kDefaultDatabasePath);
-    const std::string reportPath = SettledPath(m_commandLine.m_strReport, settings.report, kDefaultReportPath);
+    const std::string databasePath = SettledPath(m_commandLine.m_strDatabase, m_settings.database, kDefaultDatabasePath);
+    const std::string reportPath = SettledPath(m_commandLine.m_strReport, m_settings.report, kDefaultReportPath);
     ScanState scan;
     if (!m_commandLine.m_strKeywords.empty()) {
         scan.SuspectList = m_commandLine.m_strKeywords + "\t";
     }
 
-    std::optional<ValidatedDatabase> database = CDatabaseValidation(databasePath).OpenAndValidateDatabase();
+    std::optional<ValidatedDatabase> database = CDatabaseValidation(databasePath, m_settings.iceKeyText, m_frontEnd).OpenAndValidateDatabase();
     if (!database) {
         return 1;
     }
@@ -76,10 +75,10 @@ int CScanApp::Run() {
     try {
         report = CreateReportFile(reportPath, ProtectedFilesOf(databasePath, *database));
     } catch (const ReportPathRefused& refusal) {
-        AfxMessageBox(refusal.what(), MB_ICONEXCLAMATION);
+        AfxMessageBox(m_frontEnd, refusal.what(), MB_ICONEXCLAMATION);
         return 1;
     } catch (const CFileException& error) {
-        AfxMessageBox(ReportCannotBeCreatedText(reportPath, error), MB_ICONEXCLAMATION);
+        AfxMessageBox(m_frontEnd, ReportCannotBeCreatedText(reportPath, error), MB_ICONEXCLAMATION);
         return 1;
     }
 
@@ -87,7 +86,7 @@ int CScanApp::Run() {
     try {
         // The header's path and date are the system's own texts; what follows comes in the code page.
         WriteReportHeader(*report, databasePath, COleDateTime::GetCurrentTime().Format());
-        EncodedTextOutput body(*report, settings.reportEncoding, settings.codePage);
+        EncodedTextOutput body(*report, m_settings.reportEncoding, m_settings.codePage);
         try {
             ScanAllScripts(*database, scan, body, dialog);
         } catch (const CDaoException& error) {
@@ -100,13 +99,13 @@ int CScanApp::Run() {
         WriteTotalsAndVerdict(body, scan.ScanCounters);
         report->Close();
     } catch (const CFileException& error) {
-        AfxMessageBox(CannotBeWrittenText(reportPath, error), MB_ICONEXCLAMATION);
+        AfxMessageBox(m_frontEnd, CannotBeWrittenText(reportPath, error), MB_ICONEXCLAMATION);
         return 1;
     }
 
     dialog.SetStatusText("Done.");
-    if (AfxMessageBox(CompletionText(reportPath), MB_ICONINFORMATION | MB_OKCANCEL) == IDOK) {
-        TheFrontEnd().OpenViewer(reportPath);
+    if (AfxMessageBox(m_frontEnd, CompletionText(reportPath), MB_ICONINFORMATION | MB_OKCANCEL) == IDOK) {
+        m_frontEnd.OpenViewer(reportPath);
     }
     // After a database error the report is complete, but the scan did not reach every script.
     return endedByDatabaseError ? 1 : 0;

@@ -4,6 +4,7 @@
 
 #include "platform/dao/dao_exception.h"
 #include "platform/framework/application.h"
+#include "platform/framework/front_end.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/text_format.h"
 
@@ -20,10 +21,10 @@ constexpr int kMaxBoxAttempts = 10;
 constexpr int kDefaultStyle = -1;
 
 // Shows the box, trying again while it cannot be shown, up to the attempt limit.
-int ShowBox(const std::string& text, const std::string& caption, unsigned style) {
+int ShowBox(FrontEnd& frontEnd, const std::string& text, const std::string& caption, unsigned style) {
     int result = 0;
     for (int attempt = 0; attempt < kMaxBoxAttempts && result == 0; ++attempt) {
-        result = MessageBox(text, caption, style);
+        result = frontEnd.MessageBox(text, caption, style);
     }
     return result;
 }
@@ -80,14 +81,14 @@ std::string DaoErrorMessage(const CDaoException& exception, const std::string& c
     }
 }
 
-void ShowDaoError(const CDaoException& exception, const std::string& context) {
-    ShowBox(DaoErrorMessage(exception, context), AfxGetAppTitle(), MB_OK);
+void ShowDaoError(FrontEnd& frontEnd, const CDaoException& exception, const std::string& context) {
+    ShowBox(frontEnd, DaoErrorMessage(exception, context), AfxGetAppTitle(), MB_OK);
 }
 
-int ShowMessage(const std::string& text, StringId captionId, int style) {
+int ShowMessage(FrontEnd& frontEnd, const std::string& text, StringId captionId, int style) {
     const std::string title = AfxGetAppTitle();
     const std::string caption =
         captionId == StringId::None ? title : FormatText("%s - %s", title.c_str(), LoadString(captionId).c_str());
     const unsigned boxStyle = style == kDefaultStyle ? MB_YESNO | MB_ICONQUESTION : static_cast<unsigned>(style);
-    return ShowBox(text, caption, boxStyle);
+    return ShowBox(frontEnd, text, caption, boxStyle);
 }

@@ -12,7 +12,7 @@
 #include "resources/string_table.h"
 
 std::optional<ValidatedDatabase> CDatabaseValidation::OpenAndValidateDatabase() {
-    CWaitCursor waitCursor;
+    CWaitCursor waitCursor(m_frontEnd);
     if (!OpenDaoDatabase()) {
         return std::nullopt;
     }
@@ -33,7 +33,7 @@ bool CDatabaseValidation::OpenDaoDatabase() {
         database->Open(m_strCurrentDatabasePath, false, false, "");
         return true;
     } catch (const CDaoException& e) {
-        AfxMessageBox(e.m_pErrorInfo ? e.m_pErrorInfo->m_strDescription : e.FrameworkDescription(), MB_OK);
+        AfxMessageBox(m_frontEnd, e.m_pErrorInfo ? e.m_pErrorInfo->m_strDescription : e.FrameworkDescription(), MB_OK);
         database.reset();
         return false;
     }
@@ -61,18 +61,19 @@ ValidationOutcome CDatabaseValidation::ReadConfigurationTable() {
                 return NoConfigurationTable;
             }
             configuration.Close();
-            ShowDaoError(e, LoadString(StringId::OdbcInfoTableContext));
+            ShowDaoError(m_frontEnd, e, LoadString(StringId::OdbcInfoTableContext));
             return ConfigurationTableFailed;
         }
     }
     CFileException schemaFailure;
-    if (!ReadSchemaFile(m_found.ConnectionSettings, &schemaFailure)) {
-        ShowMessage(FormatText(LoadString(StringId::SchemaFileUnreadable).c_str(),
+    if (!ReadSchemaFile(m_found.ConnectionSettings, m_strIceKeyText, &schemaFailure)) {
+        ShowMessage(m_frontEnd,
+                    FormatText(LoadString(StringId::SchemaFileUnreadable).c_str(),
                                m_found.ConnectionSettings.schemaFilePath.c_str(), schemaFailure.Reason().c_str()),
                     StringId::None, MB_OK | MB_ICONEXCLAMATION);
         return SchemaFileFailed;
     }
-    if (!CheckOdbcConnection(m_found.ConnectionSettings)) {
+    if (!CheckOdbcConnection(m_found.ConnectionSettings, m_frontEnd)) {
         return OdbcCheckFailed;
     }
     return Valid;
@@ -87,7 +88,7 @@ ValidationOutcome CDatabaseValidation::ReadSystemTable() {
     } catch (const CDaoException& e) {
         const std::string context =
             FormatText(LoadString(StringId::NotATrelvoDatabase).c_str(), m_strCurrentDatabasePath.c_str());
-        ShowDaoError(e, context);
+        ShowDaoError(m_frontEnd, e, context);
         return SystemTableFailed;
     }
 }

@@ -7,9 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "decoding/connection_settings.h"
 #include "platform/dao/dao_database.h"
+
+class FrontEnd;
 
 // Outcome codes of the two table steps of the validation.
 enum ValidationOutcome : int {
@@ -30,11 +33,14 @@ struct ValidatedDatabase {
 
 // The gate before the scan: opens the Access file at CurrentDatabasePath and decides whether it is a
 // supported Trelvo database. A database with the table ODBCINFO is checked through its data source;
-// one without it must have the system table ZV_DTLSYSTEM. Every failure is shown by the step that met it.
+// one without it must have the system table ZV_DTLSYSTEM. Every failure is shown by the step that met it,
+// in a box of the front end. The schema file is decrypted with the key text.
 class CDatabaseValidation {
 public:
-    explicit CDatabaseValidation(std::string currentDatabasePath)
-        : m_strCurrentDatabasePath(std::move(currentDatabasePath)) {}
+    CDatabaseValidation(std::string currentDatabasePath, std::string iceKeyText, FrontEnd& frontEnd)
+        : m_strCurrentDatabasePath(std::move(currentDatabasePath)),
+          m_strIceKeyText(std::move(iceKeyText)),
+          m_frontEnd(frontEnd) {}
 
     // The whole gate: the open database and its settings, or nullopt once the failure was shown.
     std::optional<ValidatedDatabase> OpenAndValidateDatabase();
@@ -50,5 +56,7 @@ public:
 
 private:
     std::string m_strCurrentDatabasePath;
+    std::string m_strIceKeyText;
+    FrontEnd& m_frontEnd;
     ValidatedDatabase m_found;
 };

@@ -54,9 +54,9 @@ std::optional<std::string> OdbcStepsFailure(const ConnectionSettingSet& settings
 
 }  // namespace
 
-bool CheckOdbcConnection(const ConnectionSettingSet& settings) {
+bool CheckOdbcConnection(const ConnectionSettingSet& settings, FrontEnd& frontEnd) {
     if (const auto failure = OdbcStepsFailure(settings)) {
-        ShowMessage(*failure, StringId::DataSourceProblemCaption, kWarningStyle);
+        ShowMessage(frontEnd, *failure, StringId::DataSourceProblemCaption, kWarningStyle);
         return false;
     }
     const std::string& dataSourceName = settings.dataSourceName;
@@ -66,7 +66,7 @@ bool CheckOdbcConnection(const ConnectionSettingSet& settings) {
         database.Close();
         return true;
     } catch (const CDaoException& error) {
-        ShowDaoError(error, ConnectFailedText(dataSourceName));
+        ShowDaoError(frontEnd, error, ConnectFailedText(dataSourceName));
         return false;
     }
 }

@@ -5,12 +5,14 @@
 #include "decoding/connection_settings.h"
 #include "platform/odbc/odbc_recordset.h"
 
+class FrontEnd;
+
 // Proves that the data source named in the settings can be used: connects through ODBC
 // (read-only, never prompting), reads SCHEMA_VERSION from the system table in the schema of the
 // schema file, then opens the data source through the engine. True when all three pass; on the
-// first failure a message has been shown and the result is false. The connect strings are never
-// shown.
-bool CheckOdbcConnection(const ConnectionSettingSet& settings);
+// first failure a message has been shown by the front end and the result is false. The connect
+// strings are never shown.
+bool CheckOdbcConnection(const ConnectionSettingSet& settings, FrontEnd& frontEnd);
 
 // The record set on the data source's system table: the first column of the current row.
 class CVersionSet : public CRecordset {

@@ -9,7 +9,6 @@
 #include "decoding/hex_decode.h"
 #include "decoding/ice_cipher.h"
 #include "platform/framework/secure_erase.h"
-#include "platform/framework/settings.h"
 
 namespace {
 
@@ -82,8 +81,4 @@ std::string DecryptConnectionText(const std::string& cipherText, const std::stri
     std::string decoded = HexDecode(hexText);
     decoded.resize(std::strlen(decoded.c_str()));
     return decoded;
-}
-
-std::string DecryptConnectionText(const std::string& cipherText) {
-    return DecryptConnectionText(cipherText, CurrentSettings().iceKeyText);
 }

@@ -12,6 +12,3 @@
 // bytes (zero when there was none), and a final piece that starts with a zero byte is ignored.
 // Each decrypted block contributes its bytes up to its first zero byte.
 std::string DecryptConnectionText(const std::string& cipherText, const std::string& keyText);
-
-// The same with the key text of the program's settings (IceKeyText).
-std::string DecryptConnectionText(const std::string& cipherText);

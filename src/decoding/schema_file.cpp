@@ -33,7 +33,7 @@ std::optional<std::string> ReadContents(const std::string& path, CFileException&
 
 }  // namespace
 
-bool ReadSchemaFile(ConnectionSettingSet& settings, CFileException* error) {
+bool ReadSchemaFile(ConnectionSettingSet& settings, const std::string& keyText, CFileException* error) {
     CFileException failure;
     std::optional<std::string> contents;
     try {
@@ -48,7 +48,7 @@ bool ReadSchemaFile(ConnectionSettingSet& settings, CFileException* error) {
         return false;
     }
 
-    std::string connectionString = DecodeSchemaContents(*contents);
+    std::string connectionString = DecodeSchemaContents(*contents, keyText);
     ConnectionStringParts parts = SplitConnectionString(connectionString);
     settings.connectionString = std::move(connectionString);
     settings.connectOptions = std::move(parts.connectOptions);
@@ -56,9 +56,9 @@ bool ReadSchemaFile(ConnectionSettingSet& settings, CFileException* error) {
     return true;
 }
 
-std::string DecodeSchemaContents(const std::string& contents) {
+std::string DecodeSchemaContents(const std::string& contents, const std::string& keyText) {
     const std::string cipherText = contents.size() < kSkippedCharacters ? "" : contents.substr(kSkippedCharacters);
-    std::string connectionString = DecryptConnectionText(cipherText);
+    std::string connectionString = DecryptConnectionText(cipherText, keyText);
     connectionString.erase(0, connectionString.find_first_not_of(kWhiteSpace));
     return connectionString;
 }

@@ -14,12 +14,12 @@ class CFileException;
 inline constexpr std::uint64_t kMaxSchemaFileSize = std::uint64_t{64} * 1024;
 
 // Reads the schema file named in settings.schemaFilePath and, on success, replaces the connection
-// string, the connect options and the schema name there. Only a regular file of at most
+// string, the connect options and the schema name there (decrypted with the key text). Only a regular file of at most
 // kMaxSchemaFileSize bytes is read (a FIFO, a device or a folder is refused at once, never waited on).
 // Returns false, showing nothing and changing nothing, when the file cannot be read; the cause then
 // goes to *error when given.
-bool ReadSchemaFile(ConnectionSettingSet& settings, CFileException* error = nullptr);
+bool ReadSchemaFile(ConnectionSettingSet& settings, const std::string& keyText, CFileException* error = nullptr);
 
 // The connection string held in a schema file's contents: the two leading characters are skipped,
-// the rest decrypted with the IceKeyText setting, and leading white space removed.
-std::string DecodeSchemaContents(const std::string& contents);
+// the rest decrypted with the key text (the IceKeyText setting), and leading white space removed.
+std::string DecodeSchemaContents(const std::string& contents, const std::string& keyText);

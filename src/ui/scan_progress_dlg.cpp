@@ -2,7 +2,8 @@
 
 #include "resources/progress_dialog_template.h"
 
-CScanProgressDlg::CScanProgressDlg() : m_window(TheFrontEnd().CreateDialogWindow(ProgressDialogTemplate(), *this)) {
+CScanProgressDlg::CScanProgressDlg(FrontEnd& frontEnd)
+    : m_frontEnd(frontEnd), m_window(frontEnd.CreateDialogWindow(ProgressDialogTemplate(), *this)) {
     DoDataExchange();
 }
 
@@ -34,14 +35,13 @@ void CScanProgressDlg::SetProgressPos(int position) {
 }
 
 bool CScanProgressDlg::PumpMessages() {
-    FrontEnd& frontEnd = TheFrontEnd();
-    while (frontEnd.PeekMessage()) {
-        if (!frontEnd.PumpMessage()) {
-            frontEnd.PostQuitMessage(0);
+    while (m_frontEnd.PeekMessage()) {
+        if (!m_frontEnd.PumpMessage()) {
+            m_frontEnd.PostQuitMessage(0);
             return false;
         }
     }
-    for (long count = 0; frontEnd.OnIdle(count); ++count) {
+    for (long count = 0; m_frontEnd.OnIdle(count); ++count) {
     }
     return true;
 }

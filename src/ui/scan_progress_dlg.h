@@ -13,7 +13,8 @@
 // It also pumps the front end's events at the run's checkpoints.
 class CScanProgressDlg : public DialogCommandTarget {
 public:
-    CScanProgressDlg();
+    // The dialog of the front end, whose events it pumps.
+    explicit CScanProgressDlg(FrontEnd& frontEnd);
     ~CScanProgressDlg() override;
     CScanProgressDlg(const CScanProgressDlg&) = delete;
     CScanProgressDlg& operator=(const CScanProgressDlg&) = delete;
@@ -34,6 +35,7 @@ private:
     void DoDataExchange();
     void OnDialogCommand(int controlId) override;
 
+    FrontEnd& m_frontEnd;
     std::unique_ptr<DialogWindow> m_window;
     CProgressCtrl m_ctlProgress;
     CStatic m_ctlStatus;

@@ -26,8 +26,8 @@ void PrintTo(const ValidCase& c, std::ostream* out) {
     *out << "]";
 }
 
-CScanCommandLineInfo Parse(const std::vector<std::string>& parameters) {
-    CScanCommandLineInfo info;
+CScanCommandLineInfo Parse(const std::vector<std::string>& parameters, FrontEnd& frontEnd) {
+    CScanCommandLineInfo info(frontEnd);
     DispatchCommandLine(parameters, info);
     return info;
 }
@@ -36,7 +36,9 @@ class ValidCommandLine : public ::testing::TestWithParam<ValidCase> {};
 
 TEST_P(ValidCommandLine, GivesTheValues) {
     const ValidCase& c = GetParam();
-    const CScanCommandLineInfo info = Parse(c.parameters);
+    RecordingFrontEnd frontEnd;
+    const CScanCommandLineInfo info = Parse(c.parameters, frontEnd);
+    EXPECT_TRUE(frontEnd.boxes.empty());
     EXPECT_EQ(info.m_strDatabase, c.database);
     EXPECT_EQ(info.m_strReport, c.report);
     EXPECT_EQ(info.m_strKeywords, c.keywords);
@@ -61,20 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 class InvalidCommandLine : public ::testing::TestWithParam<std::vector<std::string>> {
 protected:
-    ScopedRecordingFrontEnd m_frontEnd;
+    RecordingFrontEnd m_frontEnd;
 };
 
 TEST_P(InvalidCommandLine, ShowsTheUsageOnceAndEndsWithOne) {
     try {
-        Parse(GetParam());
+        Parse(GetParam(), m_frontEnd);
         FAIL() << "the command line was accepted";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.ExitCode(), 1);
     }
-    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
-    EXPECT_EQ(m_frontEnd->boxes[0].text, kUsageText);
-    EXPECT_EQ(m_frontEnd->boxes[0].caption, "Vexlor");
-    EXPECT_EQ(m_frontEnd->boxes[0].style, unsigned{MB_ICONINFORMATION | MB_OK});
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    EXPECT_EQ(m_frontEnd.boxes[0].text, kUsageText);
+    EXPECT_EQ(m_frontEnd.boxes[0].caption, "Vexlor");
+    EXPECT_EQ(m_frontEnd.boxes[0].style, unsigned{MB_ICONINFORMATION | MB_OK});
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, InvalidCommandLine,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/framework/message_box.h"
+#include "platform/framework/settings.h"
 #include "resources/progress_dialog_template.h"
 #include "support/recording_front_end.h"
 #include "support/report_file.h"
@@ -28,13 +29,14 @@ protected:
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
         }
-        CScanApp app;
+        CScanApp app(m_settings, m_frontEnd);
         return AfxWinMain(app, static_cast<int>(argv.size()), argv.data());
     }
     std::string Report() const { return m_dir.FilePath("report.txt"); }
 
     TemporaryDirectory m_dir;
-    ScopedRecordingFrontEnd m_frontEnd;
+    const Settings m_settings;
+    RecordingFrontEnd m_frontEnd;
 };
 
 TEST_F(ScanAppTest, RunsTheWholeScanAndNamesTheReportInTheCompletionBox) {
@@ -43,7 +45,7 @@ TEST_F(ScanAppTest, RunsTheWholeScanAndNamesTheReportInTheCompletionBox) {
     builder.AddScriptWithSource("Alpha", "Attach \"~IE4.EXE~Main\"\nwindow(1)\nListBox(2)\n");
     builder.AddScriptWithSource("Beta", "Attach \"~IE4.EXE~x\"\nButton(1)\n");
     const std::string database = builder.WriteTo(m_dir.Path() / "trelvo.mdb");
-    m_frontEnd->answers = {IDCANCEL};
+    m_frontEnd.answers = {IDCANCEL};
 
     EXPECT_EQ(RunApp({"-a", database, "-r", Report(), "-k", "button"}), 0);
     EXPECT_EQ(ReadReportWithoutDate(Report()), "Trelvo Database Scanner\nDatabase: " + database +
@@ -52,10 +54,10 @@ TEST_F(ScanAppTest, RunsTheWholeScanAndNamesTheReportInTheCompletionBox) {
                                                    "\nScript 'Beta'\n    1 Attach \"~IE4.EXE~x\"\n"
                                                    "    2     Button(1)\n" +
                                                    ExpectedTotals(2, 2, 0, 2, 1));
-    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
-    EXPECT_TRUE(m_frontEnd->boxes[0].text.starts_with("The scan is completed.")) << m_frontEnd->boxes[0].text;
-    EXPECT_TRUE(m_frontEnd->viewedPaths.empty()) << "Cancel declines the viewer";
-    EXPECT_EQ(m_frontEnd->dialog_.texts[IDC_STATUS], "Done.");
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    EXPECT_TRUE(m_frontEnd.boxes[0].text.starts_with("The scan is completed.")) << m_frontEnd.boxes[0].text;
+    EXPECT_TRUE(m_frontEnd.viewedPaths.empty()) << "Cancel declines the viewer";
+    EXPECT_EQ(m_frontEnd.dialog_.texts[IDC_STATUS], "Done.");
 }
 
 TEST_F(ScanAppTest, AFailedValidationEndsWithOneAndWritesNoReport) {
@@ -65,8 +67,8 @@ TEST_F(ScanAppTest, AFailedValidationEndsWithOneAndWritesNoReport) {
 
     EXPECT_EQ(RunApp({"-a", database, "-r", Report()}), 1);
     EXPECT_FALSE(std::filesystem::exists(Report()));
-    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
-    EXPECT_TRUE(m_frontEnd->boxes[0].text.starts_with("Failed to open database [" + database + "]."));
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    EXPECT_TRUE(m_frontEnd.boxes[0].text.starts_with("Failed to open database [" + database + "]."));
 }
 
 TEST_F(ScanAppTest, AnInvalidCommandLineEndsAsAValueWithOneAfterTheUsageBox) {
@@ -76,8 +78,8 @@ TEST_F(ScanAppTest, AnInvalidCommandLineEndsAsAValueWithOneAfterTheUsageBox) {
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.ExitCode(), 1);
     }
-    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
-    EXPECT_EQ(m_frontEnd->boxes[0].text, kUsageText);
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    EXPECT_EQ(m_frontEnd.boxes[0].text, kUsageText);
 }
 
 }  // namespace

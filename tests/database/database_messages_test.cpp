@@ -84,18 +84,18 @@ const MessageCase kMessageCases[] = {
 
 class DatabaseMessagesTest : public testing::Test {
 protected:
-    ScopedRecordingFrontEnd m_frontEnd;
+    RecordingFrontEnd m_frontEnd;
 };
 
 class DaoErrorMessageTest : public DatabaseMessagesTest, public testing::WithParamInterface<MessageCase> {};
 
 TEST_P(DaoErrorMessageTest, ShowsTheComposedTextInAnOkBox) {
     const MessageCase& messageCase = GetParam();
-    ShowDaoError(messageCase.exception, messageCase.context);
-    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
-    EXPECT_EQ(m_frontEnd->boxes[0].text, messageCase.message);
-    EXPECT_EQ(m_frontEnd->boxes[0].caption, "Vexlor");
-    EXPECT_EQ(m_frontEnd->boxes[0].style, unsigned{MB_OK});
+    ShowDaoError(m_frontEnd, messageCase.exception, messageCase.context);
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    EXPECT_EQ(m_frontEnd.boxes[0].text, messageCase.message);
+    EXPECT_EQ(m_frontEnd.boxes[0].caption, "Vexlor");
+    EXPECT_EQ(m_frontEnd.boxes[0].style, unsigned{MB_OK});
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, DaoErrorMessageTest, testing::ValuesIn(kMessageCases),
@@ -103,33 +103,33 @@ INSTANTIATE_TEST_SUITE_P(Messages, DaoErrorMessageTest, testing::ValuesIn(kMessa
 
 TEST_F(DatabaseMessagesTest, ShowDaoErrorLeavesTheCallersExceptionAsItWas) {
     const CDaoException exception = ErrorList({Error(3146, kCallFailed), Error(1, "Duplicate key.")}, 0);
-    ShowDaoError(exception, "Context");
+    ShowDaoError(m_frontEnd, exception, "Context");
     ASSERT_NE(exception.m_pErrorInfo, nullptr);
     EXPECT_EQ(exception.m_pErrorInfo->m_lErrorCode, 3146);
 }
 
 TEST_F(DatabaseMessagesTest, BoxThatCannotBeShownIsTriedAgain) {
-    m_frontEnd->answers = {0, 0, 0, IDOK};
-    ShowDaoError(CDaoException::Engine(3024, "Could not find file."), "");
-    ASSERT_EQ(m_frontEnd->boxes.size(), 4u);
-    EXPECT_EQ(m_frontEnd->boxes[3].text, "Could not find file.");
+    m_frontEnd.answers = {0, 0, 0, IDOK};
+    ShowDaoError(m_frontEnd, CDaoException::Engine(3024, "Could not find file."), "");
+    ASSERT_EQ(m_frontEnd.boxes.size(), 4u);
+    EXPECT_EQ(m_frontEnd.boxes[3].text, "Could not find file.");
 }
 
 TEST_F(DatabaseMessagesTest, GivesUpAfterTenAttempts) {
-    m_frontEnd->answers = std::deque<int>(11, 0);
-    ShowDaoError(CDaoException::Engine(3024, "Could not find file."), "");
-    EXPECT_EQ(m_frontEnd->boxes.size(), 10u);
+    m_frontEnd.answers = std::deque<int>(11, 0);
+    ShowDaoError(m_frontEnd, CDaoException::Engine(3024, "Could not find file."), "");
+    EXPECT_EQ(m_frontEnd.boxes.size(), 10u);
 
-    m_frontEnd->boxes.clear();
-    m_frontEnd->answers = std::deque<int>(11, 0);
-    EXPECT_EQ(ShowMessage("Text", StringId::None, MB_OK), 0);
-    EXPECT_EQ(m_frontEnd->boxes.size(), 10u);
+    m_frontEnd.boxes.clear();
+    m_frontEnd.answers = std::deque<int>(11, 0);
+    EXPECT_EQ(ShowMessage(m_frontEnd, "Text", StringId::None, MB_OK), 0);
+    EXPECT_EQ(m_frontEnd.boxes.size(), 10u);
 }
 
 TEST_F(DatabaseMessagesTest, ShowMessageRetriesAndReturnsTheLastAnswer) {
-    m_frontEnd->answers = {0, 0, IDNO};
-    EXPECT_EQ(ShowMessage("Continue?", StringId::None, -1), IDNO);
-    EXPECT_EQ(m_frontEnd->boxes.size(), 3u);
+    m_frontEnd.answers = {0, 0, IDNO};
+    EXPECT_EQ(ShowMessage(m_frontEnd, "Continue?", StringId::None, -1), IDNO);
+    EXPECT_EQ(m_frontEnd.boxes.size(), 3u);
 }
 
 struct CaptionCase {
@@ -146,12 +146,12 @@ void PrintTo(const CaptionCase& captionCase, std::ostream* out) {
 class ShowMessageTest : public DatabaseMessagesTest, public testing::WithParamInterface<CaptionCase> {};
 
 TEST_P(ShowMessageTest, CaptionsWithTheTitleAndTheCaptionString) {
-    m_frontEnd->answers = {IDYES};
-    EXPECT_EQ(ShowMessage("Line one\nLine two", GetParam().captionId, GetParam().style), IDYES);
-    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
-    EXPECT_EQ(m_frontEnd->boxes[0].text, "Line one\nLine two");
-    EXPECT_EQ(m_frontEnd->boxes[0].caption, GetParam().caption);
-    EXPECT_EQ(m_frontEnd->boxes[0].style, GetParam().shownStyle);
+    m_frontEnd.answers = {IDYES};
+    EXPECT_EQ(ShowMessage(m_frontEnd, "Line one\nLine two", GetParam().captionId, GetParam().style), IDYES);
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    EXPECT_EQ(m_frontEnd.boxes[0].text, "Line one\nLine two");
+    EXPECT_EQ(m_frontEnd.boxes[0].caption, GetParam().caption);
+    EXPECT_EQ(m_frontEnd.boxes[0].style, GetParam().shownStyle);
 }
 
 INSTANTIATE_TEST_SUITE_P(

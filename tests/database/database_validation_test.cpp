@@ -7,6 +7,7 @@
 
 #include "database/configuration_recordsets.h"
 #include "decoding/connection_settings.h"
+#include "platform/framework/settings.h"
 #include "platform/framework/text_format.h"
 #include "resources/string_table.h"
 #include "support/recording_front_end.h"
@@ -25,7 +26,7 @@ protected:
         return ValidateFile(builder.WriteTo(m_dir.Path() / "trelvo.mdb"));
     }
     bool ValidateFile(const std::string& path) {
-        m_gate.emplace(path);
+        m_gate.emplace(path, Settings{}.iceKeyText, m_frontEnd);
         m_result = m_gate->OpenAndValidateDatabase();
         return m_result.has_value();
     }
@@ -35,7 +36,7 @@ protected:
     TrelvoDatabaseBuilder Builder() const { return TrelvoDatabaseBuilder(GetParam()); }
 
     TemporaryDirectory m_dir;
-    ScopedRecordingFrontEnd m_frontEnd;
+    RecordingFrontEnd m_frontEnd;
     std::optional<CDatabaseValidation> m_gate;
     std::optional<ValidatedDatabase> m_result;
 };
@@ -48,12 +49,12 @@ TEST_P(DatabaseValidationTest, AnAccessDatabaseWithItsSystemTablePasses) {
             builder.AddSystemRow(7, 45, 1, 2);
         }
         EXPECT_TRUE(Validate(builder));
-        EXPECT_TRUE(m_frontEnd->boxes.empty());
+        EXPECT_TRUE(m_frontEnd.boxes.empty());
         ASSERT_TRUE(Found().SharedDatabase);
         EXPECT_TRUE(Found().SharedDatabase->IsOpen());
         EXPECT_EQ(Found().ConnectionSettings.dataSourceName, "");
         EXPECT_EQ(Found().ConnectionSettings.schemaFilePath, "");
-        EXPECT_EQ(m_frontEnd->waitCursorDepth, 0) << "the wait cursor is removed again";
+        EXPECT_EQ(m_frontEnd.waitCursorDepth, 0) << "the wait cursor is removed again";
     }
 }
 
@@ -61,8 +62,8 @@ TEST_P(DatabaseValidationTest, WithoutEitherTableTheNotATrelvoDatabaseMessageIsS
     auto builder = Builder();
     builder.WithScriptTables();
     EXPECT_FALSE(Validate(builder));
-    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
-    const auto& box = m_frontEnd->boxes.front();
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    const auto& box = m_frontEnd.boxes.front();
     EXPECT_EQ(box.caption, "Vexlor");
     EXPECT_EQ(box.style, 0u);
     const std::string context = FormatText(LoadString(StringId::NotATrelvoDatabase).c_str(), DatabasePath().c_str());
@@ -79,8 +80,8 @@ TEST_P(DatabaseValidationTest, ASystemTableWithoutOneOfItsColumnsFails) {
                        {"RTU", mkmdb::ColumnType::Long}},
                       {}});
     EXPECT_FALSE(Validate(builder));
-    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
-    EXPECT_TRUE(m_frontEnd->boxes.front().text.starts_with("Failed to open database [" + DatabasePath() + "]."));
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    EXPECT_TRUE(m_frontEnd.boxes.front().text.starts_with("Failed to open database [" + DatabasePath() + "]."));
 }
 
 TEST_P(DatabaseValidationTest, AConfigurationTableWithoutDataLeavesTheDecisionToTheSystemTable) {
@@ -88,17 +89,17 @@ TEST_P(DatabaseValidationTest, AConfigurationTableWithoutDataLeavesTheDecisionTo
     builder.AddTable({"ODBCINFO", {{"ODBCINFO", mkmdb::ColumnType::Text}}, {{std::string("SCHEMA FILE")}}});
     builder.WithSystemTable();
     EXPECT_TRUE(Validate(builder)) << "ODBCINFO cannot be opened with its bound columns";
-    EXPECT_TRUE(m_frontEnd->boxes.empty());
+    EXPECT_TRUE(m_frontEnd.boxes.empty());
 }
 
 // A schema file that cannot be read ends the validation with a box naming it and the system's reason.
 TEST_P(DatabaseValidationTest, AConfigurationTableWithoutASchemaFileFailsWithABoxNamingIt) {
     const auto expectSchemaBox = [this](const std::string& path, const std::string& reason) {
-        ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
-        EXPECT_EQ(m_frontEnd->boxes.front().text,
+        ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+        EXPECT_EQ(m_frontEnd.boxes.front().text,
                   "The schema file '" + path + "' named in the database cannot be read: " + reason + ".");
-        EXPECT_EQ(m_frontEnd->boxes.front().caption, "Vexlor");
-        m_frontEnd->boxes.clear();
+        EXPECT_EQ(m_frontEnd.boxes.front().caption, "Vexlor");
+        m_frontEnd.boxes.clear();
     };
     auto withoutRows = Builder();
     withoutRows.WithOdbcInfoTable().WithSystemTable().AddSystemRow(1, 1, 1, 1);
@@ -130,8 +131,8 @@ TEST_P(DatabaseValidationTest, TheLaterOfTwoRowsWithOneKeyCounts) {
         .AddOdbcInfo("ODBC CONNECTION", "Second")
         .AddOdbcInfo("SCHEMA FILE", m_dir.FilePath("missing-schema.txt"));
     EXPECT_FALSE(Validate(builder)) << "the schema file is missing";
-    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
-    EXPECT_EQ(m_frontEnd->boxes.front().text, "The schema file '" + m_dir.FilePath("missing-schema.txt") +
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    EXPECT_EQ(m_frontEnd.boxes.front().text, "The schema file '" + m_dir.FilePath("missing-schema.txt") +
                                                   "' named in the database cannot be read: No such file or directory.");
     EXPECT_EQ(Found().ConnectionSettings.dataSourceName, "Second");
     EXPECT_EQ(Found().ConnectionSettings.schemaFilePath, m_dir.FilePath("missing-schema.txt"));
@@ -141,19 +142,19 @@ TEST_P(DatabaseValidationTest, AFileThatIsNotADatabaseShowsTheEnginesDescription
     const std::vector<std::pair<std::string, std::string>> files = {
         {"text.mdb", "This is a plain text file, not a database.\n"}, {"empty.mdb", ""}};
     for (const auto& [name, content] : files) {
-        m_frontEnd->boxes.clear();
+        m_frontEnd.boxes.clear();
         std::ofstream(m_dir.FilePath(name)) << content;
         EXPECT_FALSE(ValidateFile(m_dir.FilePath(name)));
-        ASSERT_EQ(m_frontEnd->boxes.size(), 1u) << name;
-        EXPECT_EQ(m_frontEnd->boxes.front().style, 0u);
-        EXPECT_EQ(m_frontEnd->boxes.front().text.find("(3343"), std::string::npos) << "the description alone";
-        EXPECT_FALSE(m_frontEnd->boxes.front().text.empty());
+        ASSERT_EQ(m_frontEnd.boxes.size(), 1u) << name;
+        EXPECT_EQ(m_frontEnd.boxes.front().style, 0u);
+        EXPECT_EQ(m_frontEnd.boxes.front().text.find("(3343"), std::string::npos) << "the description alone";
+        EXPECT_FALSE(m_frontEnd.boxes.front().text.empty());
         EXPECT_FALSE(Found().SharedDatabase) << "no database after a failed open";
     }
-    m_frontEnd->boxes.clear();
+    m_frontEnd.boxes.clear();
     EXPECT_FALSE(ValidateFile(m_dir.FilePath("absent.mdb")));
-    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
-    EXPECT_NE(m_frontEnd->boxes.front().text.find("absent.mdb"), std::string::npos);
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    EXPECT_NE(m_frontEnd.boxes.front().text.find("absent.mdb"), std::string::npos);
     EXPECT_FALSE(Found().SharedDatabase);
 }
 
@@ -161,7 +162,7 @@ TEST_P(DatabaseValidationTest, ConfigurationValuesLongerThanTheBufferAreReadWhol
     auto builder = Builder();
     const std::string longValue(300, 'v');
     builder.WithOdbcInfoTable(mkmdb::ColumnType::Memo).AddOdbcInfo("SCHEMA FILE", longValue);
-    CDatabaseValidation gate(builder.WriteTo(m_dir.Path() / "long.mdb"));
+    CDatabaseValidation gate(builder.WriteTo(m_dir.Path() / "long.mdb"), Settings{}.iceKeyText, m_frontEnd);
     ASSERT_TRUE(gate.OpenDaoDatabase());
     CDaoODBCInfo configuration(gate.Found().SharedDatabase.get());
     configuration.Open();

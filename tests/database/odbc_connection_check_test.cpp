@@ -61,13 +61,13 @@ protected:
     // Runs the check on a source whose ODBC steps fail: false, and the one box of message 15272.
     const RecordingFrontEnd::Box& CheckExpectingOdbcFailure(const SourceCase& source) {
         UseSource(source);
-        EXPECT_FALSE(CheckOdbcConnection(m_settings));
-        EXPECT_EQ(m_frontEnd->boxes.size(), 1u) << "the engine step is not attempted";
-        if (m_frontEnd->boxes.empty()) {
+        EXPECT_FALSE(CheckOdbcConnection(m_settings, m_frontEnd));
+        EXPECT_EQ(m_frontEnd.boxes.size(), 1u) << "the engine step is not attempted";
+        if (m_frontEnd.boxes.empty()) {
             static const RecordingFrontEnd::Box none{};
             return none;
         }
-        const auto& box = m_frontEnd->boxes.front();
+        const auto& box = m_frontEnd.boxes.front();
         EXPECT_EQ(box.caption, kDataSourceProblemCaption);
         EXPECT_EQ(box.style, unsigned{MB_OK | MB_ICONEXCLAMATION});
         EXPECT_TRUE(box.text.starts_with(ConnectErrorHead(source.source))) << box.text;
@@ -77,7 +77,7 @@ protected:
     }
 
     bool HasDataSourceProblemBox() const {
-        for (const auto& box : m_frontEnd->boxes) {
+        for (const auto& box : m_frontEnd.boxes) {
             if (box.caption == kDataSourceProblemCaption) {
                 return true;
             }
@@ -85,7 +85,7 @@ protected:
         return false;
     }
 
-    ScopedRecordingFrontEnd m_frontEnd;
+    RecordingFrontEnd m_frontEnd;
     ConnectionSettingSet m_settings;
 };
 
@@ -146,14 +146,14 @@ class ReachableSourceTest : public OdbcConnectionCheckTest, public ::testing::Wi
 
 TEST_P(ReachableSourceTest, OdbcStepsPass) {
     UseSource(GetParam());
-    CheckOdbcConnection(m_settings);
-    EXPECT_FALSE(HasDataSourceProblemBox()) << m_frontEnd->boxes.front().text;
+    CheckOdbcConnection(m_settings, m_frontEnd);
+    EXPECT_FALSE(HasDataSourceProblemBox()) << m_frontEnd.boxes.front().text;
 }
 
 TEST_P(ReachableSourceTest, PassesAllThreeSteps) {
     UseSource(GetParam());
-    EXPECT_TRUE(CheckOdbcConnection(m_settings));
-    EXPECT_TRUE(m_frontEnd->boxes.empty());
+    EXPECT_TRUE(CheckOdbcConnection(m_settings, m_frontEnd));
+    EXPECT_TRUE(m_frontEnd.boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,12 +265,12 @@ TEST_F(OdbcConnectionCheckTest, EngineFailureShowsTheEngineErrorUnderMessage1526
     unknownCodePage.codePage = "NO-SUCH-CODE-PAGE";
     InstallSettings(unknownCodePage);
     UseSource({"Sqlite", kSqliteSource, &NoOptions, kSqliteSchema});
-    const bool passed = CheckOdbcConnection(m_settings);
+    const bool passed = CheckOdbcConnection(m_settings, m_frontEnd);
     InstallSettings(saved);
 
     EXPECT_FALSE(passed);
-    ASSERT_EQ(m_frontEnd->boxes.size(), 1u);
-    const auto& box = m_frontEnd->boxes.front();
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    const auto& box = m_frontEnd.boxes.front();
     EXPECT_EQ(box.caption, "Vexlor");
     EXPECT_EQ(box.style, unsigned{MB_OK});
     EXPECT_EQ(box.text,

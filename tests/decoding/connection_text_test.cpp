@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "decoding/hex_decode.h"
 #include "decoding/ice_cipher.h"
-#include "platform/framework/settings.h"
 #include "support/ice_test_encryptor.h"
 
 namespace {
@@ -138,18 +139,6 @@ TEST_F(DecryptConnectionTextTest, KeyIsTheFirst24CharactersOfTheKeyTextCompleted
     EXPECT_EQ(DecryptConnectionText(defaultCipherText, kKeyText), "UID=y");
     EXPECT_EQ(DecryptConnectionText(defaultCipherText, kKeyText + std::string("\0junk", 5)), "UID=y");
     EXPECT_NE(DecryptConnectionText(defaultCipherText, kKeyText + "x"), "UID=y");
-}
-
-TEST_F(DecryptConnectionTextTest, OverloadWithoutKeyUsesTheKeyTextSetting) {
-    const Settings previous = CurrentSettings();
-    Settings settings = previous;
-    settings.iceKeyText = "another key";
-    InstallSettings(settings);
-    std::vector<std::uint8_t> key(24, 0);
-    std::copy(settings.iceKeyText.begin(), settings.iceKeyText.end(), key.begin());
-    const std::string decrypted = DecryptConnectionText(IceTestEncryptor(3, key).EncryptText(HexEncode("UID=z")));
-    InstallSettings(previous);
-    EXPECT_EQ(decrypted, "UID=z");
 }
 
 }  // namespace

@@ -15,12 +15,10 @@
 
 namespace {
 
-// A fresh directory for schema files, the default key, and settings that start out empty.
+// A fresh directory for schema files, the default key, and connection settings that start out empty.
 class SchemaFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_previousSettings = CurrentSettings();
-        InstallSettings(Settings{});
         std::string pattern = (std::filesystem::temp_directory_path() / "vexlor-schema-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_directory = pattern;
@@ -28,7 +26,6 @@ protected:
 
     void TearDown() override {
         std::filesystem::remove_all(m_directory);
-        InstallSettings(m_previousSettings);
     }
 
     // Writes the bytes to a file of the test directory and names it in the connection settings.
@@ -47,14 +44,14 @@ protected:
     }
 
     std::filesystem::path m_directory;
-    Settings m_previousSettings;
+    const std::string m_keyText = Settings{}.iceKeyText;
     ConnectionSettingSet m_settings;
 };
 
 TEST_F(SchemaFileTest, ReadsDecryptsAndSplitsTheFile) {
     m_settings.dataSourceName = "TrelvoDSN";
     UseSchemaFile(SchemaFileContents("UID=tester;PWD=s3cret;SCH=TRELVO;APP=Vexlor"));
-    ASSERT_TRUE(ReadSchemaFile(m_settings));
+    ASSERT_TRUE(ReadSchemaFile(m_settings, m_keyText));
     ExpectDecodedValues("UID=tester;PWD=s3cret;SCH=TRELVO;APP=Vexlor", "UID=tester;PWD=s3cret;", "TRELVO");
     EXPECT_EQ(m_settings.dataSourceName, "TrelvoDSN");
 }
@@ -64,13 +61,13 @@ TEST_F(SchemaFileTest, ReadsZeroBytesAsCiphertext) {
     const std::string contents = SchemaFileContents("UID=wDAA;SCH=S1", std::string(2, '\0'));
     ASSERT_EQ(contents[2 + 8], '\0');
     UseSchemaFile(contents + std::string(6, '\0'));
-    ASSERT_TRUE(ReadSchemaFile(m_settings));
+    ASSERT_TRUE(ReadSchemaFile(m_settings, m_keyText));
     ExpectDecodedValues("UID=wDAA;SCH=S1", "UID=wDAA;", "S1");
 }
 
 TEST_F(SchemaFileTest, RemovesLeadingWhiteSpaceOnly) {
     UseSchemaFile(SchemaFileContents(" \t\r\n\v\fUSR=abc; SCH=x ;A=1 "));
-    ASSERT_TRUE(ReadSchemaFile(m_settings));
+    ASSERT_TRUE(ReadSchemaFile(m_settings, m_keyText));
     ExpectDecodedValues("USR=abc; SCH=x ;A=1 ", "USR=abc; SCH=x ;A=1 ", "abc");
 }
 
@@ -80,22 +77,22 @@ TEST_F(SchemaFileTest, FilesShorterThanThreeCharactersGiveEmptyValues) {
         m_settings.connectOptions = "old";
         m_settings.schemaName = "old";
         UseSchemaFile(contents);
-        EXPECT_TRUE(ReadSchemaFile(m_settings)) << contents.size() << " characters";
+        EXPECT_TRUE(ReadSchemaFile(m_settings, m_keyText)) << contents.size() << " characters";
         ExpectDecodedValues("", "", "");
     }
 }
 
 TEST_F(SchemaFileTest, EachReadReplacesAllThreeValues) {
     UseSchemaFile(SchemaFileContents("A=1;SCH=FIRST"));
-    ASSERT_TRUE(ReadSchemaFile(m_settings));
+    ASSERT_TRUE(ReadSchemaFile(m_settings, m_keyText));
     UseSchemaFile(SchemaFileContents("DRIVER=x"));
-    ASSERT_TRUE(ReadSchemaFile(m_settings));
+    ASSERT_TRUE(ReadSchemaFile(m_settings, m_keyText));
     ExpectDecodedValues("DRIVER=x", "DRIVER=x", "");
 }
 
 TEST_F(SchemaFileTest, FileThatCannotBeReadChangesNothingAndSaysWhy) {
     UseSchemaFile(SchemaFileContents("A=1;SCH=KEPT"));
-    ASSERT_TRUE(ReadSchemaFile(m_settings));
+    ASSERT_TRUE(ReadSchemaFile(m_settings, m_keyText));
     // The FIFO has a reader and a writer (this test): an open that took it would not wait but read nothing.
     const std::string fifo = (m_directory / "schema.fifo").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -116,7 +113,7 @@ TEST_F(SchemaFileTest, FileThatCannotBeReadChangesNothingAndSaysWhy) {
           Unreadable{large.string(), "File too large"}}) {
         m_settings.schemaFilePath = file.path;
         CFileException error;
-        EXPECT_FALSE(ReadSchemaFile(m_settings, &error)) << file.path;
+        EXPECT_FALSE(ReadSchemaFile(m_settings, m_keyText, &error)) << file.path;
         EXPECT_EQ(error.Reason(), file.reason) << file.path;
         ExpectDecodedValues("A=1;SCH=KEPT", "A=1;", "KEPT");
     }
@@ -127,13 +124,13 @@ TEST_F(SchemaFileTest, AFileOfTheLargestSizeIsRead) {
     std::string contents = SchemaFileContents("A=1;SCH=BIG");
     contents.resize(kMaxSchemaFileSize, '0');
     UseSchemaFile(contents);
-    EXPECT_TRUE(ReadSchemaFile(m_settings));
+    EXPECT_TRUE(ReadSchemaFile(m_settings, m_keyText));
     EXPECT_TRUE(m_settings.connectionString.starts_with("A=1;SCH=BIG")) << m_settings.connectionString.substr(0, 40);
 }
 
 TEST_F(SchemaFileTest, DecodeSchemaContentsSkipsTwoCharactersAndDecryptsTheRest) {
-    EXPECT_EQ(DecodeSchemaContents(SchemaFileContents("  A=1;SCH=S1", "ab")), "A=1;SCH=S1");
-    EXPECT_EQ(DecodeSchemaContents("a"), "");
+    EXPECT_EQ(DecodeSchemaContents(SchemaFileContents("  A=1;SCH=S1", "ab"), m_keyText), "A=1;SCH=S1");
+    EXPECT_EQ(DecodeSchemaContents("a", m_keyText), "");
 }
 
 }  // namespace

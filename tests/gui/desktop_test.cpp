@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "gui/pumping.h"
+#include "platform/framework/settings.h"
 #include "platform/framework/wx/wx_front_end.h"
 
 namespace gui_test {
@@ -17,17 +18,18 @@ constexpr int kSettleAttempts = 40;
 }  // namespace
 
 void DesktopTest::SetUp() {
-    std::unique_ptr<FrontEnd> desktop = CreateWxFrontEnd();
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_NE(desktop, nullptr) << "the desktop front end does not start on " << (display ? display : "no display");
-    m_desktop = desktop.get();
-    m_previous = InstallFrontEnd(std::move(desktop));
+    StartDesktop(FrontEndSettings{"", Settings{}.codePage});
 }
 
 void DesktopTest::TearDown() {
-    if (m_desktop != nullptr) {
-        InstallFrontEnd(std::move(m_previous));
-    }
+    m_desktop.reset();
+}
+
+void DesktopTest::StartDesktop(const FrontEndSettings& settings) {
+    m_desktop.reset();
+    m_desktop = CreateWxFrontEnd(settings);
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(m_desktop, nullptr) << "the desktop front end does not start on " << (display ? display : "no display");
 }
 
 WindowId DesktopTest::WaitForWindow(const std::string& title) const {

@@ -10,12 +10,14 @@
 
 namespace gui_test {
 
-// A test with the desktop front end installed as the program's front end for its duration.
+// A test with the desktop front end running for its duration, with the default settings.
 class DesktopTest : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Starts the desktop front end with these settings in place of the running one.
+    void StartDesktop(const FrontEndSettings& settings);
     FrontEnd& Desktop() const { return *m_desktop; }
 
     // Serves the queue until a window with that title is visible; the window, or 0 after 10 seconds.
@@ -24,8 +26,7 @@ protected:
     Screenshot SettledCapture(WindowId window) const;
 
 private:
-    FrontEnd* m_desktop = nullptr;
-    std::unique_ptr<FrontEnd> m_previous;
+    std::unique_ptr<FrontEnd> m_desktop;
 };
 
 }  // namespace gui_test

@@ -42,7 +42,7 @@ TEST_F(EventQueueTest, IdleProcessingEnds) {
 }
 
 TEST_F(EventQueueTest, TheDialogsPumpWithNothingPendingOnlyIdlesAndSucceeds) {
-    CScanProgressDlg dialog;
+    CScanProgressDlg dialog(Desktop());
     dialog.ShowWindow();
     EXPECT_TRUE(dialog.PumpMessages());
     Settle();
@@ -60,7 +60,7 @@ TEST_F(EventQueueTest, APostedQuitIsPendingUntilAPumpTakesIt) {
 }
 
 TEST_F(EventQueueTest, TheDialogsPumpMeetingTheQuitRequestFailsAndLeavesItPosted) {
-    CScanProgressDlg dialog;
+    CScanProgressDlg dialog(Desktop());
     dialog.ShowWindow();
     Desktop().PostQuitMessage(0);
     EXPECT_FALSE(dialog.PumpMessages());

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/framework/settings.h"
 #include "platform/framework/wx/wx_front_end.h"
 #include "resources/progress_dialog_template.h"
 
@@ -18,7 +19,7 @@ public:
 
 int main() {
     constexpr int kNotAvailable = 3;
-    const std::unique_ptr<FrontEnd> frontEnd = CreateWxFrontEnd();
+    const std::unique_ptr<FrontEnd> frontEnd = CreateWxFrontEnd(FrontEndSettings{"", Settings{}.codePage});
     if (!frontEnd) {
         return kNotAvailable;
     }

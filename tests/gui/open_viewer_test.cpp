@@ -32,30 +32,19 @@ class OpenViewerTest : public DesktopTest {
 protected:
     void SetUp() override {
         DesktopTest::SetUp();
-        m_previousSettings = CurrentSettings();
         m_report = m_directory.FilePath("my report") + "/Vexlor report.txt";
         m_record = m_directory.FilePath("arguments.txt");
     }
 
-    void TearDown() override {
-        InstallSettings(m_previousSettings);
-        DesktopTest::TearDown();
-    }
-
-    void UseViewer(const std::string& command) const {
-        Settings settings = m_previousSettings;
-        settings.viewer = command;
-        InstallSettings(settings);
-    }
+    void UseViewer(const std::string& command) { StartDesktop(FrontEndSettings{command, Settings{}.codePage}); }
 
     test_support::TemporaryDirectory m_directory;
-    Settings m_previousSettings;
     std::string m_report;
     std::string m_record;
 };
 
 TEST_F(OpenViewerTest, StartsTheViewerSettingWithThePathAsOneArgument) {
-    UseViewer("sh  " + kRecorder + "\t" + m_record);
+    ASSERT_NO_FATAL_FAILURE(UseViewer("sh  " + kRecorder + "\t" + m_record));
     EXPECT_TRUE(Desktop().OpenViewer(m_report));
     EXPECT_EQ(RecordedArguments(m_record), "1\n" + m_report + "\n");
 }
@@ -70,7 +59,7 @@ TEST_F(OpenViewerTest, WithoutAViewerSettingStartsTheDesktopsOpener) {
     std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
     const std::string path = std::getenv("PATH");
     setenv("PATH", (bin + ":" + path).c_str(), 1);
-    UseViewer("");
+    ASSERT_NO_FATAL_FAILURE(UseViewer(""));
     const bool started = Desktop().OpenViewer(m_report);
     setenv("PATH", path.c_str(), 1);
 
@@ -79,7 +68,7 @@ TEST_F(OpenViewerTest, WithoutAViewerSettingStartsTheDesktopsOpener) {
 }
 
 TEST_F(OpenViewerTest, AViewerThatCannotStartIsReported) {
-    UseViewer(m_directory.FilePath("no-such-viewer"));
+    ASSERT_NO_FATAL_FAILURE(UseViewer(m_directory.FilePath("no-such-viewer")));
     EXPECT_FALSE(Desktop().OpenViewer(m_report));
 }
 

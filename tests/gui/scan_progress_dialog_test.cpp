@@ -19,7 +19,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        m_dialog = std::make_unique<CScanProgressDlg>();
+        m_dialog = std::make_unique<CScanProgressDlg>(Desktop());
         m_dialog->ShowWindow();
         m_window = WaitForWindow(kCaption);
         ASSERT_NE(m_window, 0u);

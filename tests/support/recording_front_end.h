@@ -98,20 +98,3 @@ private:
 
     DialogCommandTarget* m_target = nullptr;
 };
-
-// Installs a recording front end for the life of a test and restores the previous one afterwards.
-class ScopedRecordingFrontEnd {
-public:
-    ScopedRecordingFrontEnd() {
-        auto recorder = std::make_unique<RecordingFrontEnd>();
-        m_recorder = recorder.get();
-        m_previous = InstallFrontEnd(std::move(recorder));
-    }
-    ~ScopedRecordingFrontEnd() { InstallFrontEnd(std::move(m_previous)); }
-    RecordingFrontEnd& operator*() const { return *m_recorder; }
-    RecordingFrontEnd* operator->() const { return m_recorder; }
-
-private:
-    RecordingFrontEnd* m_recorder;
-    std::unique_ptr<FrontEnd> m_previous;
-};

@@ -10,58 +10,58 @@ namespace {
 using Event = RecordingFrontEnd::Event;
 
 TEST(ScanProgressDlg, StartsWithTheTemplatesTexts) {
-    ScopedRecordingFrontEnd frontEnd;
-    CScanProgressDlg dialog;
+    RecordingFrontEnd frontEnd;
+    CScanProgressDlg dialog(frontEnd);
     dialog.ShowWindow();
-    EXPECT_TRUE(frontEnd->dialog_.shown);
-    EXPECT_EQ(frontEnd->dialog_.caption, "Trelvo Database Scan");
-    EXPECT_EQ(frontEnd->dialog_.texts[IDC_STATUS], "Opening the database ...");
-    EXPECT_EQ(frontEnd->dialog_.texts[IDC_CANCEL_BUTTON], "Cancel");
+    EXPECT_TRUE(frontEnd.dialog_.shown);
+    EXPECT_EQ(frontEnd.dialog_.caption, "Trelvo Database Scan");
+    EXPECT_EQ(frontEnd.dialog_.texts[IDC_STATUS], "Opening the database ...");
+    EXPECT_EQ(frontEnd.dialog_.texts[IDC_CANCEL_BUTTON], "Cancel");
     EXPECT_FALSE(dialog.m_bCancelled);
     dialog.SetStatusText("Scanning 42 scripts ...");
-    EXPECT_EQ(frontEnd->dialog_.texts[IDC_STATUS], "Scanning 42 scripts ...");
+    EXPECT_EQ(frontEnd.dialog_.texts[IDC_STATUS], "Scanning 42 scripts ...");
 }
 
 TEST(ScanProgressDlg, CancelSetsTheFlagOnceAndDisablesTheButton) {
-    ScopedRecordingFrontEnd frontEnd;
-    CScanProgressDlg dialog;
-    frontEnd->events = {{Event::Command, IDC_CANCEL_BUTTON}, {Event::Command, IDC_CANCEL_BUTTON}};
+    RecordingFrontEnd frontEnd;
+    CScanProgressDlg dialog(frontEnd);
+    frontEnd.events = {{Event::Command, IDC_CANCEL_BUTTON}, {Event::Command, IDC_CANCEL_BUTTON}};
     EXPECT_TRUE(dialog.PumpMessages());
     EXPECT_TRUE(dialog.m_bCancelled);
-    EXPECT_FALSE(frontEnd->dialog_.enabled[IDC_CANCEL_BUTTON]);
-    EXPECT_TRUE(frontEnd->events.empty());
+    EXPECT_FALSE(frontEnd.dialog_.enabled[IDC_CANCEL_BUTTON]);
+    EXPECT_TRUE(frontEnd.events.empty());
 }
 
 TEST(ScanProgressDlg, TheRangeKeepsSixteenBitsOfEachBound) {
-    ScopedRecordingFrontEnd frontEnd;
-    CScanProgressDlg dialog;
+    RecordingFrontEnd frontEnd;
+    CScanProgressDlg dialog(frontEnd);
     dialog.SetProgressRange(0, 70000, 1);
-    EXPECT_EQ(frontEnd->dialog_.lower, 0);
-    EXPECT_EQ(frontEnd->dialog_.upper, 4464);
+    EXPECT_EQ(frontEnd.dialog_.lower, 0);
+    EXPECT_EQ(frontEnd.dialog_.upper, 4464);
     dialog.SetProgressRange(0, 65535, 1);
-    EXPECT_EQ(frontEnd->dialog_.upper, 65535);
+    EXPECT_EQ(frontEnd.dialog_.upper, 65535);
     dialog.SetProgressPos(70000);
-    EXPECT_EQ(frontEnd->dialog_.position, 70000);
+    EXPECT_EQ(frontEnd.dialog_.position, 70000);
 }
 
 TEST(ScanProgressDlg, AnEmptyQueueRunsOnlyTheIdleWork) {
-    ScopedRecordingFrontEnd frontEnd;
-    frontEnd->idleRounds = 3;
-    CScanProgressDlg dialog;
+    RecordingFrontEnd frontEnd;
+    frontEnd.idleRounds = 3;
+    CScanProgressDlg dialog(frontEnd);
     EXPECT_TRUE(dialog.PumpMessages());
-    EXPECT_EQ(frontEnd->idleCounts, (std::vector<long>{0, 1, 2}));
+    EXPECT_EQ(frontEnd.idleCounts, (std::vector<long>{0, 1, 2}));
     EXPECT_FALSE(dialog.m_bCancelled);
 }
 
 TEST(ScanProgressDlg, TheQuitRequestEndsThePumpAndStaysPending) {
-    ScopedRecordingFrontEnd frontEnd;
-    CScanProgressDlg dialog;
-    frontEnd->events = {{Event::Command, IDC_CANCEL_BUTTON}, {Event::Quit, 0}, {Event::Command, IDC_CANCEL_BUTTON}};
+    RecordingFrontEnd frontEnd;
+    CScanProgressDlg dialog(frontEnd);
+    frontEnd.events = {{Event::Command, IDC_CANCEL_BUTTON}, {Event::Quit, 0}, {Event::Command, IDC_CANCEL_BUTTON}};
     EXPECT_FALSE(dialog.PumpMessages());
     EXPECT_TRUE(dialog.m_bCancelled);
-    EXPECT_TRUE(frontEnd->idleCounts.empty()) << "no idle work after the quit request";
-    ASSERT_FALSE(frontEnd->events.empty());
-    EXPECT_EQ(frontEnd->events.back().first, Event::Quit);
+    EXPECT_TRUE(frontEnd.idleCounts.empty()) << "no idle work after the quit request";
+    ASSERT_FALSE(frontEnd.events.empty());
+    EXPECT_EQ(frontEnd.events.back().first, Event::Quit);
     EXPECT_FALSE(dialog.PumpMessages()) << "a later pump meets the reposted request";
 }
 

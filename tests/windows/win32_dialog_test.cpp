@@ -31,15 +31,14 @@ std::wstring TextOf(HWND window) {
 class Win32Dialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto frontEnd = CreateDesktopFrontEnd();
-        if (!frontEnd) {
+        m_frontEnd = CreateDesktopFrontEnd(FrontEndSettings{});
+        if (!m_frontEnd) {
             if (std::getenv("CI") != nullptr) {
                 FAIL() << "no display for the Win32 front end";
             }
             GTEST_SKIP() << "no display for the Win32 front end (run it under xvfb-run)";
         }
-        InstallFrontEnd(std::move(frontEnd));
-        m_dialog = std::make_unique<CScanProgressDlg>();
+        m_dialog = std::make_unique<CScanProgressDlg>(*m_frontEnd);
         m_dialog->ShowWindow();
         m_window = FindWindowW(nullptr, L"Trelvo Database Scan");
         ASSERT_NE(m_window, nullptr) << "no window with the caption";
@@ -52,6 +51,7 @@ protected:
         }
     }
 
+    std::unique_ptr<FrontEnd> m_frontEnd;
     std::unique_ptr<CScanProgressDlg> m_dialog;
     HWND m_window = nullptr;
 };

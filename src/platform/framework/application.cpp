@@ -28,10 +28,10 @@ int AfxWinMain(CWinApp& app, int argc, char** argv) {
     return app.Run();
 }
 
-CWaitCursor::CWaitCursor() {
-    TheFrontEnd().BeginWaitCursor();
+CWaitCursor::CWaitCursor(FrontEnd& frontEnd) : m_frontEnd(frontEnd) {
+    m_frontEnd.BeginWaitCursor();
 }
 
 CWaitCursor::~CWaitCursor() {
-    TheFrontEnd().EndWaitCursor();
+    m_frontEnd.EndWaitCursor();
 }

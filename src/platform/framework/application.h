@@ -8,6 +8,7 @@
 #include <vector>
 
 class CCommandLineInfo;
+class FrontEnd;
 
 // The application object: AfxWinMain calls InitInstance once and, when it returns true, Run once;
 // Run's result is the process exit code.
@@ -48,11 +49,14 @@ private:
     int m_nExitCode;
 };
 
-// Keeps the wait cursor up for the life of the object.
+// Keeps the front end's wait cursor up for the life of the object.
 class CWaitCursor {
 public:
-    CWaitCursor();
+    explicit CWaitCursor(FrontEnd& frontEnd);
     ~CWaitCursor();
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    FrontEnd& m_frontEnd;
 };

@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "platform/framework/console_terminal.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/settings.h"
 #include "platform/framework/signal_requests.h"
 
 namespace {
@@ -195,7 +195,9 @@ private:
     std::chrono::steady_clock::time_point m_lastDraw{};
 };
 
-ConsoleFrontEnd::ConsoleFrontEnd() = default;
+ConsoleFrontEnd::ConsoleFrontEnd(FrontEndSettings settings) : m_settings(std::move(settings)) {
+}
+
 ConsoleFrontEnd::~ConsoleFrontEnd() = default;
 
 std::unique_ptr<DialogWindow> ConsoleFrontEnd::CreateDialogWindow(const DialogTemplate& dialog,
@@ -255,5 +257,5 @@ bool ConsoleFrontEnd::OpenViewer(const std::string& path) {
     if (m_activeDialog != nullptr) {
         m_activeDialog->EndLine();
     }
-    return console_terminal::OpenViewer(CurrentSettings().viewer, path);
+    return console_terminal::OpenViewer(m_settings.viewer, path);
 }

@@ -13,7 +13,7 @@
 // and otherwise takes the negative answer.
 class ConsoleFrontEnd : public FrontEnd {
 public:
-    ConsoleFrontEnd();
+    explicit ConsoleFrontEnd(FrontEndSettings settings = {});
     ~ConsoleFrontEnd() override;
 
     std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
@@ -31,6 +31,7 @@ private:
     class ConsoleDialog;
     friend class ConsoleDialog;
 
+    FrontEndSettings m_settings;
     ConsoleDialog* m_activeDialog = nullptr;
     unsigned m_cancelsDispatched = 0;
 };

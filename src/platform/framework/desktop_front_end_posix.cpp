@@ -30,8 +30,8 @@ fs::path ModulePath() {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> CreateDesktopFrontEnd() {
+std::unique_ptr<FrontEnd> CreateDesktopFrontEnd(const FrontEndSettings& settings) {
     const LoadedModule module(ModulePath().string());
     const auto create = reinterpret_cast<DesktopFrontEndFactory*>(module.Symbol(kDesktopFrontEndFactory));
-    return std::unique_ptr<FrontEnd>(create());
+    return std::unique_ptr<FrontEnd>(create(&settings));
 }

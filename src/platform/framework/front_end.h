@@ -24,8 +24,14 @@ public:
     virtual void SetProgressPos(int controlId, int position) = 0;
 };
 
+// What a front end takes from the program's settings.
+struct FrontEndSettings {
+    std::string viewer;    // the command that opens the report; empty: the platform's own viewer
+    std::string codePage;  // the code page of the program's texts it shows
+};
+
 // What a windowing system offers the program: modeless dialogs, an event queue, modal boxes,
-// the wait cursor and a viewer for the report. One front end is installed per process.
+// the wait cursor and a viewer for the report. main makes one and hands it to what shows something.
 class FrontEnd {
 public:
     virtual ~FrontEnd() = default;
@@ -50,8 +56,3 @@ public:
     // Opens the report for the user; false when no viewer could be started.
     virtual bool OpenViewer(const std::string& path) = 0;
 };
-
-// The installed front end. A console front end is installed when none was.
-FrontEnd& TheFrontEnd();
-// Installs a front end for the rest of the process (or until the next call); returns the previous one.
-std::unique_ptr<FrontEnd> InstallFrontEnd(std::unique_ptr<FrontEnd> frontEnd);

@@ -16,7 +16,8 @@ constexpr unsigned MB_ICONMASK = 0xF0;
 
 enum MessageBoxResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
-// A modal box captioned with the application title; the button chosen, 0 when it cannot be shown.
-int AfxMessageBox(const std::string& text, unsigned style = MB_OK);
-// A modal box with an explicit caption.
-int MessageBox(const std::string& text, const std::string& caption, unsigned style);
+class FrontEnd;
+
+// A modal box of the front end captioned with the application title; the button chosen, 0 when it
+// cannot be shown.
+int AfxMessageBox(FrontEnd& frontEnd, const std::string& text, unsigned style = MB_OK);

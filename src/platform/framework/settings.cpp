@@ -176,6 +176,11 @@ Settings ParseSettings(const std::map<std::string, std::string>& environment, co
     return settings;
 }
 
+Settings LoadSettings() {
+    const auto environment = ProcessEnvironment();
+    return ParseSettings(environment, UserConfigText(environment));
+}
+
 const Settings& CurrentSettings() {
     auto& settings = InstalledSettings();
     if (!settings) {

@@ -31,6 +31,9 @@ public:
 // Builds settings from an environment map and the text of a config file (empty: none). Throws SettingsError.
 Settings ParseSettings(const std::map<std::string, std::string>& environment, const std::string& configText);
 
+// Reads the settings from the process environment and the user's config file. Throws SettingsError.
+Settings LoadSettings();
+
 // Loads the settings once from the process environment and the config file; later calls return the same.
 const Settings& CurrentSettings();
 // Replaces the process-wide settings (used at start-up and by tests).

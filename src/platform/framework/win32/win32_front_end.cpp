@@ -1,10 +1,10 @@
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/desktop_front_end.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/process.h"
-#include "platform/framework/settings.h"
 #include "platform/framework/win32/ansi_text.h"
 #include "platform/framework/win32/dialog_template_bytes.h"
 #include "platform/framework/win32/windows_api.h"
@@ -81,6 +81,8 @@ private:
 
 class Win32FrontEnd : public FrontEnd {
 public:
+    explicit Win32FrontEnd(FrontEndSettings settings) : m_settings(std::move(settings)) {}
+
     std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
                                                      DialogCommandTarget& target) override {
         return std::make_unique<Win32DialogWindow>(dialog, target, m_dialogs);
@@ -130,10 +132,11 @@ public:
 
     // Notepad as the original started it, notepad.exe "path", unless the Viewer setting names another.
     bool OpenViewer(const std::string& path) override {
-        return StartDetachedProcess(ViewerCommand(CurrentSettings().viewer, "notepad.exe", path));
+        return StartDetachedProcess(ViewerCommand(m_settings.viewer, "notepad.exe", path));
     }
 
 private:
+    FrontEndSettings m_settings;
     std::vector<HWND> m_dialogs;
     int m_waitDepth = 0;
     HCURSOR m_previousCursor = nullptr;
@@ -152,10 +155,10 @@ bool CanCreateWindows() {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> CreateDesktopFrontEnd() {
+std::unique_ptr<FrontEnd> CreateDesktopFrontEnd(const FrontEndSettings& settings) {
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
     if (!InitCommonControlsEx(&controls) || !CanCreateWindows()) {
         return nullptr;
     }
-    return std::make_unique<Win32FrontEnd>();
+    return std::make_unique<Win32FrontEnd>(settings);
 }

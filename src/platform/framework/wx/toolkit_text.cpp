@@ -3,7 +3,6 @@
 #include <wx/strconv.h>
 #include <wx/string.h>
 
-#include "platform/framework/settings.h"
 
 namespace {
 
@@ -25,8 +24,4 @@ std::string ToToolkitText(const std::string& text, const std::string& codePage) 
     }
     converted.Replace("\r\n", "\n");
     return converted.utf8_string();
-}
-
-std::string ToToolkitText(const std::string& text) {
-    return ToToolkitText(text, CurrentSettings().codePage);
 }

@@ -7,6 +7,3 @@
 // is valid UTF-8 stays as it is, any other is read in the code page, or as Latin-1 when the code page
 // cannot read it.
 std::string ToToolkitText(const std::string& text, const std::string& codePage);
-
-// The same in the code page of the program's settings.
-std::string ToToolkitText(const std::string& text);

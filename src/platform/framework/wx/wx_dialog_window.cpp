@@ -8,14 +8,16 @@
 
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/framework/wx/progress_scale.h"
 #include "platform/framework/wx/toolkit_text.h"
 
 namespace {
 
-wxString ToolkitLabel(const std::string& text) {
-    return wxString::FromUTF8(ToToolkitText(text));
+wxString ToolkitLabel(const std::string& text, const std::string& codePage) {
+    return wxString::FromUTF8(ToToolkitText(text, codePage));
 }
 
 long FrameStyle(const DialogTemplate& dialog) {
@@ -25,14 +27,14 @@ long FrameStyle(const DialogTemplate& dialog) {
 // The dialog's window. Its buttons and its cancel command go to the target; it never closes itself.
 class TemplateDialog : public wxDialog {
 public:
-    TemplateDialog(const DialogTemplate& dialog, DialogCommandTarget& target)
-        : wxDialog(nullptr, wxID_ANY, ToolkitLabel(dialog.caption), wxDefaultPosition, wxDefaultSize,
+    TemplateDialog(const DialogTemplate& dialog, DialogCommandTarget& target, const std::string& codePage)
+        : wxDialog(nullptr, wxID_ANY, ToolkitLabel(dialog.caption, codePage), wxDefaultPosition, wxDefaultSize,
                    FrameStyle(dialog)),
           m_target(&target) {
         SetFont(wxFontInfo(dialog.fontPoints).Family(wxFONTFAMILY_SWISS).FaceName(dialog.fontName));
         SetClientSize(ConvertDialogToPixels(wxSize(dialog.width, dialog.height)));
         for (const DialogControl& control : dialog.controls) {
-            AddControl(control);
+            AddControl(control, codePage);
         }
         if (dialog.centred) {
             CentreOnScreen();
@@ -46,19 +48,19 @@ public:
     void DetachTarget() { m_target = nullptr; }
 
 private:
-    void AddControl(const DialogControl& control) {
+    void AddControl(const DialogControl& control, const std::string& codePage) {
         const wxPoint position = ConvertDialogToPixels(wxPoint(control.x, control.y));
         const wxSize size = ConvertDialogToPixels(wxSize(control.width, control.height));
         const long border = control.bordered ? wxBORDER_SIMPLE : wxBORDER_DEFAULT;
         switch (control.kind) {
         case DialogControl::Kind::PushButton:
-            new wxButton(this, control.id, ToolkitLabel(control.text), position, size, border);
+            new wxButton(this, control.id, ToolkitLabel(control.text, codePage), position, size, border);
             if (control.isCancelCommand) {
                 m_cancelId = control.id;
             }
             break;
         case DialogControl::Kind::StaticText:
-            new wxStaticText(this, control.id, ToolkitLabel(control.text), position, size,
+            new wxStaticText(this, control.id, ToolkitLabel(control.text, codePage), position, size,
                              wxALIGN_LEFT | wxST_NO_AUTORESIZE | border);
             break;
         case DialogControl::Kind::ProgressBar:
@@ -110,8 +112,8 @@ private:
 
 class WxDialogWindow : public DialogWindow {
 public:
-    WxDialogWindow(const DialogTemplate& dialog, DialogCommandTarget& target)
-        : m_dialog(new TemplateDialog(dialog, target)) {}
+    WxDialogWindow(const DialogTemplate& dialog, DialogCommandTarget& target, std::string codePage)
+        : m_dialog(new TemplateDialog(dialog, target, codePage)), m_codePage(std::move(codePage)) {}
 
     ~WxDialogWindow() override {
         if (m_dialog) {
@@ -132,7 +134,7 @@ public:
 
     void SetItemText(int controlId, const std::string& text) override {
         if (wxWindow* control = Control(controlId)) {
-            control->SetLabel(ToolkitLabel(text));
+            control->SetLabel(ToolkitLabel(text, m_codePage));
         }
     }
 
@@ -168,10 +170,12 @@ private:
 
     wxWeakRef<TemplateDialog> m_dialog;
     std::map<int, ProgressScale> m_progress;
+    std::string m_codePage;
 };
 
 }  // namespace
 
-std::unique_ptr<DialogWindow> CreateWxDialogWindow(const DialogTemplate& dialog, DialogCommandTarget& target) {
-    return std::make_unique<WxDialogWindow>(dialog, target);
+std::unique_ptr<DialogWindow> CreateWxDialogWindow(const DialogTemplate& dialog, DialogCommandTarget& target,
+                                                   const std::string& codePage) {
+    return std::make_unique<WxDialogWindow>(dialog, target, codePage);
 }

@@ -3,8 +3,9 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include <utility>
+
 #include "platform/framework/process.h"
-#include "platform/framework/settings.h"
 #include "platform/framework/wx/quit_request.h"
 #include "platform/framework/wx/toolkit_session.h"
 #include "platform/framework/wx/wx_dialog_window.h"
@@ -19,7 +20,8 @@ constexpr const char* kDesktopOpener = "xdg-open";
 
 class WxFrontEnd : public FrontEnd {
 public:
-    explicit WxFrontEnd(std::unique_ptr<ToolkitSession> session) : m_session(std::move(session)) {
+    WxFrontEnd(std::unique_ptr<ToolkitSession> session, FrontEndSettings settings)
+        : m_session(std::move(session)), m_settings(std::move(settings)) {
         // The end of the desktop session is a quit request; the dialog is not closed by it.
         for (const auto eventType : {wxEVT_QUERY_END_SESSION, wxEVT_END_SESSION}) {
             wxTheApp->Bind(eventType, [this](wxCloseEvent&) { m_quit.Post(); });
@@ -28,7 +30,7 @@ public:
 
     std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
                                                      DialogCommandTarget& target) override {
-        return CreateWxDialogWindow(dialog, target);
+        return CreateWxDialogWindow(dialog, target, m_settings.codePage);
     }
 
     bool PeekMessage() override { return m_quit.IsPending() || m_session->HasEvent(); }
@@ -47,27 +49,28 @@ public:
     void PostQuitMessage(int /*exitCode*/) override { m_quit.Post(); }
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned style) override {
-        return ShowWxMessageBox(text, caption, style, m_quit);
+        return ShowWxMessageBox(text, caption, style, m_settings.codePage, m_quit);
     }
 
     void BeginWaitCursor() override { wxBeginBusyCursor(); }
     void EndWaitCursor() override { wxEndBusyCursor(); }
 
     bool OpenViewer(const std::string& path) override {
-        return StartDetachedProcess(ViewerCommand(CurrentSettings().viewer, kDesktopOpener, path));
+        return StartDetachedProcess(ViewerCommand(m_settings.viewer, kDesktopOpener, path));
     }
 
 private:
     std::unique_ptr<ToolkitSession> m_session;
+    FrontEndSettings m_settings;
     QuitRequest m_quit;
 };
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> CreateWxFrontEnd() {
+std::unique_ptr<FrontEnd> CreateWxFrontEnd(const FrontEndSettings& settings) {
     auto session = ToolkitSession::Start();
     if (!session) {
         return nullptr;
     }
-    return std::make_unique<WxFrontEnd>(std::move(session));
+    return std::make_unique<WxFrontEnd>(std::move(session), settings);
 }

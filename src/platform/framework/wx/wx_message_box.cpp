@@ -75,7 +75,8 @@ private:
 
 }  // namespace
 
-int ShowWxMessageBox(const std::string& text, const std::string& caption, unsigned style, QuitRequest& quit) {
+int ShowWxMessageBox(const std::string& text, const std::string& caption, unsigned style, const std::string& codePage,
+                     QuitRequest& quit) {
     const std::optional<Buttons> buttons = ButtonsOf(style);
     if (!buttons) {
         return 0;
@@ -83,7 +84,8 @@ int ShowWxMessageBox(const std::string& text, const std::string& caption, unsign
     if (quit.IsPending()) {
         return buttons->closedAnswer;
     }
-    wxMessageDialog box(nullptr, wxString::FromUTF8(ToToolkitText(text)), wxString::FromUTF8(ToToolkitText(caption)),
+    wxMessageDialog box(nullptr, wxString::FromUTF8(ToToolkitText(text, codePage)),
+                        wxString::FromUTF8(ToToolkitText(caption, codePage)),
                         buttons->toolkitStyle | IconOf(style));
     const QuitClosesBox closing(quit, box);
     return AnswerOf(box.ShowModal(), *buttons);
