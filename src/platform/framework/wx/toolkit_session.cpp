@@ -33,8 +33,8 @@ bool HasDisplay() {
     return false;
 }
 
-// GTK writes its warnings to standard error through GLib's log writer, which can be replaced only once;
-// the toolkit installs its filter only when allowed to.
+// GTK writes its warnings to standard error through GLib's log writer, which can be replaced only once
+// in a process (hence the process-wide flag); the toolkit installs its filter only when allowed to.
 void DiscardGtkDiagnostics() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -43,9 +43,13 @@ void DiscardGtkDiagnostics() {
     });
 }
 
-bool g_sessionRunning = false;
-
 }  // namespace
+
+// The command line the toolkit is started with: the program's name alone.
+struct ToolkitSession::Arguments {
+    char programName[7] = "vexlor";
+    char* values[2] = {programName, nullptr};
+};
 
 // The event loop of the session: active while the session runs, never run itself.
 struct ToolkitSession::Loop {
@@ -58,32 +62,31 @@ struct ToolkitSession::Loop {
 };
 
 std::unique_ptr<ToolkitSession> ToolkitSession::Start() {
-    if (g_sessionRunning || !HasDisplay()) {
+    // The toolkit's application object exists exactly while a session runs.
+    if (wxTheApp != nullptr || !HasDisplay()) {
         return nullptr;
     }
     DiscardGtkDiagnostics();
     delete wxLog::SetActiveTarget(new DiscardingLog);
 
-    static char programName[] = "vexlor";
-    static char* arguments[] = {programName, nullptr};
+    auto arguments = std::make_unique<Arguments>();
     int argumentCount = 1;
     wxApp::SetInstance(new FrontEndApp);
-    if (!wxEntryStart(argumentCount, arguments)) {
+    if (!wxEntryStart(argumentCount, arguments->values)) {
         delete wxLog::SetActiveTarget(nullptr);
         return nullptr;
     }
-    g_sessionRunning = true;
-    return std::unique_ptr<ToolkitSession>(
-        new ToolkitSession(std::make_unique<Loop>(wxTheApp->GetTraits()->CreateEventLoop())));
+    auto loop = std::make_unique<Loop>(wxTheApp->GetTraits()->CreateEventLoop());
+    return std::unique_ptr<ToolkitSession>(new ToolkitSession(std::move(arguments), std::move(loop)));
 }
 
-ToolkitSession::ToolkitSession(std::unique_ptr<Loop> loop) : m_loop(std::move(loop)) {
+ToolkitSession::ToolkitSession(std::unique_ptr<Arguments> arguments, std::unique_ptr<Loop> loop)
+    : m_arguments(std::move(arguments)), m_loop(std::move(loop)) {
 }
 
 ToolkitSession::~ToolkitSession() {
     m_loop.reset();
     wxEntryCleanup();
-    g_sessionRunning = false;
 }
 
 bool ToolkitSession::HasEvent() const {

@@ -24,8 +24,10 @@ public:
     bool ProcessIdle();
 
 private:
+    struct Arguments;
     struct Loop;
-    explicit ToolkitSession(std::unique_ptr<Loop> loop);
+    ToolkitSession(std::unique_ptr<Arguments> arguments, std::unique_ptr<Loop> loop);
 
+    std::unique_ptr<Arguments> m_arguments;  // first: the toolkit holds them until it is cleaned up
     std::unique_ptr<Loop> m_loop;
 };
