@@ -81,36 +81,8 @@ EngineError SavedQueryNotSupported(const std::string& name) {
     return Raise(kSavedQueryNotSupported, {name});
 }
 
-EngineError InvalidStatement(const std::string& near) {
-    return Raise(kInvalidStatement, {Near(near)});
-}
-
-EngineError ParametersClauseError(const std::string& near) {
-    return Raise(kParametersClauseError, {Near(near)});
-}
-
-EngineError SelectClauseError(const std::string& near) {
-    return Raise(kSelectClauseError, {Near(near)});
-}
-
-EngineError FromClauseError(const std::string& near) {
-    return Raise(kFromClauseError, {Near(near)});
-}
-
-EngineError JoinSyntaxError(const std::string& near) {
-    return Raise(kJoinSyntaxError, {Near(near)});
-}
-
-EngineError WhereClauseError(const std::string& near) {
-    return Raise(kWhereClauseError, {Near(near)});
-}
-
-EngineError OrderByClauseError(const std::string& near) {
-    return Raise(kOrderByClauseError, {Near(near)});
-}
-
-EngineError TextAfterStatement(const std::string& near) {
-    return Raise(kTextAfterStatement, {Near(near)});
+EngineError SyntaxError(const ErrorEntry& part, const std::string& near) {
+    return Raise(part, {Near(near)});
 }
 
 EngineError JoinNotSupported() {

@@ -78,15 +78,9 @@ EngineError ItemNotFound(const std::string& name);
 EngineError AmbiguousField(const std::string& name);
 EngineError SavedQueryNotSupported(const std::string& name);
 
-// SQL text.
-EngineError InvalidStatement(const std::string& near);
-EngineError ParametersClauseError(const std::string& near);
-EngineError SelectClauseError(const std::string& near);
-EngineError FromClauseError(const std::string& near);
-EngineError JoinSyntaxError(const std::string& near);
-EngineError WhereClauseError(const std::string& near);
-EngineError OrderByClauseError(const std::string& near);
-EngineError TextAfterStatement(const std::string& near);
+// SQL text. A syntax error of a statement's part (kInvalidStatement to kTextAfterStatement) names
+// the token it met, or the end of the statement when near is empty.
+EngineError SyntaxError(const ErrorEntry& part, const std::string& near);
 EngineError JoinNotSupported();
 EngineError JoinTypeMismatch();
 EngineError NotPartOfAggregate(const std::string& name);

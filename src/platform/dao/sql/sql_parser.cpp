@@ -27,18 +27,16 @@ bool IsReserved(const std::string& word) {
     return false;
 }
 
-using ClauseError = EngineError (*)(const std::string& near);
-
 class Parser {
 public:
     explicit Parser(std::string_view sql) : m_tokens(Tokenize(sql)) {}
 
     SelectStatement Run() {
         SelectStatement statement;
-        m_clause = errors::InvalidStatement;
+        m_clause = &errors::kInvalidStatement;
         if (TakeIfWord("PARAMETERS")) {
             ParseParameters(statement);
-            m_clause = errors::InvalidStatement;
+            m_clause = &errors::kInvalidStatement;
         }
         if (TakeIfWord("SELECT")) {
             ParseSelect(statement);
@@ -52,7 +50,7 @@ public:
             Take();
         }
         if (Peek().kind != TokenKind::End) {
-            m_clause = errors::TextAfterStatement;
+            m_clause = &errors::kTextAfterStatement;
             Fail();
         }
         return statement;
@@ -60,7 +58,7 @@ public:
 
 private:
     void ParseParameters(SelectStatement& statement) {
-        m_clause = errors::ParametersClauseError;
+        m_clause = &errors::kParametersClauseError;
         do {
             statement.parameters.push_back(TakeName());
             ExpectWord("TEXT");
@@ -74,7 +72,7 @@ private:
     }
 
     void ParseSelect(SelectStatement& statement) {
-        m_clause = errors::SelectClauseError;
+        m_clause = &errors::kSelectClauseError;
         if (TakeIfSymbol('*')) {
             statement.selectAll = true;
         } else {
@@ -83,21 +81,21 @@ private:
             } while (TakeIfSymbol(','));
         }
         ExpectWord("FROM");
-        m_clause = errors::FromClauseError;
+        m_clause = &errors::kFromClauseError;
         statement.table = TakeName();
         if (TakeIfWord("INNER")) {
-            m_clause = errors::JoinSyntaxError;
+            m_clause = &errors::kJoinSyntaxError;
             ExpectWord("JOIN");
             statement.joinedTable = TakeName();
             ExpectWord("ON");
             statement.joinConditions = ParseConditions();
         }
         if (TakeIfWord("WHERE")) {
-            m_clause = errors::WhereClauseError;
+            m_clause = &errors::kWhereClauseError;
             statement.where = ParseConditions();
         }
         if (TakeIfWord("ORDER")) {
-            m_clause = errors::OrderByClauseError;
+            m_clause = &errors::kOrderByClauseError;
             ExpectWord("BY");
             do {
                 statement.order.push_back(ParseOrderItem());
@@ -257,11 +255,11 @@ private:
         }
     }
 
-    [[noreturn]] void Fail() const { throw m_clause(Peek().spelling); }
+    [[noreturn]] void Fail() const { throw errors::SyntaxError(*m_clause, Peek().spelling); }
 
     std::vector<Token> m_tokens;
     std::size_t m_next = 0;
-    ClauseError m_clause = errors::InvalidStatement;
+    const errors::ErrorEntry* m_clause = &errors::kInvalidStatement;  // the part being read, for its syntax error
 };
 
 }  // namespace
