@@ -23,19 +23,18 @@ using test_support::TrelvoDatabaseBuilder;
 // The application driven in-process, as main drives it, on a recording front end.
 class ScanAppTest : public ::testing::Test {
 protected:
-    int RunApp(std::vector<std::string> arguments) {
+    int RunApp(std::vector<std::string> arguments, const Settings& settings = Settings{}) {
         arguments.insert(arguments.begin(), "vexlor");
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
         }
-        CScanApp app(m_settings, m_frontEnd);
+        CScanApp app(settings, m_frontEnd);
         return AfxWinMain(app, static_cast<int>(argv.size()), argv.data());
     }
     std::string Report() const { return m_dir.FilePath("report.txt"); }
 
     TemporaryDirectory m_dir;
-    const Settings m_settings;
     RecordingFrontEnd m_frontEnd;
 };
 
@@ -58,6 +57,24 @@ TEST_F(ScanAppTest, RunsTheWholeScanAndNamesTheReportInTheCompletionBox) {
     EXPECT_TRUE(m_frontEnd.boxes[0].text.starts_with("The scan is completed.")) << m_frontEnd.boxes[0].text;
     EXPECT_TRUE(m_frontEnd.viewedPaths.empty()) << "Cancel declines the viewer";
     EXPECT_EQ(m_frontEnd.dialog_.texts[IDC_STATUS], "Done.");
+}
+
+TEST_F(ScanAppTest, EachRunUsesTheSettingsItWasGiven) {
+    TrelvoDatabaseBuilder builder(JetVersion::Jet4);
+    builder.WithScriptTables().WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();
+    builder.AddScriptWithSource("Caf\xE9", "Attach \"~IE4.EXE~Main\"\n");
+    const std::string database = builder.WriteTo(m_dir.Path() / "trelvo.mdb");
+    Settings utf8;
+    utf8.database = database;
+    utf8.report = m_dir.FilePath("from-settings.txt");
+    utf8.reportEncoding = ReportEncoding::Utf8;
+    m_frontEnd.answers = {IDCANCEL, IDCANCEL};
+
+    ASSERT_EQ(RunApp({}, utf8), 0);
+    ASSERT_EQ(RunApp({"-a", database, "-r", Report()}), 0);
+    EXPECT_NE(ReadReportWithoutDate(utf8.report).find("Script 'Caf\xC3\xA9'"), std::string::npos);
+    EXPECT_NE(ReadReportWithoutDate(Report()).find("Script 'Caf\xE9'"), std::string::npos)
+        << "the second run keeps the default encoding";
 }
 
 TEST_F(ScanAppTest, AFailedValidationEndsWithOneAndWritesNoReport) {
