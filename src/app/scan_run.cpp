@@ -59,14 +59,16 @@ int CScanApp::Run() {
         return 0;
     }
 
-    const std::string databasePath = SettledPath(m_commandLine.m_strDatabase, m_settings.database, kDefaultDatabasePath);
+    const std::string databasePath =
+        SettledPath(m_commandLine.m_strDatabase, m_settings.database, kDefaultDatabasePath);
     const std::string reportPath = SettledPath(m_commandLine.m_strReport, m_settings.report, kDefaultReportPath);
     ScanState scan;
     if (!m_commandLine.m_strKeywords.empty()) {
         scan.SuspectList = m_commandLine.m_strKeywords + "\t";
     }
 
-    std::optional<ValidatedDatabase> database = CDatabaseValidation(databasePath, m_settings.iceKeyText, m_frontEnd).OpenAndValidateDatabase();
+    std::optional<ValidatedDatabase> database =
+        CDatabaseValidation(databasePath, m_settings.iceKeyText, m_frontEnd).OpenAndValidateDatabase();
     if (!database) {
         return 1;
     }

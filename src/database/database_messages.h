@@ -15,7 +15,7 @@ void ShowDaoError(FrontEnd& frontEnd, const CDaoException& exception, const std:
 // The text ShowDaoError shows for the exception and context.
 std::string DaoErrorMessage(const CDaoException& exception, const std::string& context);
 
-// Shows the text in a box of the front end with the application title as caption, followed by " - " and string captionId
-// when that is not StringId::None. A style of -1 stands for Yes and No buttons with the question icon.
+// Shows the text in a box of the front end with the application title as caption, followed by " - " and string
+// captionId when that is not StringId::None. A style of -1 stands for Yes and No buttons with the question icon.
 // Returns the button chosen, 0 when no box could be shown.
 int ShowMessage(FrontEnd& frontEnd, const std::string& text, StringId captionId, int style);

@@ -133,7 +133,7 @@ TEST_P(DatabaseValidationTest, TheLaterOfTwoRowsWithOneKeyCounts) {
     EXPECT_FALSE(Validate(builder)) << "the schema file is missing";
     ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
     EXPECT_EQ(m_frontEnd.boxes.front().text, "The schema file '" + m_dir.FilePath("missing-schema.txt") +
-                                                  "' named in the database cannot be read: No such file or directory.");
+                                                 "' named in the database cannot be read: No such file or directory.");
     EXPECT_EQ(Found().ConnectionSettings.dataSourceName, "Second");
     EXPECT_EQ(Found().ConnectionSettings.schemaFilePath, m_dir.FilePath("missing-schema.txt"));
 }

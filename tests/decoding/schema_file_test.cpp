@@ -24,9 +24,7 @@ protected:
         m_directory = pattern;
     }
 
-    void TearDown() override {
-        std::filesystem::remove_all(m_directory);
-    }
+    void TearDown() override { std::filesystem::remove_all(m_directory); }
 
     // Writes the bytes to a file of the test directory and names it in the connection settings.
     void UseSchemaFile(const std::string& contents) {

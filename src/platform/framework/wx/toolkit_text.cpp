@@ -3,7 +3,6 @@
 #include <wx/strconv.h>
 #include <wx/string.h>
 
-
 namespace {
 
 wxString ReadInCodePage(const std::string& text, const std::string& codePage) {

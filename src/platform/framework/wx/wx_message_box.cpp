@@ -85,8 +85,7 @@ int ShowWxMessageBox(const std::string& text, const std::string& caption, unsign
         return buttons->closedAnswer;
     }
     wxMessageDialog box(nullptr, wxString::FromUTF8(ToToolkitText(text, codePage)),
-                        wxString::FromUTF8(ToToolkitText(caption, codePage)),
-                        buttons->toolkitStyle | IconOf(style));
+                        wxString::FromUTF8(ToToolkitText(caption, codePage)), buttons->toolkitStyle | IconOf(style));
     const QuitClosesBox closing(quit, box);
     return AnswerOf(box.ShowModal(), *buttons);
 }
