@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/alias_query_lookup.h"
 #include "app/report_creation.h"
 #include "app/report_frame.h"
@@ -8,6 +10,7 @@
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_querydef.h"
 #include "platform/dao/dao_recordset.h"
+#include "platform/dao/dao_workspace.h"
 #include "platform/framework/date_time.h"
 #include "platform/framework/encoded_text_output.h"
 #include "platform/framework/file_exception.h"
@@ -20,6 +23,15 @@
 #include "ui/scan_progress_dlg.h"
 
 namespace {
+
+// The engine reads texts in the code page setting and waits for a data source the login time-out
+// (a negative one counts as none).
+CDaoWorkspace WorkspaceFrom(const Settings& settings) {
+    CDaoWorkspace workspace;
+    workspace.SetCodePage(settings.codePage);
+    workspace.SetLoginTimeout(static_cast<unsigned>(std::max(0, settings.odbcLoginTimeoutSeconds)));
+    return workspace;
+}
 
 // A script's name or source as text; a Null value is scanned as the empty text.
 std::string FieldText(CDaoRecordset& records, const char* field) {
@@ -67,8 +79,9 @@ int CScanApp::Run() {
         scan.SuspectList = m_commandLine.m_strKeywords + "\t";
     }
 
+    const CDaoWorkspace workspace = WorkspaceFrom(m_settings);
     std::optional<ValidatedDatabase> database =
-        CDatabaseValidation(databasePath, m_settings.iceKeyText, m_frontEnd).OpenAndValidateDatabase();
+        CDatabaseValidation(databasePath, workspace, m_settings.iceKeyText, m_frontEnd).OpenAndValidateDatabase();
     if (!database) {
         return 1;
     }

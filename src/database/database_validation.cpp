@@ -28,7 +28,7 @@ std::optional<ValidatedDatabase> CDatabaseValidation::OpenAndValidateDatabase() 
 
 bool CDatabaseValidation::OpenDaoDatabase() {
     std::unique_ptr<CDaoDatabase>& database = m_found.SharedDatabase;
-    database = std::make_unique<CDaoDatabase>();
+    database = std::make_unique<CDaoDatabase>(m_workspace);
     try {
         database->Open(m_strCurrentDatabasePath, false, false, "");
         return true;
@@ -73,7 +73,7 @@ ValidationOutcome CDatabaseValidation::ReadConfigurationTable() {
                     StringId::None, MB_OK | MB_ICONEXCLAMATION);
         return SchemaFileFailed;
     }
-    if (!CheckOdbcConnection(m_found.ConnectionSettings, m_frontEnd)) {
+    if (!CheckOdbcConnection(m_found.ConnectionSettings, m_workspace, m_frontEnd)) {
         return OdbcCheckFailed;
     }
     return Valid;

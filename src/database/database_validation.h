@@ -34,11 +34,14 @@ struct ValidatedDatabase {
 // The gate before the scan: opens the Access file at CurrentDatabasePath and decides whether it is a
 // supported Trelvo database. A database with the table ODBCINFO is checked through its data source;
 // one without it must have the system table ZV_DTLSYSTEM. Every failure is shown by the step that met it,
-// in a box of the front end. The schema file is decrypted with the key text.
+// in a box of the front end. The database is opened on the workspace, which must outlive the
+// validation. The schema file is decrypted with the key text.
 class CDatabaseValidation {
 public:
-    CDatabaseValidation(std::string currentDatabasePath, std::string iceKeyText, FrontEnd& frontEnd)
+    CDatabaseValidation(std::string currentDatabasePath, const CDaoWorkspace& workspace, std::string iceKeyText,
+                        FrontEnd& frontEnd)
         : m_strCurrentDatabasePath(std::move(currentDatabasePath)),
+          m_workspace(workspace),
           m_strIceKeyText(std::move(iceKeyText)),
           m_frontEnd(frontEnd) {}
 
@@ -56,6 +59,7 @@ public:
 
 private:
     std::string m_strCurrentDatabasePath;
+    const CDaoWorkspace& m_workspace;
     std::string m_strIceKeyText;
     FrontEnd& m_frontEnd;
     ValidatedDatabase m_found;

@@ -30,10 +30,12 @@ bool IsSchemaNameChar(char ch) {
 }
 
 // The ODBC steps: connect, read the system table, close. The message of their failure, if any.
-std::optional<std::string> OdbcStepsFailure(const ConnectionSettingSet& settings) {
+std::optional<std::string> OdbcStepsFailure(const ConnectionSettingSet& settings, unsigned timeoutSeconds) {
     const std::string& dataSourceName = settings.dataSourceName;
     try {
         CDatabase database;
+        database.SetLoginTimeout(timeoutSeconds);
+        database.SetQueryTimeout(timeoutSeconds);
         if (!database.OpenEx(OdbcConnectString(dataSourceName, settings.connectOptions),
                              CDatabase::openReadOnly | CDatabase::noOdbcDialog)) {
             return ConnectFailedText(dataSourceName);
@@ -54,14 +56,14 @@ std::optional<std::string> OdbcStepsFailure(const ConnectionSettingSet& settings
 
 }  // namespace
 
-bool CheckOdbcConnection(const ConnectionSettingSet& settings, FrontEnd& frontEnd) {
-    if (const auto failure = OdbcStepsFailure(settings)) {
+bool CheckOdbcConnection(const ConnectionSettingSet& settings, const CDaoWorkspace& workspace, FrontEnd& frontEnd) {
+    if (const auto failure = OdbcStepsFailure(settings, workspace.GetLoginTimeout())) {
         ShowMessage(frontEnd, *failure, StringId::DataSourceProblemCaption, kWarningStyle);
         return false;
     }
     const std::string& dataSourceName = settings.dataSourceName;
     try {
-        CDaoDatabase database;
+        CDaoDatabase database(workspace);
         database.Open("", false, false, DaoConnectString(dataSourceName, settings.connectOptions));
         database.Close();
         return true;

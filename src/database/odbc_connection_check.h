@@ -3,6 +3,7 @@
 #include <string>
 
 #include "decoding/connection_settings.h"
+#include "platform/dao/dao_workspace.h"
 #include "platform/odbc/odbc_recordset.h"
 
 class FrontEnd;
@@ -11,8 +12,8 @@ class FrontEnd;
 // (read-only, never prompting), reads SCHEMA_VERSION from the system table in the schema of the
 // schema file, then opens the data source through the engine. True when all three pass; on the
 // first failure a message has been shown by the front end and the result is false. The connect
-// strings are never shown.
-bool CheckOdbcConnection(const ConnectionSettingSet& settings, FrontEnd& frontEnd);
+// strings are never shown. Every step waits for the data source at most the workspace's login time-out.
+bool CheckOdbcConnection(const ConnectionSettingSet& settings, const CDaoWorkspace& workspace, FrontEnd& frontEnd);
 
 // The record set on the data source's system table: the first column of the current row.
 class CVersionSet : public CRecordset {

@@ -26,7 +26,7 @@ protected:
         return ValidateFile(builder.WriteTo(m_dir.Path() / "trelvo.mdb"));
     }
     bool ValidateFile(const std::string& path) {
-        m_gate.emplace(path, Settings{}.iceKeyText, m_frontEnd);
+        m_gate.emplace(path, m_workspace, Settings{}.iceKeyText, m_frontEnd);
         m_result = m_gate->OpenAndValidateDatabase();
         return m_result.has_value();
     }
@@ -37,6 +37,7 @@ protected:
 
     TemporaryDirectory m_dir;
     RecordingFrontEnd m_frontEnd;
+    CDaoWorkspace m_workspace;
     std::optional<CDatabaseValidation> m_gate;
     std::optional<ValidatedDatabase> m_result;
 };
@@ -162,7 +163,8 @@ TEST_P(DatabaseValidationTest, ConfigurationValuesLongerThanTheBufferAreReadWhol
     auto builder = Builder();
     const std::string longValue(300, 'v');
     builder.WithOdbcInfoTable(mkmdb::ColumnType::Memo).AddOdbcInfo("SCHEMA FILE", longValue);
-    CDatabaseValidation gate(builder.WriteTo(m_dir.Path() / "long.mdb"), Settings{}.iceKeyText, m_frontEnd);
+    CDatabaseValidation gate(builder.WriteTo(m_dir.Path() / "long.mdb"), m_workspace, Settings{}.iceKeyText,
+                             m_frontEnd);
     ASSERT_TRUE(gate.OpenDaoDatabase());
     CDaoODBCInfo configuration(gate.Found().SharedDatabase.get());
     configuration.Open();

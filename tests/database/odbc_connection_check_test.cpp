@@ -6,8 +6,8 @@
 #include <string>
 
 #include "decoding/connection_settings.h"
+#include "platform/dao/dao_workspace.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/settings.h"
 #include "platform/odbc/odbc_database.h"
 #include "support/odbc_test_sources.h"
 #include "support/recording_front_end.h"
@@ -61,7 +61,7 @@ protected:
     // Runs the check on a source whose ODBC steps fail: false, and the one box of message 15272.
     const RecordingFrontEnd::Box& CheckExpectingOdbcFailure(const SourceCase& source) {
         UseSource(source);
-        EXPECT_FALSE(CheckOdbcConnection(m_settings, m_frontEnd));
+        EXPECT_FALSE(CheckOdbcConnection(m_settings, m_workspace, m_frontEnd));
         EXPECT_EQ(m_frontEnd.boxes.size(), 1u) << "the engine step is not attempted";
         if (m_frontEnd.boxes.empty()) {
             static const RecordingFrontEnd::Box none{};
@@ -87,6 +87,7 @@ protected:
 
     RecordingFrontEnd m_frontEnd;
     ConnectionSettingSet m_settings;
+    CDaoWorkspace m_workspace;
 };
 
 struct TextsCase {
@@ -146,13 +147,13 @@ class ReachableSourceTest : public OdbcConnectionCheckTest, public ::testing::Wi
 
 TEST_P(ReachableSourceTest, OdbcStepsPass) {
     UseSource(GetParam());
-    CheckOdbcConnection(m_settings, m_frontEnd);
+    CheckOdbcConnection(m_settings, m_workspace, m_frontEnd);
     EXPECT_FALSE(HasDataSourceProblemBox()) << m_frontEnd.boxes.front().text;
 }
 
 TEST_P(ReachableSourceTest, PassesAllThreeSteps) {
     UseSource(GetParam());
-    EXPECT_TRUE(CheckOdbcConnection(m_settings, m_frontEnd));
+    EXPECT_TRUE(CheckOdbcConnection(m_settings, m_workspace, m_frontEnd));
     EXPECT_TRUE(m_frontEnd.boxes.empty());
 }
 
@@ -235,17 +236,8 @@ class OdbcTimeoutTest : public OdbcConnectionCheckTest {
 protected:
     void SetUp() override {
         OdbcConnectionCheckTest::SetUp();
-        m_savedTimeouts = CurrentSettings();
-        Settings shortWait = m_savedTimeouts;
-        shortWait.odbcLoginTimeoutSeconds = 2;
-        InstallSettings(shortWait);
+        m_workspace.SetLoginTimeout(2);
     }
-    void TearDown() override {
-        InstallSettings(m_savedTimeouts);
-        OdbcConnectionCheckTest::TearDown();
-    }
-
-    Settings m_savedTimeouts;
 };
 
 // With the default of 15 seconds the same server would keep the check waiting that long; without
@@ -257,16 +249,12 @@ TEST_F(OdbcTimeoutTest, ServerThatNeverAnswersFailsAfterTheLoginTimeout) {
 }
 
 // The ODBC steps hand the driver's bytes through unchanged, while the engine converts every text to
-// the code page setting and cannot start without it: the data source answers ODBC, the engine's open
-// fails, and the failure shows under message 15266.
+// the workspace's code page and cannot start without it: the data source answers ODBC, the engine's
+// open fails, and the failure shows under message 15266.
 TEST_F(OdbcConnectionCheckTest, EngineFailureShowsTheEngineErrorUnderMessage15266) {
-    const Settings saved = CurrentSettings();
-    Settings unknownCodePage = saved;
-    unknownCodePage.codePage = "NO-SUCH-CODE-PAGE";
-    InstallSettings(unknownCodePage);
+    m_workspace.SetCodePage("NO-SUCH-CODE-PAGE");
     UseSource({"Sqlite", kSqliteSource, &NoOptions, kSqliteSchema});
-    const bool passed = CheckOdbcConnection(m_settings, m_frontEnd);
-    InstallSettings(saved);
+    const bool passed = CheckOdbcConnection(m_settings, m_workspace, m_frontEnd);
 
     EXPECT_FALSE(passed);
     ASSERT_EQ(m_frontEnd.boxes.size(), 1u);

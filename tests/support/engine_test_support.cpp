@@ -1,7 +1,5 @@
 #include "support/engine_test_support.h"
 
-#include "platform/framework/settings.h"
-
 namespace dao_test {
 
 int ErrorCodeOf(const std::function<void()>& operation) {
@@ -48,12 +46,10 @@ std::vector<std::vector<std::string>> ReadRows(CDaoDatabase& database, const std
     return rows;
 }
 
-EngineTest::EngineTest() {
-    InstallSettings(Settings{});
-}
-
-EngineTest::~EngineTest() {
-    InstallSettings(Settings{});
+CDaoWorkspace WorkspaceWithCodePage(const std::string& codePage) {
+    CDaoWorkspace workspace;
+    workspace.SetCodePage(codePage);
+    return workspace;
 }
 
 std::string EngineTest::Write(const test_support::TrelvoDatabaseBuilder& builder, const std::string& name) {
@@ -64,12 +60,6 @@ std::string EngineTest::Write(const mkmdb::Database& database, const std::string
     const std::string path = m_folder.FilePath(name);
     mkmdb::WriteDatabase(database, path);
     return path;
-}
-
-void EngineTest::UseCodePage(const std::string& codePage) {
-    Settings settings;
-    settings.codePage = codePage;
-    InstallSettings(settings);
 }
 
 std::string FormatName(const testing::TestParamInfo<mkmdb::JetVersion>& info) {

@@ -9,6 +9,7 @@
 #include "platform/dao/dao_database.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_recordset.h"
+#include "platform/dao/dao_workspace.h"
 #include "support/scan_queries.h"
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
@@ -28,16 +29,15 @@ std::string FieldText(CDaoRecordset& recordset, const std::string& field);
 std::vector<std::vector<std::string>> ReadRows(CDaoDatabase& database, const std::string& sql,
                                                const std::vector<std::string>& fields);
 
-// Tests on databases written by our writer, in a folder of their own, with the default settings
-// (texts in Windows-1252) unless a test installs others.
+// A workspace with the default ODBC time-out that reads texts in the code page.
+CDaoWorkspace WorkspaceWithCodePage(const std::string& codePage);
+
+// Tests on databases written by our writer, in a folder of their own, opened on the default workspace
+// (texts in Windows-1252) unless a test opens them on another.
 class EngineTest : public testing::Test {
 protected:
-    EngineTest();
-    ~EngineTest() override;
-
     std::string Write(const test_support::TrelvoDatabaseBuilder& builder, const std::string& name = "trelvo.mdb");
     std::string Write(const mkmdb::Database& database, const std::string& name);
-    void UseCodePage(const std::string& codePage);
 
     test_support::TemporaryDirectory m_folder;
 };

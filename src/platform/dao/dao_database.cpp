@@ -4,8 +4,6 @@
 #include "platform/dao/engine/engine_database.h"
 #include "platform/dao/engine/engine_error.h"
 
-CDaoDatabase::CDaoDatabase() = default;
-
 CDaoDatabase::~CDaoDatabase() {
     Close();
 }
@@ -13,7 +11,8 @@ CDaoDatabase::~CDaoDatabase() {
 // The file is only ever read: exclusive and readOnly change nothing.
 void CDaoDatabase::Open(const std::string& name, bool, bool, const std::string& connect) {
     Close();
-    m_engine = dao::AtDaoBoundary(dao::kDatabaseSource, [&] { return DaoEngineDatabase::Open(name, connect); });
+    m_engine =
+        dao::AtDaoBoundary(dao::kDatabaseSource, [&] { return DaoEngineDatabase::Open(name, connect, m_workspace); });
 }
 
 bool CDaoDatabase::IsOpen() const {

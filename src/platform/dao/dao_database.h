@@ -8,18 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/dao/dao_workspace.h"
+
 class DaoEngineDatabase;  // the engine's open file (defined inside the dao layer)
 
 // A database opened through the engine: a Jet file by path with connect "" (never written,
 // whatever the flags say), or an ODBC data source with no name and an "ODBC;..." connect text.
 class CDaoDatabase {
 public:
-    CDaoDatabase();   // on the default workspace
+    CDaoDatabase() = default;  // on the default workspace
+    // On a copy of the workspace: its code page and ODBC time-out hold for every Open.
+    explicit CDaoDatabase(const CDaoWorkspace& workspace) : m_workspace(workspace) {}
     ~CDaoDatabase();  // closes when open
     CDaoDatabase(const CDaoDatabase&) = delete;
     CDaoDatabase& operator=(const CDaoDatabase&) = delete;
 
-    // Throws CDaoException: 3024 file not found, 3343 unrecognized format, 3051 cannot open, ...
+    // Throws CDaoException: 3024 file not found, 3343 unrecognized format, 3051 cannot open, ...;
+    // engine initialization when the workspace's code page is unknown.
     void Open(const std::string& name, bool exclusive = false, bool readOnly = false, const std::string& connect = "");
     bool IsOpen() const;
     // Closes the database and every record set and query definition still open on it.
@@ -32,5 +37,6 @@ public:
     const std::shared_ptr<DaoEngineDatabase>& Engine() const;
 
 private:
+    CDaoWorkspace m_workspace;
     std::shared_ptr<DaoEngineDatabase> m_engine;
 };

@@ -1,20 +1,20 @@
 #pragma once
 
-class ConnectionSockets;
 class OdbcHandle;
+class OdbcWatchdog;
 
-// Bounds one driver call that may wait on the data source. While the guard lives, a watchdog
-// thread ends the call's wait when it outlasts the time-out (on a connection to a server: a driver
+// Bounds one driver call that may wait on the data source. While the guard lives, the connection's
+// watchdog ends the call's wait when it outlasts the time-out (on a connection to a server: a driver
 // that reads a file, such as SQLite's, is working rather than waiting, however long a large join
-// takes it) or when a cancel or quit request
-// arrives while it has waited a while (see interrupt_requests.h): it shuts the connection's sockets
-// down and cancels the statement (SQLCancel, for drivers that wait on no socket). The call then
-// returns, and RaiseEnding raises the reason. Internal to the odbc layer; one call at a time.
+// takes it) or when a cancel or quit request arrives while it has waited a while (see
+// interrupt_requests.h): it shuts the connection's sockets down and cancels the statement (SQLCancel,
+// for drivers that wait on no socket). The call then returns, and RaiseEnding raises the reason.
+// Internal to the odbc layer; one call at a time on a connection.
 class OdbcCallGuard {
 public:
     // statement: the statement handle to cancel, or null for a call on the connection alone.
     // timeoutSeconds 0: no time-out, only requests end the wait.
-    OdbcCallGuard(const OdbcHandle* statement, const ConnectionSockets& sockets, unsigned timeoutSeconds);
+    OdbcCallGuard(const OdbcHandle* statement, OdbcWatchdog& watchdog, unsigned timeoutSeconds);
     ~OdbcCallGuard();
     OdbcCallGuard(const OdbcCallGuard&) = delete;
     OdbcCallGuard& operator=(const OdbcCallGuard&) = delete;
@@ -24,13 +24,14 @@ public:
     void RaiseEnding() const;
 
 private:
+    OdbcWatchdog& m_watchdog;
     unsigned m_timeoutSeconds;
 };
 
 // Runs a driver call under a guard: its return code, or the watchdog's ending raised.
 template <typename Call>
-auto GuardedCall(const OdbcHandle* statement, const ConnectionSockets& sockets, unsigned timeoutSeconds, Call&& call) {
-    const OdbcCallGuard guard(statement, sockets, timeoutSeconds);
+auto GuardedCall(const OdbcHandle* statement, OdbcWatchdog& watchdog, unsigned timeoutSeconds, Call&& call) {
+    const OdbcCallGuard guard(statement, watchdog, timeoutSeconds);
     const auto result = call();
     guard.RaiseEnding();
     return result;

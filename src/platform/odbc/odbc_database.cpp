@@ -3,9 +3,6 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <algorithm>
-
-#include "platform/framework/settings.h"
 #include "platform/odbc/odbc_call_guard.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/odbc/odbc_exception.h"
@@ -38,10 +35,6 @@ std::string DriverName(const OdbcHandle& connection) {
     return SQL_SUCCEEDED(result) ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
 
-unsigned ConfiguredTimeout() {
-    return static_cast<unsigned>(std::max(0, CurrentSettings().odbcLoginTimeoutSeconds));
-}
-
 }  // namespace
 
 OdbcConnection::OdbcConnection()
@@ -49,8 +42,7 @@ OdbcConnection::OdbcConnection()
       connection(OdbcHandleType::Connection, &AskForOdbc3(environment)) {
 }
 
-CDatabase::CDatabase() : m_dwLoginTimeout(ConfiguredTimeout()), m_dwQueryTimeout(ConfiguredTimeout()) {
-}
+CDatabase::CDatabase() = default;
 
 CDatabase::~CDatabase() {
     try {
@@ -96,7 +88,7 @@ void CDatabase::Close() {
         recordset->Close();
     }
     const auto connection = std::move(m_connection);
-    const SQLRETURN result = GuardedCall(nullptr, connection->sockets, m_dwQueryTimeout,
+    const SQLRETURN result = GuardedCall(nullptr, connection->watchdog, m_dwQueryTimeout,
                                          [&] { return SQLDisconnect(connection->connection.Get()); });
     connection->connection.Check(result);
 }

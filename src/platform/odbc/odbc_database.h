@@ -14,12 +14,14 @@ struct OdbcConnection;
 // dialog: every connect is made from the full connect string, without prompting.
 class CDatabase {
 public:
+    static constexpr unsigned kDefaultTimeout = 15;
+
     enum OpenOptions : unsigned {
         openReadOnly = 0x0002,  // ask the driver for read-only access
         noOdbcDialog = 0x0008,  // never prompt for missing connect attributes
     };
 
-    // The login and query time-outs start as the OdbcLoginTimeout setting.
+    // The login and query time-outs start at kDefaultTimeout seconds.
     CDatabase();
     ~CDatabase();  // closes when open
     CDatabase(const CDatabase&) = delete;
@@ -53,8 +55,8 @@ private:
     void RegisterRecordset(CRecordset* recordset);
     void UnregisterRecordset(CRecordset* recordset);
 
-    unsigned m_dwLoginTimeout;
-    unsigned m_dwQueryTimeout;
+    unsigned m_dwLoginTimeout = kDefaultTimeout;
+    unsigned m_dwQueryTimeout = kDefaultTimeout;
     char m_chIDQuoteChar = ' ';
     std::string m_driverName;
     std::unique_ptr<OdbcConnection> m_connection;

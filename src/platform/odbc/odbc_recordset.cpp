@@ -104,7 +104,7 @@ void CRecordset::DoFieldExchange(CFieldExchange* /*fieldExchange*/) {
 
 template <typename Call>
 std::int16_t CRecordset::Waiting(const OdbcHandle& statement, Call&& call) const {
-    return GuardedCall(&statement, m_pDatabase->Connection().sockets, m_pDatabase->GetQueryTimeout(),
+    return GuardedCall(&statement, m_pDatabase->Connection().watchdog, m_pDatabase->GetQueryTimeout(),
                        std::forward<Call>(call));
 }
 

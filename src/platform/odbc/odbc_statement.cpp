@@ -61,7 +61,7 @@ bool IsTypeRefusal(const CDBException& error) {
 
 OdbcStatement::OdbcStatement(const CDatabase& database)
     : m_handle(OdbcHandleType::Statement, &database.Connection().connection),
-      m_sockets(database.Connection().sockets),
+      m_watchdog(database.Connection().watchdog),
       m_timeoutSeconds(database.GetQueryTimeout()) {
     SetStatementAttribute(m_handle, SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_FORWARD_ONLY);
     SetStatementAttribute(m_handle, SQL_ATTR_CONCURRENCY, SQL_CONCUR_READ_ONLY);
@@ -228,7 +228,7 @@ std::optional<std::size_t> OdbcStatement::ReadPieces(std::uint16_t column, std::
 
 template <typename Call>
 std::int16_t OdbcStatement::Waiting(Call&& call) const {
-    return GuardedCall(&m_handle, m_sockets, m_timeoutSeconds, std::forward<Call>(call));
+    return GuardedCall(&m_handle, m_watchdog, m_timeoutSeconds, std::forward<Call>(call));
 }
 
 template <typename Integer>

@@ -10,7 +10,7 @@
 #include "platform/odbc/odbc_query.h"
 
 class CDatabase;
-class ConnectionSockets;
+class OdbcWatchdog;
 
 // One forward-only, read-only statement on an open connection. Every call that may wait on the data
 // source is bounded by the connection's query time-out and ended by a cancel or quit request (see
@@ -46,7 +46,7 @@ private:
     std::int16_t Waiting(Call&& call) const;
 
     OdbcHandle m_handle;
-    const ConnectionSockets& m_sockets;
+    OdbcWatchdog& m_watchdog;
     unsigned m_timeoutSeconds;
     bool m_resultOpen = false;
     // One buffer per kind of text, reused from row to row.

@@ -106,8 +106,7 @@ TEST_F(DatabaseOpen, AFailedDataSourceConnectionNeverShowsTheConnectText) {
 
 TEST_F(DatabaseOpen, AnUnknownCodePageStopsTheEngine) {
     const std::string path = Write(test_support::TrelvoDatabaseBuilder().WithSystemTable());
-    UseCodePage("NO-SUCH-CODE-PAGE");
-    CDaoDatabase database;
+    CDaoDatabase database(dao_test::WorkspaceWithCodePage("NO-SUCH-CODE-PAGE"));
     const CDaoException error = dao_test::ExceptionOf([&] { database.Open(path, false, false, ""); });
     EXPECT_EQ(error.m_nAfxDaoError, AFX_DAO_ERROR_ENGINE_INITIALIZATION);
     EXPECT_FALSE(error.m_pErrorInfo);

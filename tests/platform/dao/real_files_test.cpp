@@ -21,8 +21,9 @@ protected:
 
     static std::filesystem::path Folder() { return std::filesystem::path(VEXLOR_SHARED_DIR) / "realdb"; }
 
-    Rows Read(const std::string& file, const std::string& sql, const std::vector<std::string>& fields) {
-        CDaoDatabase database;
+    static Rows Read(const std::string& file, const std::string& sql, const std::vector<std::string>& fields,
+                     const CDaoWorkspace& workspace = CDaoWorkspace()) {
+        CDaoDatabase database(workspace);
         database.Open((Folder() / file).string(), false, false, "");
         return dao_test::ReadRows(database, sql, fields);
     }
@@ -76,8 +77,8 @@ TEST_F(RealFiles, ReadsCompressedUnicodeTextIntoTheCodePage) {
                      "52\x02_AB(\xA5\x05!!V"},
                     {"7", "\xFCmlaut"},
                     {"8", allCharacters}}));
-    UseCodePage("WINDOWS-1251");
-    EXPECT_EQ(Read("testUnicodeCompV2003.mdb", "SELECT Unicode FROM [Table] WHERE ID = 3", {"Unicode"}),
+    EXPECT_EQ(Read("testUnicodeCompV2003.mdb", "SELECT Unicode FROM [Table] WHERE ID = 3", {"Unicode"},
+                   dao_test::WorkspaceWithCodePage("WINDOWS-1251")),
               (Rows{{"\xCC\xE8\xF0"}}));
 }
 

@@ -87,8 +87,7 @@ TEST_P(CodePageSetting, TextsArriveInTheConfiguredCodePage) {
                                        Expectation{"ISO-8859-1", "caf\xE9 ?", "na\xEFve ? \xFF"},
                                        Expectation{"ISO-8859-15", "caf\xE9 \xA4", "na\xEFve \xA4 \xFF"},
                                        Expectation{"WINDOWS-1251", "caf? \x88", "na?ve \x88 ?"}}) {
-        UseCodePage(expected.codePage);
-        CDaoDatabase database;
+        CDaoDatabase database(dao_test::WorkspaceWithCodePage(expected.codePage));
         database.Open(path, false, false, "");
         EXPECT_EQ(dao_test::ReadRows(database, dao_test::kScriptsQuery, {"ZV_NAME", "SOURCE_CODE"}),
                   (std::vector<std::vector<std::string>>{{expected.name, expected.source}}))

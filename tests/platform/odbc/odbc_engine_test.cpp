@@ -207,8 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, LinkedTableTest,
                          [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(OdbcEngineTest, TextsFollowTheCodePageSetting) {
-    UseCodePage("ISO-8859-15");
-    CDaoDatabase database;
+    CDaoDatabase database(dao_test::WorkspaceWithCodePage("ISO-8859-15"));
     database.Open(LinkingDatabase(kSqliteDsn, {"ZV_SCRIPT", "ZV_SCRIPT_SOURCE"}), false, false, "");
     CDaoRecordset scripts(&database);
     scripts.Open(dbOpenSnapshot, "SELECT * FROM [ZV_SCRIPT_SOURCE] WHERE [ZV_NAME] = 'Z\xFCrich'", dbReadOnly);

@@ -7,18 +7,18 @@
 #include "platform/dao/engine/odbc_sources.h"
 #include "platform/dao/jet/jet_data_source.h"
 #include "platform/dao/text/plain_text.h"
-#include "platform/framework/settings.h"
 
-std::shared_ptr<DaoEngineDatabase> DaoEngineDatabase::Open(const std::string& name, const std::string& connect) {
-    auto codePage = dao::CodePage::Named(CurrentSettings().codePage);
+std::shared_ptr<DaoEngineDatabase> DaoEngineDatabase::Open(const std::string& name, const std::string& connect,
+                                                           const CDaoWorkspace& workspace) {
+    auto codePage = dao::CodePage::Named(workspace.GetCodePage());
     if (!codePage) {
         throw CDaoException::Framework(AFX_DAO_ERROR_ENGINE_INITIALIZATION);
     }
     std::unique_ptr<dao::DataSource> tables;
     if (dao::StartsWithAsciiLetters(connect, "ODBC;")) {
-        tables = dao::OpenOdbcDataSource(connect, codePage);
+        tables = dao::OpenOdbcDataSource(connect, codePage, workspace.GetLoginTimeout());
     } else if (connect.empty() || connect.front() == ';') {
-        tables = std::make_unique<dao::jet::JetDataSource>(name, codePage);
+        tables = std::make_unique<dao::jet::JetDataSource>(name, codePage, workspace.GetLoginTimeout());
     } else {
         throw dao::errors::InstallableIsamNotFound();
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dao/dao_workspace.h"
 #include "platform/dao/engine/table_source.h"
 #include "platform/dao/text/code_page.h"
 
@@ -21,9 +22,10 @@ protected:
 class DaoEngineDatabase {
 public:
     // A Jet file for a connect text that is empty or starts with ';', an ODBC data source for
-    // "ODBC;...". Throws dao::EngineError, or CDaoException (engine initialization) when the code page
-    // setting names no code page the system knows.
-    static std::shared_ptr<DaoEngineDatabase> Open(const std::string& name, const std::string& connect);
+    // "ODBC;...", read with the workspace's code page and ODBC time-out. Throws dao::EngineError, or
+    // CDaoException (engine initialization) when the workspace names no code page the system knows.
+    static std::shared_ptr<DaoEngineDatabase> Open(const std::string& name, const std::string& connect,
+                                                   const CDaoWorkspace& workspace);
 
     bool IsOpen() const { return m_tables != nullptr; }
     // Closes every object still open on the database, then lets go of its tables and files.

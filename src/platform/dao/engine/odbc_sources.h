@@ -1,23 +1,39 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/dao/engine/table_source.h"
 #include "platform/dao/text/code_page.h"
 
+class CDatabase;
+
 namespace dao {
 
 // The ODBC side of the engine: a database opened with an "ODBC;..." connect text, and a Jet table
 // linked to an ODBC data source (catalog type 4). Both connect read-only through the driver manager,
-// without prompting and within the login time-out. A failed connect raises 3151 naming only the data
-// source, never the connect text (it may hold a password), with the driver's errors listed after it;
-// a failed read raises 3146 the same way. Texts come in the open database's code page.
-std::unique_ptr<DataSource> OpenOdbcDataSource(const std::string& connect, std::shared_ptr<const CodePage> codePage);
-// The link's connect text may or may not start with "ODBC;"; the foreign name (a table, or
-// schema.table) is used as the link gives it, each part quoted. Links with the same connect text
-// share one connection.
-std::shared_ptr<TableSource> OpenOdbcLinkedTable(const std::string& connect, const std::string& foreignName,
-                                                 std::shared_ptr<const CodePage> codePage);
+// without prompting, and wait for the data source at most the time-out to connect and to answer each
+// request. A failed connect raises 3151 naming only the data source, never the connect text (it may
+// hold a password), with the driver's errors listed after it; a failed read raises 3146 the same way.
+// Texts come in the open database's code page.
+std::unique_ptr<DataSource> OpenOdbcDataSource(const std::string& connect, std::shared_ptr<const CodePage> codePage,
+                                               unsigned timeoutSeconds);
+
+// The tables one database links to ODBC data sources. Links with the same connect text share one
+// connection while any of them is in use.
+class OdbcLinkedTables {
+public:
+    explicit OdbcLinkedTables(unsigned timeoutSeconds) : m_timeoutSeconds(timeoutSeconds) {}
+
+    // The link's connect text may or may not start with "ODBC;"; the foreign name (a table, or
+    // schema.table) is used as the link gives it, each part quoted.
+    std::shared_ptr<TableSource> Open(const std::string& connect, const std::string& foreignName,
+                                      std::shared_ptr<const CodePage> codePage);
+
+private:
+    unsigned m_timeoutSeconds;
+    std::map<std::string, std::weak_ptr<const CDatabase>> m_connections;  // by connect text
+};
 
 }  // namespace dao

@@ -31,8 +31,9 @@ struct JetDataSource::OpenedFile {
     std::optional<JetCatalog> catalog;
 };
 
-JetDataSource::JetDataSource(const std::string& path, std::shared_ptr<const CodePage> codePage)
-    : m_codePage(std::move(codePage)), m_main(Open(path)) {
+JetDataSource::JetDataSource(const std::string& path, std::shared_ptr<const CodePage> codePage,
+                             unsigned odbcTimeoutSeconds)
+    : m_codePage(std::move(codePage)), m_odbcLinks(odbcTimeoutSeconds), m_main(Open(path)) {
 }
 
 std::shared_ptr<JetDataSource::OpenedFile> JetDataSource::Open(const std::string& path) {
@@ -73,7 +74,7 @@ std::shared_ptr<TableSource> JetDataSource::Resolve(const OpenedFile& file, cons
     case CatalogType::AccessLink:
         return FollowAccessLink(file, *entry, linkDepth);
     case CatalogType::OdbcLink:
-        return OpenOdbcLinkedTable(entry->connect, entry->foreignName, m_codePage);
+        return m_odbcLinks.Open(entry->connect, entry->foreignName, m_codePage);
     case CatalogType::SavedQuery:
         break;
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/dao/engine/odbc_sources.h"
 #include "platform/dao/engine/table_source.h"
 #include "platform/dao/jet/jet_catalog.h"
 #include "platform/dao/jet/jet_file.h"
@@ -16,8 +17,9 @@ namespace dao::jet {
 // followed to those files transparently (links to ODBC data sources go to the ODBC side).
 class JetDataSource final : public DataSource {
 public:
-    // Opens and checks the file; throws EngineError (3024, 3051, 3343, 3049 ...).
-    JetDataSource(const std::string& path, std::shared_ptr<const CodePage> codePage);
+    // Opens and checks the file; throws EngineError (3024, 3051, 3343, 3049 ...). Tables linked to
+    // ODBC data sources wait for them at most odbcTimeoutSeconds.
+    JetDataSource(const std::string& path, std::shared_ptr<const CodePage> codePage, unsigned odbcTimeoutSeconds);
 
     std::shared_ptr<TableSource> FindTable(const std::string& name) override;
     // The Access files that its links (and theirs) lead to; for a link to no file, the places it would
@@ -31,6 +33,7 @@ private:
     std::shared_ptr<TableSource> FollowAccessLink(const OpenedFile& file, const CatalogEntry& link, int linkDepth);
 
     std::shared_ptr<const CodePage> m_codePage;
+    OdbcLinkedTables m_odbcLinks;
     std::map<std::string, std::shared_ptr<OpenedFile>> m_files;  // by canonical path
     std::shared_ptr<OpenedFile> m_main;
     std::map<std::string, std::shared_ptr<TableSource>> m_tables;  // by folded name

@@ -1,7 +1,5 @@
 #include "platform/dao/odbc/odbc_connect.h"
 
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -44,8 +42,10 @@ std::optional<std::string_view> StreamingAttribute(const CDatabase& database, co
 
 }  // namespace
 
-std::shared_ptr<const CDatabase> Connect(const std::string& connect) {
+std::shared_ptr<const CDatabase> Connect(const std::string& connect, unsigned timeoutSeconds) {
     auto database = std::make_shared<CDatabase>();
+    database->SetLoginTimeout(timeoutSeconds);
+    database->SetQueryTimeout(timeoutSeconds);
     try {
         const std::string text = DriverConnectText(connect);
         if (OpenWith(*database, text)) {
@@ -60,19 +60,6 @@ std::shared_ptr<const CDatabase> Connect(const std::string& connect) {
         throw ConnectionFailed(DataSourceName(connect), failure);
     }
     throw errors::OdbcConnectionFailed(DataSourceName(connect));
-}
-
-std::shared_ptr<const CDatabase> SharedConnection(const std::string& connect) {
-    static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<const CDatabase>> connections;  // by connect text
-    const std::lock_guard lock(mutex);
-    std::erase_if(connections, [](const auto& entry) { return entry.second.expired(); });
-    if (const auto known = connections.find(connect); known != connections.end()) {
-        return known->second.lock();
-    }
-    auto database = Connect(connect);
-    connections.emplace(connect, database);
-    return database;
 }
 
 }  // namespace dao::odbc

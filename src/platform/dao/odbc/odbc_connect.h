@@ -8,11 +8,8 @@
 namespace dao::odbc {
 
 // A read-only connection through the driver manager for a connect text (with or without "ODBC;"),
-// made without prompting and within the login time-out. Throws EngineError 3151 naming only the
-// data source.
-std::shared_ptr<const CDatabase> Connect(const std::string& connect);
-
-// The same, one connection for every linked table with this connect text while any of them is in use.
-std::shared_ptr<const CDatabase> SharedConnection(const std::string& connect);
+// made without prompting; the time-out bounds the connect and each later request (0: no bound).
+// Throws EngineError 3151 naming only the data source.
+std::shared_ptr<const CDatabase> Connect(const std::string& connect, unsigned timeoutSeconds);
 
 }  // namespace dao::odbc

@@ -15,7 +15,6 @@
 #include "platform/dao/dao_querydef.h"
 #include "platform/dao/dao_recordset.h"
 #include "platform/dao/engine/engine_error.h"
-#include "platform/framework/settings.h"
 #include "support/scan_queries.h"
 #include "tests/platform/dao/whole_table_read.h"
 
@@ -117,7 +116,6 @@ Outcome OutcomeOfExit(int status, bool killedByWatchdog) {
 }  // namespace
 
 int ReadDatabase(const std::string& path, const std::vector<std::string>& tables, bool trelvo) {
-    InstallSettings(Settings{});
     CDaoDatabase database;
     try {
         database.Open(path, false, false, "");
