@@ -43,7 +43,7 @@ std::shared_ptr<JetDataSource::OpenedFile> JetDataSource::Open(const std::string
     }
     auto opened = std::make_shared<OpenedFile>();
     opened->file = JetFile::Open(path);
-    opened->database = std::make_shared<const MdbDatabase>(opened->file, m_codePage->Name());
+    opened->database = std::make_shared<const MdbDatabase>(opened->file, m_codePage);
     opened->text = std::make_shared<const JetTextDecoder>(opened->file->Header(), m_codePage);
     opened->catalog.emplace(opened->database, opened->text, *m_codePage);
     m_files.emplace(key, opened);

@@ -43,7 +43,7 @@ bool IsKnownType(int type) {
 
 struct MdbDatabase::Library {
     std::shared_ptr<const JetFile> file;
-    std::string codePageName;
+    std::shared_ptr<const CodePage> codePage;
     MdbHandle* handle = nullptr;
 
     ~Library() {
@@ -55,7 +55,7 @@ struct MdbDatabase::Library {
 struct MdbTableReader::State {
     std::shared_ptr<const JetFile> file;
     MdbHandle* handle = nullptr;  // a clone of the database's handle: its own page buffer
-    std::string codePageName;     // of the column names
+    std::shared_ptr<const CodePage> codePage;  // of the column names
     MdbCatalogEntry entry{};
     MdbTableDef* table = nullptr;
     std::vector<MdbColumnDefinition> columns;
@@ -94,7 +94,7 @@ struct MdbTableReader::State {
                 throw file->Damaged("a column of table '" + name + "' is not sound");
             }
             // The library's col_prec holds the byte Jet keeps the scale in.
-            columns.push_back(MdbColumnDefinition{ColumnNameInCodePage(column->name, codePageName), column->col_type,
+            columns.push_back(MdbColumnDefinition{ColumnNameInCodePage(column->name, *codePage), column->col_type,
                                                   column->col_size, column->col_prec});
         }
         cracked.resize(table->num_cols);
@@ -130,10 +130,10 @@ struct MdbTableReader::State {
     }
 };
 
-MdbDatabase::MdbDatabase(std::shared_ptr<const JetFile> file, const std::string& codePageName)
+MdbDatabase::MdbDatabase(std::shared_ptr<const JetFile> file, std::shared_ptr<const CodePage> codePage)
     : m_library(std::make_unique<Library>()) {
     m_library->file = std::move(file);
-    m_library->codePageName = codePageName;
+    m_library->codePage = std::move(codePage);
     const QuietOutput quiet;
     m_library->handle = mdb_open(m_library->file->ReopenPath().c_str(), MDB_NOFLAGS);
     if (m_library->handle == nullptr) {
@@ -150,12 +150,12 @@ std::unique_ptr<MdbTableReader> MdbDatabase::OpenTable(std::uint32_t definitionP
     }
     auto state = std::make_unique<MdbTableReader::State>();
     state->file = m_library->file;
-    state->codePageName = m_library->codePageName;
+    state->codePage = m_library->codePage;
     {
         const QuietOutput quiet;
         state->handle = mdb_clone_handle(m_library->handle);
     }
-    UseCodePageForNames(*state->handle, m_library->codePageName, file.Header());
+    UseCodePageForNames(*state->handle, *m_library->codePage, file.Header());
     state->entry.mdb = state->handle;
     std::snprintf(state->entry.object_name, sizeof state->entry.object_name, "%s", name.c_str());
     state->entry.object_type = MDB_TABLE;

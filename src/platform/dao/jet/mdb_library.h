@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dao/jet/jet_file.h"
+#include "platform/dao/text/code_page.h"
 
 namespace dao::jet {
 
@@ -73,8 +74,8 @@ private:
 // (catalog properties, damaged usage maps, oversized definitions) is checked before it gets there.
 class MdbDatabase {
 public:
-    // file has passed JetFile's checks; codePageName is an iconv name for the column names.
-    MdbDatabase(std::shared_ptr<const JetFile> file, const std::string& codePageName);
+    // file has passed JetFile's checks; the column names come in the code page.
+    MdbDatabase(std::shared_ptr<const JetFile> file, std::shared_ptr<const CodePage> codePage);
     ~MdbDatabase();
     MdbDatabase(const MdbDatabase&) = delete;
     MdbDatabase& operator=(const MdbDatabase&) = delete;

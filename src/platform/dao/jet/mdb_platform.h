@@ -5,6 +5,7 @@
 
 #include "platform/dao/jet/jet_file.h"
 #include "platform/dao/jet/mdb_headers.h"
+#include "platform/dao/text/code_page.h"
 
 // What differs between the platforms' builds of libmdb, for mdb_library.cpp alone.
 namespace dao::jet {
@@ -23,10 +24,9 @@ private:
     std::intptr_t m_savedError;
 };
 
-// Makes the handle's column names come out in the code page codePageName (an iconv name), where the
-// library converts them itself.
-void UseCodePageForNames(MdbHandle& handle, const std::string& codePageName, const JetHeader& header);
+// Makes the handle's column names come out in the code page, where the library converts them itself.
+void UseCodePageForNames(MdbHandle& handle, const CodePage& codePage, const JetHeader& header);
 // A column name as the library gives it, in that code page.
-std::string ColumnNameInCodePage(const char* libraryName, const std::string& codePageName);
+std::string ColumnNameInCodePage(const char* libraryName, const CodePage& codePage);
 
 }  // namespace dao::jet

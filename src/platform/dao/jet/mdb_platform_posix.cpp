@@ -21,7 +21,8 @@ QuietOutput::~QuietOutput() {
 
 // The library converts column names with its iconv handle; point it at our code page instead of
 // what the environment (MDBICONV) asks for.
-void UseCodePageForNames(MdbHandle& handle, const std::string& codePageName, const JetHeader& header) {
+void UseCodePageForNames(MdbHandle& handle, const CodePage& codePage, const JetHeader& header) {
+    const std::string& codePageName = codePage.Name();
     if (handle.iconv_in != reinterpret_cast<iconv_t>(-1) && handle.iconv_in != iconv_t{}) {
         iconv_close(handle.iconv_in);
     }
@@ -33,7 +34,7 @@ void UseCodePageForNames(MdbHandle& handle, const std::string& codePageName, con
     }
 }
 
-std::string ColumnNameInCodePage(const char* libraryName, const std::string& /*codePageName*/) {
+std::string ColumnNameInCodePage(const char* libraryName, const CodePage& /*codePage*/) {
     return libraryName;
 }
 

@@ -32,16 +32,15 @@ QuietOutput::~QuietOutput() {
 }
 
 // A build without iconv chooses its conversion itself.
-void UseCodePageForNames(MdbHandle& /*handle*/, const std::string& /*codePageName*/, const JetHeader& /*header*/) {
+void UseCodePageForNames(MdbHandle& /*handle*/, const CodePage& /*codePage*/, const JetHeader& /*header*/) {
 }
 
 // Such a build gives UTF-8 names (Jet3 files of other code pages than 1252 give their bytes unchanged).
-std::string ColumnNameInCodePage(const char* libraryName, const std::string& codePageName) {
+std::string ColumnNameInCodePage(const char* libraryName, const CodePage& codePage) {
     const std::string name = libraryName;
-    const auto codePage = CodePage::Named(codePageName);
     const int length = static_cast<int>(name.size());
     const int characters = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), length, nullptr, 0);
-    if (codePage == nullptr || characters <= 0) {
+    if (characters <= 0) {
         return name;
     }
     std::wstring wide(static_cast<std::size_t>(characters), L'\0');
@@ -49,7 +48,7 @@ std::string ColumnNameInCodePage(const char* libraryName, const std::string& cod
     std::string converted;
     converted.reserve(wide.size());
     for (const wchar_t character : wide) {
-        converted += codePage->FromUnicode(static_cast<char16_t>(character));
+        converted += codePage.FromUnicode(static_cast<char16_t>(character));
     }
     return converted;
 }

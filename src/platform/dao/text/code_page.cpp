@@ -52,18 +52,10 @@ CodePage::CodePage(std::string name) : m_name(std::move(name)), m_fromUnicode(0x
 }
 
 std::shared_ptr<const CodePage> CodePage::Named(const std::string& name) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const CodePage>> known;
-    const std::lock_guard lock(mutex);
-    if (const auto found = known.find(name); found != known.end()) {
-        return found->second;
-    }
     if (!CodePageCharacters(name)) {
         return nullptr;
     }
-    auto codePage = std::make_shared<const CodePage>(name);
-    known.emplace(name, codePage);
-    return codePage;
+    return std::make_shared<const CodePage>(name);
 }
 
 const CodePage::ByteTable& CodePage::FromWindowsCodePage(int windowsCodePage) const {

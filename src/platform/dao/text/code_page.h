@@ -17,7 +17,8 @@ class CodePage {
 public:
     using ByteTable = std::array<char, 256>;
 
-    // The code page with this iconv name, built once and shared; null when the system does not know it.
+    // The code page with this iconv name, built anew for each caller (a database shares its own among
+    // its files and tables); null when the system does not know it.
     static std::shared_ptr<const CodePage> Named(const std::string& name);
 
     const std::string& Name() const { return m_name; }
