@@ -1,6 +1,9 @@
 // The engine's text rules: the code page, '?' for characters it lacks, case-insensitive comparison.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/dao/dao_querydef.h"
 #include "platform/dao/text/code_page.h"
 #include "platform/dao/text/text_order.h"
@@ -72,7 +75,8 @@ TEST(TextOrder, OrdersByFoldedBytesThenByTheBytesThemselves) {
 
 class CodePageSetting : public dao_test::FormatTest {};
 
-// The writer stores texts given in Windows-1252; other code pages show what they lack as '?'.
+// The writer stores texts given in Windows-1252; other code pages show what they lack as '?'. The
+// databases are open side by side, each on a workspace of its own code page.
 TEST_P(CodePageSetting, TextsArriveInTheConfiguredCodePage) {
     auto builder = Builder();
     builder.AddScriptWithSource("caf\xE9 \x80", "na\xEFve \x80 \xFF")
@@ -83,15 +87,19 @@ TEST_P(CodePageSetting, TextsArriveInTheConfiguredCodePage) {
         const char* name;
         const char* source;
     };
-    for (const Expectation expected : {Expectation{"WINDOWS-1252", "caf\xE9 \x80", "na\xEFve \x80 \xFF"},
-                                       Expectation{"ISO-8859-1", "caf\xE9 ?", "na\xEFve ? \xFF"},
-                                       Expectation{"ISO-8859-15", "caf\xE9 \xA4", "na\xEFve \xA4 \xFF"},
-                                       Expectation{"WINDOWS-1251", "caf? \x88", "na?ve \x88 ?"}}) {
-        CDaoDatabase database(dao_test::WorkspaceWithCodePage(expected.codePage));
-        database.Open(path, false, false, "");
-        EXPECT_EQ(dao_test::ReadRows(database, dao_test::kScriptsQuery, {"ZV_NAME", "SOURCE_CODE"}),
-                  (std::vector<std::vector<std::string>>{{expected.name, expected.source}}))
-            << expected.codePage;
+    const std::vector<Expectation> expectations{Expectation{"WINDOWS-1252", "caf\xE9 \x80", "na\xEFve \x80 \xFF"},
+                                                Expectation{"ISO-8859-1", "caf\xE9 ?", "na\xEFve ? \xFF"},
+                                                Expectation{"ISO-8859-15", "caf\xE9 \xA4", "na\xEFve \xA4 \xFF"},
+                                                Expectation{"WINDOWS-1251", "caf? \x88", "na?ve \x88 ?"}};
+    std::vector<std::unique_ptr<CDaoDatabase>> databases;
+    for (const Expectation& expected : expectations) {
+        databases.push_back(std::make_unique<CDaoDatabase>(dao_test::WorkspaceWithCodePage(expected.codePage)));
+        databases.back()->Open(path, false, false, "");
+    }
+    for (std::size_t i = 0; i < expectations.size(); ++i) {
+        EXPECT_EQ(dao_test::ReadRows(*databases[i], dao_test::kScriptsQuery, {"ZV_NAME", "SOURCE_CODE"}),
+                  (std::vector<std::vector<std::string>>{{expectations[i].name, expectations[i].source}}))
+            << expectations[i].codePage;
     }
 }
 

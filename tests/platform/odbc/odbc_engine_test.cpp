@@ -8,6 +8,7 @@
 #include "platform/dao/dao_database.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_recordset.h"
+#include "platform/dao/dao_workspace.h"
 #include "platform/dao/odbc/connect_text.h"
 #include "platform/dao/odbc/wide_text.h"
 #include "support/engine_test_support.h"
@@ -228,11 +229,15 @@ void PrintTo(const UnreachableCase& unreachable, std::ostream* out) {
 
 class UnreachableLinkTest : public OdbcEngineTest, public ::testing::WithParamInterface<UnreachableCase> {};
 
+// The links wait as long as the database's workspace says: a server that never answers fails the
+// read after two seconds instead of the default fifteen.
 TEST_P(UnreachableLinkTest, RaisesTheConnectionErrorNamingOnlyTheDataSource) {
     const UnreachableCase& unreachable = GetParam();
     test_support::TrelvoDatabaseBuilder builder;
     builder.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT", unreachable.connect, "ZV_SCRIPT"});
-    CDaoDatabase database;
+    CDaoWorkspace shortWait;
+    shortWait.SetLoginTimeout(2);
+    CDaoDatabase database(shortWait);
     database.Open(Write(builder), false, false, "");
     const std::vector<CDaoErrorInfo> errors =
         ErrorsOf(ExceptionOf([&] { ReadRows(database, "SELECT * FROM [ZV_SCRIPT]", {}); }));
@@ -250,7 +255,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreachableCase{"MissingDataSource", "ODBC;DSN=VexlorNoSuchSource;PWD=reader-secret;",
                                       "VexlorNoSuchSource", "Data source name not found"},
                       UnreachableCase{"UnknownDriver", "DRIVER={No Such Driver};PWD={reader;secret};", "No Such Driver",
-                                      "Can't open lib"}),
+                                      "Can't open lib"},
+                      UnreachableCase{"SilentServer",
+                                      "ODBC;DSN=VexlorSilentServer;UID=vexlor_reader;PWD=reader-secret;",
+                                      "VexlorSilentServer", "timeout expired"}),
     [](const auto& test) { return std::string(test.param.label); });
 
 class OdbcDatabaseTest : public OdbcEngineTest, public ::testing::WithParamInterface<SourceCase> {};

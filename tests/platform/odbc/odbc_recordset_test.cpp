@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/framework/interrupt_requests.h"
 #include "platform/odbc/odbc_database.h"
 #include "platform/odbc/odbc_exception.h"
 #include "support/odbc_test_helpers.h"
@@ -146,6 +151,43 @@ TEST_F(RecordsetTest, QueryTimeOutEndsAQueryThatRunsTooLong) {
     FirstColumnSet values(&m_database);
     const CDBException error = OpenExpectingFailure(values, "SELECT 1 FROM pg_sleep(30)");
     EXPECT_EQ(error.m_strStateNativeOrigin.rfind("State:57014,", 0), 0u) << error.m_strStateNativeOrigin;
+}
+
+// Each connection watches its own calls: waits on two connections at once, without a time-out, are
+// both ended by the same request (counted until both have ended, so that it reaches waits that began
+// late too).
+TEST(RecordsetWatchdogTest, ARequestEndsTheWaitsOnEveryConnection) {
+    constexpr std::size_t kConnections = 2;
+    std::vector<std::unique_ptr<CDatabase>> databases;
+    for (std::size_t i = 0; i < kConnections; ++i) {
+        databases.push_back(std::make_unique<CDatabase>());
+        databases.back()->SetQueryTimeout(0);
+        ASSERT_TRUE(databases.back()->OpenEx(ConnectStringFor(kPostgres), CDatabase::openReadOnly));
+    }
+    std::vector<std::string> endings(kConnections);
+    std::atomic<std::size_t> ended{0};
+    std::vector<std::thread> waits;
+    for (std::size_t i = 0; i < kConnections; ++i) {
+        waits.emplace_back([&, i] {
+            FirstColumnSet values(databases[i].get());
+            try {
+                values.Open(CRecordset::forwardOnly, "SELECT 1 FROM pg_sleep(30)");
+            } catch (const CDBException& error) {
+                endings[i] = error.m_strStateNativeOrigin;
+            }
+            ++ended;
+        });
+    }
+    while (ended < kConnections) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        CountInterruptRequest();
+    }
+    for (std::thread& wait : waits) {
+        wait.join();
+    }
+    for (const std::string& ending : endings) {
+        EXPECT_EQ(ending, "State:HY008,Native:0,Origin:[Vexlor]\n");
+    }
 }
 
 TEST_F(RecordsetTest, OpenOnAClosedDatabaseRaisesConnectionNotOpen) {
