@@ -21,7 +21,8 @@ public:
         noOdbcDialog = 0x0008,  // never prompt for missing connect attributes
     };
 
-    // The login and query time-outs start at kDefaultTimeout seconds.
+    // The login and query time-outs start at kDefaultTimeout seconds; the caller sets its own with
+    // SetLoginTimeout and SetQueryTimeout.
     CDatabase();
     ~CDatabase();  // closes when open
     CDatabase(const CDatabase&) = delete;

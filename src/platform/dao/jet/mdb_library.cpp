@@ -54,7 +54,7 @@ struct MdbDatabase::Library {
 
 struct MdbTableReader::State {
     std::shared_ptr<const JetFile> file;
-    MdbHandle* handle = nullptr;  // a clone of the database's handle: its own page buffer
+    MdbHandle* handle = nullptr;               // a clone of the database's handle: its own page buffer
     std::shared_ptr<const CodePage> codePage;  // of the column names
     MdbCatalogEntry entry{};
     MdbTableDef* table = nullptr;
