@@ -21,7 +21,7 @@ void CDaoQueryDef::Create(const std::string& name, const std::string& sql) {
     const auto& engine = m_pDatabase->Engine();
     m_query = dao::AtDaoBoundary(dao::kQueryDefSource, [&] {
         if (!name.empty()) {
-            throw dao::errors::DatabaseReadOnly();
+            throw dao::errors::Raise(dao::errors::kDatabaseReadOnly);
         }
         return std::make_shared<DaoPreparedQuery>(engine, sql, std::vector<std::string>{});
     });

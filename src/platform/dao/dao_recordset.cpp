@@ -50,7 +50,7 @@ std::unique_ptr<DaoCursor> CDaoRecordset::OpenCursor(int openType, int, std::sha
                                                      const CDaoFieldExchange& fieldExchange) {
     const int type = openType == AFX_DAO_USE_DEFAULT_TYPE ? m_nDefaultType : openType;
     if (type != dbOpenDynaset && type != dbOpenSnapshot) {
-        throw dao::errors::InvalidArgument();
+        throw dao::errors::Raise(dao::errors::kInvalidArgument);
     }
     auto cursor = std::make_unique<DaoCursor>(m_pDatabase->Engine(), std::move(query));
     cursor->Requery();

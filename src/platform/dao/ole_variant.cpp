@@ -18,10 +18,10 @@ bool IsTextType(VarType type) {
 std::int64_t WholeNumberOf(const std::string& text) {
     const dao::WholeNumber number = dao::ParseWholeNumber(text);
     if (number.status == dao::WholeNumber::Status::OutOfRange) {
-        Fail(dao::errors::NumericFieldOverflow());
+        Fail(dao::errors::Raise(dao::errors::kNumericFieldOverflow));
     }
     if (number.status != dao::WholeNumber::Status::Valid) {
-        Fail(dao::errors::ConversionError());
+        Fail(dao::errors::Raise(dao::errors::kConversionError));
     }
     return number.value;
 }
@@ -30,7 +30,7 @@ std::int64_t WholeNumberOf(const std::string& text) {
 
 COleVariant::COleVariant(std::string text, VarType type) : m_type(type), m_value(std::move(text)) {
     if (!IsTextType(type)) {
-        Fail(dao::errors::InvalidArgument());
+        Fail(dao::errors::Raise(dao::errors::kInvalidArgument));
     }
 }
 
@@ -51,7 +51,7 @@ void COleVariant::ChangeType(VarType type) {
         return;
     }
     if (m_type == VT_NULL) {
-        Fail(dao::errors::InvalidUseOfNull());
+        Fail(dao::errors::Raise(dao::errors::kInvalidUseOfNull));
     }
     if (IsTextType(type)) {
         if (!IsTextType(m_type)) {
@@ -61,7 +61,7 @@ void COleVariant::ChangeType(VarType type) {
         return;
     }
     if (type != VT_I4 && type != VT_I2) {
-        Fail(dao::errors::ConversionError());
+        Fail(dao::errors::Raise(dao::errors::kConversionError));
     }
     std::int64_t number = 0;
     if (IsTextType(m_type)) {
@@ -72,7 +72,7 @@ void COleVariant::ChangeType(VarType type) {
     const std::int64_t lowest = type == VT_I4 ? std::numeric_limits<std::int32_t>::min() : -32768;
     const std::int64_t highest = type == VT_I4 ? std::numeric_limits<std::int32_t>::max() : 32767;
     if (number < lowest || number > highest) {
-        Fail(dao::errors::NumericFieldOverflow());
+        Fail(dao::errors::Raise(dao::errors::kNumericFieldOverflow));
     }
     m_value = static_cast<std::int32_t>(number);
     m_type = type;
@@ -85,21 +85,24 @@ void COleVariant::Clear() {
 
 const std::string& COleVariant::Text() const {
     if (!IsTextType(m_type)) {
-        Fail(m_type == VT_NULL ? dao::errors::InvalidUseOfNull() : dao::errors::ConversionError());
+        Fail(m_type == VT_NULL ? dao::errors::Raise(dao::errors::kInvalidUseOfNull)
+                               : dao::errors::Raise(dao::errors::kConversionError));
     }
     return std::get<std::string>(m_value);
 }
 
 std::int32_t COleVariant::Long() const {
     if (m_type != VT_I4 && m_type != VT_I2) {
-        Fail(m_type == VT_NULL ? dao::errors::InvalidUseOfNull() : dao::errors::ConversionError());
+        Fail(m_type == VT_NULL ? dao::errors::Raise(dao::errors::kInvalidUseOfNull)
+                               : dao::errors::Raise(dao::errors::kConversionError));
     }
     return std::get<std::int32_t>(m_value);
 }
 
 std::string COleVariant::TakeText() {
     if (!IsTextType(m_type)) {
-        Fail(m_type == VT_NULL ? dao::errors::InvalidUseOfNull() : dao::errors::ConversionError());
+        Fail(m_type == VT_NULL ? dao::errors::Raise(dao::errors::kInvalidUseOfNull)
+                               : dao::errors::Raise(dao::errors::kConversionError));
     }
     return std::move(std::get<std::string>(m_value));
 }

@@ -135,11 +135,6 @@ std::string UserConfigText(const std::map<std::string, std::string>& environment
     return text.str();
 }
 
-std::unique_ptr<Settings>& InstalledSettings() {
-    static std::unique_ptr<Settings> settings;
-    return settings;
-}
-
 }  // namespace
 
 Settings ParseSettings(const std::map<std::string, std::string>& environment, const std::string& configText) {
@@ -179,17 +174,4 @@ Settings ParseSettings(const std::map<std::string, std::string>& environment, co
 Settings LoadSettings() {
     const auto environment = ProcessEnvironment();
     return ParseSettings(environment, UserConfigText(environment));
-}
-
-const Settings& CurrentSettings() {
-    auto& settings = InstalledSettings();
-    if (!settings) {
-        const auto environment = ProcessEnvironment();
-        settings = std::make_unique<Settings>(ParseSettings(environment, UserConfigText(environment)));
-    }
-    return *settings;
-}
-
-void InstallSettings(const Settings& settings) {
-    InstalledSettings() = std::make_unique<Settings>(settings);
 }

@@ -33,8 +33,3 @@ Settings ParseSettings(const std::map<std::string, std::string>& environment, co
 
 // Reads the settings from the process environment and the user's config file. Throws SettingsError.
 Settings LoadSettings();
-
-// Loads the settings once from the process environment and the config file; later calls return the same.
-const Settings& CurrentSettings();
-// Replaces the process-wide settings (used at start-up and by tests).
-void InstallSettings(const Settings& settings);

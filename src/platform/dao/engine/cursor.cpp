@@ -68,7 +68,7 @@ void DaoCursor::Bind(const std::vector<CDaoFieldExchange::Binding>& bindings) {
     for (const auto& binding : bindings) {
         const auto field = FieldIndex(binding.column);
         if (!field) {
-            throw dao::errors::ItemNotFound(binding.column);
+            throw dao::errors::Raise(dao::errors::kItemNotFound, {binding.column});
         }
         m_bindings.emplace_back(binding, *field);
     }
@@ -81,14 +81,14 @@ bool DaoCursor::IsEOF() const {
 
 void DaoCursor::MoveFirst() {
     if (Result().RowCount() == 0) {
-        throw dao::errors::NoCurrentRecord();
+        throw dao::errors::Raise(dao::errors::kNoCurrentRecord);
     }
     MoveTo(0);
 }
 
 void DaoCursor::MoveNext() {
     if (IsEOF()) {
-        throw dao::errors::NoCurrentRecord();
+        throw dao::errors::Raise(dao::errors::kNoCurrentRecord);
     }
     MoveTo(m_position + 1);
 }
@@ -101,17 +101,17 @@ long DaoCursor::RecordCount() const {
 COleVariant DaoCursor::FieldValue(const std::string& name) const {
     const auto field = FieldIndex(name);
     if (!field) {
-        throw dao::errors::ItemNotFound(name);
+        throw dao::errors::Raise(dao::errors::kItemNotFound, {name});
     }
     if (IsEOF()) {
-        throw dao::errors::NoCurrentRecord();
+        throw dao::errors::Raise(dao::errors::kNoCurrentRecord);
     }
     return VariantOf(Result().At(m_position, *field));
 }
 
 DaoPreparedQuery& DaoCursor::Query() const {
     if (!m_query->IsOpen()) {
-        throw dao::errors::ObjectInvalid();
+        throw dao::errors::Raise(dao::errors::kObjectInvalid);
     }
     return *m_query;
 }
@@ -122,7 +122,7 @@ void DaoCursor::CloseWithDatabase() {
 
 const dao::sql::ResultSet& DaoCursor::Result() const {
     if (!m_result) {
-        throw dao::errors::ObjectInvalid();
+        throw dao::errors::Raise(dao::errors::kObjectInvalid);
     }
     return *m_result;
 }

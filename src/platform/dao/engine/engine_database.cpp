@@ -20,7 +20,7 @@ std::shared_ptr<DaoEngineDatabase> DaoEngineDatabase::Open(const std::string& na
     } else if (connect.empty() || connect.front() == ';') {
         tables = std::make_unique<dao::jet::JetDataSource>(name, codePage, workspace.GetLoginTimeout());
     } else {
-        throw dao::errors::InstallableIsamNotFound();
+        throw dao::errors::Raise(dao::errors::kInstallableIsamNotFound);
     }
     return std::make_shared<DaoEngineDatabase>(std::move(tables), std::move(codePage));
 }
@@ -40,7 +40,7 @@ void DaoEngineDatabase::Close() {
 
 dao::DataSource& DaoEngineDatabase::Tables() const {
     if (!m_tables) {
-        throw dao::errors::ObjectInvalid();
+        throw dao::errors::Raise(dao::errors::kObjectInvalid);
     }
     return *m_tables;
 }

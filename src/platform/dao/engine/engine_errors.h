@@ -2,15 +2,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/dao/engine/engine_error.h"
 
-// Every error the engine raises: the table of Jet's numbers and our descriptions, then the functions that
-// raise them with their values filled in.
+// Every error the engine raises: the table of Jet's numbers and our descriptions, raised with their
+// values filled in (errors::Raise(errors::kFileNotFound, {path})).
 namespace dao::errors {
 
-// Jet's error number and our description, in which %1 and %2 stand for the values the raising function
-// passes: a name, a path, a reason, or where in the SQL text the error was found.
+// Jet's error number and our description, in which %1 and %2 stand for the values the raiser passes:
+// a name, a path, a reason, or where in the SQL text the error was found.
 struct ErrorEntry {
     std::int32_t code;
     const char* text;
@@ -60,42 +61,12 @@ inline constexpr ErrorEntry kInvalidUseOfNull{
 inline constexpr ErrorEntry kConversionError{3421, "Data type conversion error."};
 inline constexpr ErrorEntry kNumericFieldOverflow{3349, "Numeric field overflow."};
 
-// Opening files.
-EngineError FileNotFound(const std::string& path);
-EngineError CannotOpenFile(const std::string& path, const std::string& reason);
-EngineError UnrecognizedFormat(const std::string& path);
-EngineError DamagedFile(const std::string& path, const std::string& what);
-EngineError DiskError(const std::string& path, const std::string& reason);
-EngineError DatabaseReadOnly();
-EngineError OdbcConnectionFailed(const std::string& dataSourceName);
-EngineError OdbcCallFailed();
-EngineError InstallableIsamNotFound();
+// The entry as an error: its number, and its description with %1 and %2 replaced by the first and the
+// second value.
+EngineError Raise(const ErrorEntry& entry, const std::vector<std::string>& values = {});
 
-// Names.
-EngineError TableNotFound(const std::string& name);
-EngineError LinkedTableNotFound(const std::string& name, const std::string& path);
-EngineError ItemNotFound(const std::string& name);
-EngineError AmbiguousField(const std::string& name);
-EngineError SavedQueryNotSupported(const std::string& name);
-
-// SQL text. A syntax error of a statement's part (kInvalidStatement to kTextAfterStatement) names
-// the token it met, or the end of the statement when near is empty.
+// A syntax error of a statement's part (kInvalidStatement to kTextAfterStatement), naming the token it
+// met, or the end of the statement when near is empty.
 EngineError SyntaxError(const ErrorEntry& part, const std::string& near);
-EngineError JoinNotSupported();
-EngineError JoinTypeMismatch();
-EngineError NotPartOfAggregate(const std::string& name);
-EngineError CannotSortOn(const std::string& name);
-
-// Running queries and moving.
-EngineError TooFewParameters(int expected);
-EngineError CriteriaTypeMismatch();
-EngineError NoCurrentRecord();
-EngineError InvalidArgument();
-EngineError ObjectInvalid();
-
-// Values.
-EngineError InvalidUseOfNull();
-EngineError ConversionError();
-EngineError NumericFieldOverflow();
 
 }  // namespace dao::errors

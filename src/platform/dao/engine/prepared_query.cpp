@@ -55,7 +55,7 @@ void DaoPreparedQuery::SetParameter(const std::string& name, const COleVariant& 
             return;
         }
     }
-    throw dao::errors::ItemNotFound(name);
+    throw dao::errors::Raise(dao::errors::kItemNotFound, {name});
 }
 
 dao::sql::ResultSet DaoPreparedQuery::Run() {
@@ -68,7 +68,7 @@ void DaoPreparedQuery::CloseWithDatabase() {
 
 dao::sql::QueryRunner& DaoPreparedQuery::Runner() const {
     if (!m_runner) {
-        throw dao::errors::ObjectInvalid();
+        throw dao::errors::Raise(dao::errors::kObjectInvalid);
     }
     return *m_runner;
 }

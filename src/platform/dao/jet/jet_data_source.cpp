@@ -64,9 +64,9 @@ std::shared_ptr<TableSource> JetDataSource::Resolve(const OpenedFile& file, cons
     const CatalogEntry* entry = file.catalog->Find(name);
     if (entry == nullptr) {
         if (linkDepth == 0) {
-            throw errors::TableNotFound(name);
+            throw errors::Raise(errors::kTableNotFound, {name});
         }
-        throw errors::LinkedTableNotFound(name, file.file->Path());
+        throw errors::Raise(errors::kLinkedTableNotFound, {name, file.file->Path()});
     }
     switch (entry->type) {
     case CatalogType::LocalTable:
@@ -78,17 +78,17 @@ std::shared_ptr<TableSource> JetDataSource::Resolve(const OpenedFile& file, cons
     case CatalogType::SavedQuery:
         break;
     }
-    throw errors::SavedQueryNotSupported(entry->name);
+    throw errors::Raise(errors::kSavedQueryNotSupported, {entry->name});
 }
 
 std::shared_ptr<TableSource> JetDataSource::FollowAccessLink(const OpenedFile& file, const CatalogEntry& link,
                                                              int linkDepth) {
     if (linkDepth >= kMaxLinkDepth) {
-        throw errors::LinkedTableNotFound(link.foreignName, link.database);
+        throw errors::Raise(errors::kLinkedTableNotFound, {link.foreignName, link.database});
     }
     const auto path = FindLinkedFile(link.database, file.file->Path());
     if (!path) {
-        throw errors::FileNotFound(link.database);
+        throw errors::Raise(errors::kFileNotFound, {link.database});
     }
     const auto linked = Open(*path);
     return Resolve(*linked, link.foreignName.empty() ? link.name : link.foreignName, linkDepth + 1);

@@ -41,20 +41,21 @@ std::shared_ptr<const JetFile> JetFile::Open(const std::string& path) {
     OsFileStatus status;
     if (path.empty() || !OsStatusOfPath(path, status)) {
         if (path.empty() || errno == ENOENT || errno == ENOTDIR) {
-            throw errors::FileNotFound(path);
+            throw errors::Raise(errors::kFileNotFound, {path});
         }
-        throw errors::CannotOpenFile(path, std::strerror(errno));
+        throw errors::Raise(errors::kCannotOpenFile, {path, std::strerror(errno)});
     }
     if (!status.isRegular) {
-        throw errors::CannotOpenFile(path, status.isDirectory ? "it is a folder" : "it is not a file");
+        throw errors::Raise(errors::kCannotOpenFile,
+                            {path, status.isDirectory ? "it is a folder" : "it is not a file"});
     }
     const int descriptor = OsOpenForReading(path, OsReadShare::Shared);
     if (descriptor < 0) {
-        throw errors::CannotOpenFile(path, std::strerror(errno));
+        throw errors::Raise(errors::kCannotOpenFile, {path, std::strerror(errno)});
     }
     std::shared_ptr<JetFile> file(new JetFile(path, descriptor));
     if (!OsStatusOfFile(descriptor, status)) {
-        throw errors::DiskError(path, std::strerror(errno));
+        throw errors::Raise(errors::kDiskError, {path, std::strerror(errno)});
     }
     file->ReadHeader(status.size);
     return file;
@@ -72,17 +73,17 @@ void JetFile::ReadHeader(std::uint64_t fileSize) {
     int error = 0;
     if (fileSize < kJet3PageSize || !ReadFully(m_descriptor, page.data(), kJet3PageSize, 0, error)) {
         if (error != 0) {
-            throw errors::DiskError(m_path, std::strerror(error));
+            throw errors::Raise(errors::kDiskError, {m_path, std::strerror(error)});
         }
-        throw errors::UnrecognizedFormat(m_path);
+        throw errors::Raise(errors::kUnrecognizedFormat, {m_path});
     }
     if (std::memcmp(page.data(), kSignature, sizeof kSignature) != 0 || page[0x14] > 1) {
-        throw errors::UnrecognizedFormat(m_path);
+        throw errors::Raise(errors::kUnrecognizedFormat, {m_path});
     }
     m_header.version = page[0x14] == 0 ? JetVersion::Jet3 : JetVersion::Jet4;
     m_header.pageSize = m_header.version == JetVersion::Jet3 ? kJet3PageSize : kJet4PageSize;
     if (fileSize < m_header.pageSize) {
-        throw errors::UnrecognizedFormat(m_path);
+        throw errors::Raise(errors::kUnrecognizedFormat, {m_path});
     }
     const std::size_t encryptedLength = m_header.version == JetVersion::Jet3 ? 126 : 128;
     Rc4Apply(kHeaderKey, std::span(page).subspan(0x18, encryptedLength));
@@ -128,12 +129,13 @@ void JetFile::ReadAt(std::uint64_t position, std::size_t length, std::vector<std
     buffer.resize(length);
     int error = 0;
     if (!ReadFully(m_descriptor, buffer.data(), length, position, error)) {
-        throw errors::DiskError(m_path, error != 0 ? std::strerror(error) : "the file became shorter");
+        throw errors::Raise(errors::kDiskError,
+                            {m_path, error != 0 ? std::strerror(error) : "the file became shorter"});
     }
 }
 
 EngineError JetFile::Damaged(const std::string& what) const {
-    return errors::DamagedFile(m_path, what);
+    return errors::Raise(errors::kDamagedFile, {m_path, what});
 }
 
 }  // namespace dao::jet

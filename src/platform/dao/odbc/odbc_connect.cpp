@@ -59,7 +59,7 @@ std::shared_ptr<const CDatabase> Connect(const std::string& connect, unsigned ti
     } catch (const CDBException& failure) {
         throw ConnectionFailed(DataSourceName(connect), failure);
     }
-    throw errors::OdbcConnectionFailed(DataSourceName(connect));
+    throw errors::Raise(errors::kOdbcConnectionFailed, {DataSourceName(connect)});
 }
 
 }  // namespace dao::odbc

@@ -59,7 +59,7 @@ std::u16string OdbcDataSource::QuotedNameOf(const std::string& name) {
         }
     }
     if (chosen == nullptr) {
-        throw errors::TableNotFound(name);
+        throw errors::Raise(errors::kTableNotFound, {name});
     }
     const char quote = m_database->GetIdentifierQuoteChar();
     std::u16string quotedTable = QuotedIdentifier(chosen->name, quote);

@@ -20,11 +20,11 @@ EngineError WithDriverErrors(EngineError error, const CDBException& failure) {
 }  // namespace
 
 EngineError ConnectionFailed(const std::string& dataSourceName, const CDBException& failure) {
-    return WithDriverErrors(errors::OdbcConnectionFailed(dataSourceName), failure);
+    return WithDriverErrors(errors::Raise(errors::kOdbcConnectionFailed, {dataSourceName}), failure);
 }
 
 EngineError CallFailed(const CDBException& failure) {
-    return WithDriverErrors(errors::OdbcCallFailed(), failure);
+    return WithDriverErrors(errors::Raise(errors::kOdbcCallFailed), failure);
 }
 
 }  // namespace dao::odbc

@@ -19,7 +19,7 @@ using Length = std::uint64_t;
 std::shared_ptr<SpillFile> SpillFile::Create() {
     std::FILE* file = OpenTemporaryFile();
     if (file == nullptr) {
-        throw errors::DiskError(kSpillName, std::strerror(errno));
+        throw errors::Raise(errors::kDiskError, {kSpillName, std::strerror(errno)});
     }
     return std::shared_ptr<SpillFile>(new SpillFile(file));
 }
@@ -58,7 +58,8 @@ std::string SpillFile::Read(std::uint64_t locator) const {
 void SpillFile::Fail(const char* what) const {
     const int error = std::ferror(m_file) != 0 ? errno : 0;
     std::clearerr(m_file);
-    throw errors::DiskError(kSpillName, std::string(what) + ": " + (error != 0 ? std::strerror(error) : "end of file"));
+    throw errors::Raise(errors::kDiskError,
+                        {kSpillName, std::string(what) + ": " + (error != 0 ? std::strerror(error) : "end of file")});
 }
 
 }  // namespace dao::odbc

@@ -20,7 +20,7 @@ std::optional<std::int64_t> DirectNumber(const Cell& cell) {
 std::int64_t NumberOfText(const std::string& text) {
     const WholeNumber number = ParseWholeNumber(text);
     if (number.status != WholeNumber::Status::Valid) {
-        throw errors::CriteriaTypeMismatch();
+        throw errors::Raise(errors::kCriteriaTypeMismatch);
     }
     return number.value;
 }

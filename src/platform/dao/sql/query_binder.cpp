@@ -134,7 +134,7 @@ private:
         for (std::size_t table = 0; table < m_plan.tables.size(); ++table) {
             if (const auto column = ColumnIn(table, reference.name)) {
                 if (found) {
-                    throw errors::AmbiguousField(reference.name);
+                    throw errors::Raise(errors::kAmbiguousField, {reference.name});
                 }
                 found = ColumnPlace{table, *column};
             }
@@ -242,8 +242,9 @@ private:
             AddOutput(std::move(name), Bind(item.value));
         }
         if (m_plan.countRows && (nonAggregate != nullptr || !m_statement.order.empty())) {
-            throw errors::NotPartOfAggregate(nonAggregate != nullptr ? nonAggregate->value.name.Spelling()
-                                                                     : m_statement.order.front().column.Spelling());
+            throw errors::Raise(errors::kNotPartOfAggregate,
+                                {nonAggregate != nullptr ? nonAggregate->value.name.Spelling()
+                                                         : m_statement.order.front().column.Spelling()});
         }
         QualifyDuplicateNames();
     }
@@ -280,22 +281,22 @@ private:
             ValueSource left = Bind(comparison.left);
             ValueSource right = Bind(comparison.right);
             if (left.kind != ValueSource::Kind::Column || right.kind != ValueSource::Kind::Column) {
-                throw errors::JoinNotSupported();
+                throw errors::Raise(errors::kJoinNotSupported);
             }
             const std::size_t firstTableSlots = m_plan.tables[0].columns.size();
             if (left.index >= firstTableSlots) {
                 std::swap(left, right);
             }
             if (left.index >= firstTableSlots || right.index < firstTableSlots) {
-                throw errors::JoinNotSupported();
+                throw errors::Raise(errors::kJoinNotSupported);
             }
             const ColumnKind leftKind = m_plan.slotKinds[left.index];
             const ColumnKind rightKind = m_plan.slotKinds[right.index];
             if (!IsComparable(leftKind) || !IsComparable(rightKind)) {
-                throw errors::JoinNotSupported();
+                throw errors::Raise(errors::kJoinNotSupported);
             }
             if (IsNumeric(leftKind) != IsNumeric(rightKind)) {
-                throw errors::JoinTypeMismatch();
+                throw errors::Raise(errors::kJoinTypeMismatch);
             }
             m_plan.joinKeys.emplace_back(left.index, right.index - firstTableSlots);
             m_plan.joinKeyKinds.push_back(IsNumeric(leftKind) ? CompareAs::Number : CompareAs::Text);
@@ -311,7 +312,7 @@ private:
             if (side->kind == ValueSource::Kind::Column) {
                 const bool numeric = IsNumeric(m_plan.slotKinds[side->index]);
                 if (numericColumn && *numericColumn != numeric) {
-                    throw errors::CriteriaTypeMismatch();
+                    throw errors::Raise(errors::kCriteriaTypeMismatch);
                 }
                 numericColumn = numeric;
             } else if (side->kind == ValueSource::Kind::Parameter ||
@@ -325,7 +326,7 @@ private:
             if (side->kind == ValueSource::Kind::Constant && text != nullptr &&
                 planned.compareAs == CompareAs::Number &&
                 ParseWholeNumber(*text).status != WholeNumber::Status::Valid) {
-                throw errors::CriteriaTypeMismatch();
+                throw errors::Raise(errors::kCriteriaTypeMismatch);
             }
         }
         return planned;
@@ -338,7 +339,7 @@ private:
                 continue;  // a parameter is the same for every row
             }
             if (!IsComparable(m_plan.slotKinds[value.index])) {
-                throw errors::CannotSortOn(item.column.Spelling());
+                throw errors::Raise(errors::kCannotSortOn, {item.column.Spelling()});
             }
             m_plan.order.push_back(PlannedOrder{value.index, item.descending});
         }

@@ -81,7 +81,7 @@ ParameterValues TextParameters(const QueryPlan& plan, const ParameterValues& val
         converted[i] = plan.parameters[i].declaredText && !IsNull(value) ? Cell(*TextOfCell(value)) : value;
     }
     if (missing > 0) {
-        throw errors::TooFewParameters(missing);
+        throw errors::Raise(errors::kTooFewParameters, {std::to_string(missing)});
     }
     return converted;
 }
