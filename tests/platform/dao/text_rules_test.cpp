@@ -42,15 +42,17 @@ TEST(CodePageTables, FoldLettersToUpperCaseWithinTheCodePage) {
 }
 
 TEST(CodePageTables, TranslateOtherWindowsCodePages) {
-    const auto& fromCyrillic = Windows1252()->FromWindowsCodePage(1251);
+    const auto codePage = Windows1252();  // owns the tables it hands out
+    const auto& fromCyrillic = codePage->FromWindowsCodePage(1251);
     EXPECT_EQ(fromCyrillic['A'], 'A');
     EXPECT_EQ(fromCyrillic[0xCC], '?');
-    EXPECT_EQ(Windows1252()->FromWindowsCodePage(1252)[0xE9], '\xE9');
-    EXPECT_EQ(Windows1252()->FromWindowsCodePage(0)[0xE9], '\xE9');  // unknown: taken as 1252
+    EXPECT_EQ(codePage->FromWindowsCodePage(1252)[0xE9], '\xE9');
+    EXPECT_EQ(codePage->FromWindowsCodePage(0)[0xE9], '\xE9');  // unknown: taken as 1252
 }
 
 TEST(TextOrder, ComparesWithoutRegardToCase) {
-    const auto& codePage = *Windows1252();
+    const auto windows1252 = Windows1252();
+    const CodePage& codePage = *windows1252;
     EXPECT_TRUE(dao::TextEquals("main window", "Main Window", codePage));
     EXPECT_TRUE(dao::TextEquals("\xE9t\xE9", "\xC9T\xC9", codePage));
     EXPECT_FALSE(dao::TextEquals("e", "\xE9", codePage));
@@ -59,7 +61,8 @@ TEST(TextOrder, ComparesWithoutRegardToCase) {
 }
 
 TEST(TextOrder, OrdersByFoldedBytesThenByTheBytesThemselves) {
-    const auto& codePage = *Windows1252();
+    const auto windows1252 = Windows1252();
+    const CodePage& codePage = *windows1252;
     struct Pair {
         const char* left;
         const char* right;
