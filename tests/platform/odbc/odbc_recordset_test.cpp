@@ -154,8 +154,8 @@ TEST_F(RecordsetTest, QueryTimeOutEndsAQueryThatRunsTooLong) {
 }
 
 // Each connection watches its own calls: waits on two connections at once, without a time-out, are
-// both ended by the same request (counted until both have ended, so that it reaches waits that began
-// late too).
+// both ended by the same request. The request is counted again until both have ended, so that it
+// reaches a wait that began late too; a wait it does not reach goes on for a minute.
 TEST(RecordsetWatchdogTest, ARequestEndsTheWaitsOnEveryConnection) {
     constexpr std::size_t kConnections = 2;
     std::vector<std::unique_ptr<CDatabase>> databases;
@@ -171,17 +171,19 @@ TEST(RecordsetWatchdogTest, ARequestEndsTheWaitsOnEveryConnection) {
         waits.emplace_back([&, i] {
             FirstColumnSet values(databases[i].get());
             try {
-                values.Open(CRecordset::forwardOnly, "SELECT 1 FROM pg_sleep(30)");
+                values.Open(CRecordset::forwardOnly, "SELECT 1 FROM pg_sleep(60)");
             } catch (const CDBException& error) {
                 endings[i] = error.m_strStateNativeOrigin;
             }
             ++ended;
         });
     }
-    while (ended < kConnections) {
+    const auto givingUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ended < kConnections && std::chrono::steady_clock::now() < givingUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         CountInterruptRequest();
     }
+    EXPECT_EQ(ended, kConnections) << "a wait went on after the request";
     for (std::thread& wait : waits) {
         wait.join();
     }
