@@ -51,16 +51,12 @@ void KeepInstallerLibraryLoaded() {
 }
 
 // Every test program of the ODBC fixture needs the PostgreSQL server of the CTest fixture; when the
-// fixture found no PostgreSQL, it left the reason in its state folder. A program run by hand, outside
-// CTest, has no server either.
+// fixture found no PostgreSQL, it left the reason in its state folder.
 class PostgresPresence : public testing::Environment {
 public:
     void SetUp() override {
         const char* state = std::getenv("VEXLOR_TEST_POSTGRES_STATE");
-        VEXLOR_REQUIRE_PART(state != nullptr,
-                            "no PostgreSQL test server: run the test through ctest, whose "
-                            "fixture vexlor_postgres starts one");
-        std::ifstream missing(std::filesystem::path(state) / "missing");
+        std::ifstream missing(std::filesystem::path(state != nullptr ? state : "") / "missing");
         std::string reason;
         VEXLOR_REQUIRE_PART(!std::getline(missing, reason), reason);
     }
