@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "gui/pumping.h"
-#include "platform/framework/settings.h"
 #include "platform/framework/wx/wx_front_end.h"
 
 namespace gui_test {
@@ -18,7 +17,7 @@ constexpr int kSettleAttempts = 40;
 }  // namespace
 
 void DesktopTest::SetUp() {
-    StartDesktop(FrontEndSettings{"", Settings{}.codePage});
+    StartDesktop(FrontEndSettings{});
 }
 
 void DesktopTest::TearDown() {

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/framework/settings.h"
 #include "platform/framework/wx/wx_front_end.h"
 #include "resources/progress_dialog_template.h"
 
@@ -19,7 +18,7 @@ public:
 
 int main() {
     constexpr int kNotAvailable = 3;
-    const std::unique_ptr<FrontEnd> frontEnd = CreateWxFrontEnd(FrontEndSettings{"", Settings{}.codePage});
+    const std::unique_ptr<FrontEnd> frontEnd = CreateWxFrontEnd(FrontEndSettings{});
     if (!frontEnd) {
         return kNotAvailable;
     }

@@ -6,7 +6,6 @@
 #include <ostream>
 
 #include "gui/probe_runner.h"
-#include "platform/framework/settings.h"
 #include "platform/framework/wx/wx_front_end.h"
 
 namespace gui_test {
@@ -49,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Displays, HeadlessStartTest,
 TEST(HeadlessStart, CreateWxFrontEndGivesNullWithoutADisplay) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    EXPECT_EQ(CreateWxFrontEnd(FrontEndSettings{"", Settings{}.codePage}), nullptr);
+    EXPECT_EQ(CreateWxFrontEnd(FrontEndSettings{}), nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "gui/desktop_test.h"
-#include "platform/framework/settings.h"
 #include "support/temporary_directory.h"
 
 namespace gui_test {
@@ -36,7 +35,7 @@ protected:
         m_record = m_directory.FilePath("arguments.txt");
     }
 
-    void UseViewer(const std::string& command) { StartDesktop(FrontEndSettings{command, Settings{}.codePage}); }
+    void UseViewer(const std::string& command) { StartDesktop(FrontEndSettings{.viewer = command}); }
 
     test_support::TemporaryDirectory m_directory;
     std::string m_report;

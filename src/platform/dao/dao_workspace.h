@@ -2,15 +2,17 @@
 
 #include <string>
 
+#include "platform/framework/settings.h"
+
 // The engine's settings for the databases opened on it: the code page their texts are read in, and
 // how long a database backed by an ODBC data source, or a table linked to one, waits for it. A plain
 // value owned by its caller; a database takes its values when it opens.
 class CDaoWorkspace {
 public:
     // The code page name the engine reads texts in when none is set.
-    static constexpr const char* kDefaultCodePage = "WINDOWS-1252";
+    static constexpr const char* kDefaultCodePage = ::kDefaultCodePage;
     // The seconds an ODBC data source has to answer when none is set.
-    static constexpr unsigned kDefaultLoginTimeout = 15;
+    static constexpr unsigned kDefaultLoginTimeout = kDefaultOdbcLoginTimeoutSeconds;
 
     CDaoWorkspace() = default;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/framework/dialog_template.h"
+#include "platform/framework/settings.h"
 
 // Receives the commands of a modeless dialog (its cancel command among them).
 class DialogCommandTarget {
@@ -26,8 +27,8 @@ public:
 
 // What a front end takes from the program's settings.
 struct FrontEndSettings {
-    std::string viewer;    // the command that opens the report; empty: the platform's own viewer
-    std::string codePage;  // the code page of the program's texts it shows
+    std::string viewer;                       // the command that opens the report; empty: the platform's own viewer
+    std::string codePage = kDefaultCodePage;  // the code page of the program's texts it shows
 };
 
 // What a windowing system offers the program: modeless dialogs, an event queue, modal boxes,

@@ -9,17 +9,21 @@ enum class FrontEndChoice { Automatic, Console, Gui };
 // How the report's texts are stored: in the code page, byte for byte as the database holds them, or in UTF-8.
 enum class ReportEncoding { CodePage, Utf8 };
 
+// The defaults the settings share with the parts that take them.
+inline constexpr const char* kDefaultCodePage = "WINDOWS-1252";
+inline constexpr int kDefaultOdbcLoginTimeoutSeconds = 15;
+
 // The program's settings. Each comes from the environment (VEXLOR_*), else the user's config file
 // (lines "Name = value": $XDG_CONFIG_HOME/vexlor/vexlor.conf on Linux, %APPDATA%\Vexlor\vexlor.conf on
 // Windows), else its default.
 struct Settings {
     std::string iceKeyText = "brumtoviskelan";            // VEXLOR_ICE_KEY_TEXT / IceKeyText
-    std::string codePage = "WINDOWS-1252";                // VEXLOR_CODE_PAGE / CodePage
+    std::string codePage = kDefaultCodePage;              // VEXLOR_CODE_PAGE / CodePage
     FrontEndChoice frontEnd = FrontEndChoice::Automatic;  // VEXLOR_FRONT_END / FrontEnd: auto, console, gui
-    std::string viewer;                // VEXLOR_VIEWER / Viewer: command for the report; empty = default
-    int odbcLoginTimeoutSeconds = 15;  // VEXLOR_ODBC_LOGIN_TIMEOUT / OdbcLoginTimeout
-    std::string database;              // VEXLOR_DATABASE / Database: empty = the built-in default path
-    std::string report;                // VEXLOR_REPORT / Report: empty = the built-in default path
+    std::string viewer;  // VEXLOR_VIEWER / Viewer: command for the report; empty = default
+    int odbcLoginTimeoutSeconds = kDefaultOdbcLoginTimeoutSeconds;  // VEXLOR_ODBC_LOGIN_TIMEOUT / OdbcLoginTimeout
+    std::string database;  // VEXLOR_DATABASE / Database: empty = the built-in default path
+    std::string report;    // VEXLOR_REPORT / Report: empty = the built-in default path
     ReportEncoding reportEncoding = ReportEncoding::CodePage;  // VEXLOR_REPORT_ENCODING / ReportEncoding
 };
 

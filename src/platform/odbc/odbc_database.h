@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/settings.h"
+
 class CRecordset;
 struct OdbcConnection;
 
@@ -14,7 +16,7 @@ struct OdbcConnection;
 // dialog: every connect is made from the full connect string, without prompting.
 class CDatabase {
 public:
-    static constexpr unsigned kDefaultTimeout = 15;
+    static constexpr unsigned kDefaultTimeout = kDefaultOdbcLoginTimeoutSeconds;
 
     enum OpenOptions : unsigned {
         openReadOnly = 0x0002,  // ask the driver for read-only access
