@@ -1,7 +1,9 @@
 #include "app/scan_command_line_info.h"
 
+#include <algorithm>
 #include <cctype>
 
+#include "app/program_version.h"
 #include "platform/framework/application.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/text_format.h"
@@ -12,9 +14,52 @@ const char* const kUsageText =
     "  {MDB-file} is the Trelvo database.\r\n  {report-file} is the output file for the list.\r\n"
     "  {keyword} is a specific Kelo script statement for which to search.";
 
-void CScanCommandLineInfo::ShowUsageAndEnd() const {
+namespace {
+
+const char* const kOptionsText =
+    "\n\nOptions:\n"
+    "  -a FILE      the Trelvo database to scan\n"
+    "  -r FILE      the report file, created anew\n"
+    "  -k KEYWORD   a statement to report after an Attach of Internet Explorer 4, instead of\n"
+    "               COMBOBOX, COMBOTEXT and LISTBOX; repeat it for more than one\n"
+    "  --help       show this text and exit\n"
+    "  --version    show the version of the program and of its libraries and exit\n"
+    "\nAn option's value may follow it directly (-aFILE) or as the next parameter; options may start\n"
+    "with a slash (/a) as well. See vexlor(1) for the defaults, the settings and the exit codes.\n";
+
+// An option as the user wrote it, for messages (a slash is shown as a minus sign).
+std::string Shown(const std::string& option) {
+    return "'-" + option + "'";
+}
+
+std::string PendingOptionName(std::int32_t pending) {
+    switch (pending) {
+    case CScanCommandLineInfo::DatabasePath:
+        return "-a";
+    case CScanCommandLineInfo::ReportPath:
+        return "-r";
+    default:
+        return "-k";
+    }
+}
+
+}  // namespace
+
+std::string HelpText() {
+    std::string usage = kUsageText;
+    usage.erase(std::remove(usage.begin(), usage.end(), '\r'), usage.end());
+    return usage + kOptionsText;
+}
+
+void CScanCommandLineInfo::ShowUsageAndEnd(const std::string& problem) const {
+    m_err << "Vexlor: " << problem << '\n' << std::flush;
     AfxMessageBox(m_frontEnd, kUsageText, MB_ICONINFORMATION | MB_OK);
     throw ProgramEnd(1);
+}
+
+void CScanCommandLineInfo::PrintAndEnd(const std::string& text) const {
+    m_out << text << std::flush;
+    throw ProgramEnd(m_out ? 0 : 1);
 }
 
 bool CScanCommandLineInfo::IsFlagParameter(const std::string& rawParam) const {
@@ -30,10 +75,10 @@ bool CScanCommandLineInfo::IsFlagParameter(const std::string& rawParam) const {
 void CScanCommandLineInfo::ParseParam(const std::string& param, bool isFlag, bool isLast) {
     const std::int32_t pending = m_nPending;
     if (pending == None && !isFlag) {
-        ShowUsageAndEnd();
+        ShowUsageAndEnd("'" + param + "' is not an option; a database needs -a before it, a report -r");
     }
     if (pending != None && isFlag) {
-        ShowUsageAndEnd();
+        ShowUsageAndEnd(PendingOptionName(pending) + " needs a value, but the option " + Shown(param) + " follows it");
     }
     switch (pending) {
     case DatabasePath:
@@ -46,7 +91,7 @@ void CScanCommandLineInfo::ParseParam(const std::string& param, bool isFlag, boo
         return;
     case Keyword:
         if (param.empty()) {
-            ShowUsageAndEnd();
+            ShowUsageAndEnd("-k needs a keyword, but the parameter after it is empty");
         }
         m_strKeywords += '\t' + ToUpperAscii(param);
         m_nPending = None;
@@ -56,13 +101,13 @@ void CScanCommandLineInfo::ParseParam(const std::string& param, bool isFlag, boo
     }
     ParseOption(param);
     if (isLast && m_nPending != None) {
-        ShowUsageAndEnd();
+        ShowUsageAndEnd(PendingOptionName(m_nPending) + " needs a value after it");
     }
 }
 
 void CScanCommandLineInfo::ParseOption(const std::string& option) {
     if (option.empty()) {
-        ShowUsageAndEnd();
+        ShowUsageAndEnd("a lone '-' or '/' is not an option");
     }
     const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(option.front())));
     const bool valueAttached = option.size() > 1;
@@ -81,9 +126,22 @@ void CScanCommandLineInfo::ParseOption(const std::string& option) {
             m_strKeywords += '\t' + ToUpperAscii(value);
         }
         break;
+    case '-':
+        ParseLongOption(value);
+        break;
     default:
-        ShowUsageAndEnd();
+        ShowUsageAndEnd("unknown option " + Shown(option));
     }
+}
+
+void CScanCommandLineInfo::ParseLongOption(const std::string& name) {
+    if (name == "help") {
+        PrintAndEnd(HelpText());
+    }
+    if (name == "version") {
+        PrintAndEnd(VersionText());
+    }
+    ShowUsageAndEnd("unknown option '--" + name + "'");
 }
 
 void CScanCommandLineInfo::ParsePathOption(Pending pending, bool valueAttached, const std::string& value,
@@ -91,7 +149,8 @@ void CScanCommandLineInfo::ParsePathOption(Pending pending, bool valueAttached, 
     if (!valueAttached) {
         m_nPending = pending;
     } else if (!path.empty()) {
-        ShowUsageAndEnd();
+        ShowUsageAndEnd(PendingOptionName(pending) + " was given its value already; '" + value +
+                        "' would be a second one");
     } else {
         path = value;
     }

@@ -1,19 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <iostream>
 #include <string>
 
 #include "platform/framework/command_line_info.h"
 
 class FrontEnd;
 
-// The command line "-a {MDB-file} -r {report-file} [-k {keyword}]...": any error shows the usage box
-// of the front end and ends the program with exit code 1 (ProgramEnd).
+// The command line "-a {MDB-file} -r {report-file} [-k {keyword}]...": any error names the parameter and
+// the reason on one line of the error stream, shows the usage box of the front end and ends the program
+// with exit code 1 (ProgramEnd). --help and --version print to the output stream and end it with 0.
 class CScanCommandLineInfo : public CCommandLineInfo {
 public:
     enum Pending : std::int32_t { None = 0, DatabasePath = 1, ReportPath = 2, Keyword = 3 };
 
-    explicit CScanCommandLineInfo(FrontEnd& frontEnd) : m_frontEnd(frontEnd) {}
+    explicit CScanCommandLineInfo(FrontEnd& frontEnd, std::ostream& out = std::cout, std::ostream& err = std::cerr)
+        : m_frontEnd(frontEnd), m_out(out), m_err(err) {}
     ~CScanCommandLineInfo() override = default;
 
     void ParseParam(const std::string& param, bool isFlag, bool isLast) override;
@@ -27,14 +30,21 @@ public:
     std::int32_t m_nPending = None;
 
 private:
-    // Shows the usage box, then throws ProgramEnd with exit code 1.
-    [[noreturn]] void ShowUsageAndEnd() const;
+    // Writes the problem, shows the usage box, then throws ProgramEnd with exit code 1.
+    [[noreturn]] void ShowUsageAndEnd(const std::string& problem) const;
+    // Writes the text to the output stream and throws ProgramEnd: 0, or 1 when it could not be written.
+    [[noreturn]] void PrintAndEnd(const std::string& text) const;
     void ParseOption(const std::string& option);
+    void ParseLongOption(const std::string& name);
     // -a or -r: the value attached, else the next parameter; an attached value where one was given is an error.
     void ParsePathOption(Pending pending, bool valueAttached, const std::string& value, std::string& path);
 
     FrontEnd& m_frontEnd;
+    std::ostream& m_out;
+    std::ostream& m_err;
 };
 
 // The text of the usage box.
 extern const char* const kUsageText;
+// What --help prints: the usage text, then every option.
+std::string HelpText();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/program_version.h"
 #include "app/scan_command_line_info.h"
 #include "platform/framework/application.h"
 #include "platform/framework/message_box.h"
@@ -61,34 +63,100 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{{"/a", "/data/x.mdb", "/k", "/odd"}, "/data/x.mdb", "", "\t/ODD"},
         ValidCase{{"-a", "my file.mdb"}, "my file.mdb", "", ""}));
 
-class InvalidCommandLine : public ::testing::TestWithParam<std::vector<std::string>> {
+struct InvalidCase {
+    std::vector<std::string> parameters;
+    std::string problem;  // the line before the usage box, after "Vexlor: "
+};
+
+void PrintTo(const InvalidCase& c, std::ostream* out) {
+    PrintTo(ValidCase{c.parameters, "", "", ""}, out);
+}
+
+class InvalidCommandLine : public ::testing::TestWithParam<InvalidCase> {
 protected:
     RecordingFrontEnd m_frontEnd;
 };
 
-TEST_P(InvalidCommandLine, ShowsTheUsageOnceAndEndsWithOne) {
+TEST_P(InvalidCommandLine, NamesTheProblemThenShowsTheUsageOnceAndEndsWithOne) {
+    std::ostringstream out;
+    std::ostringstream err;
     try {
-        Parse(GetParam(), m_frontEnd);
+        CScanCommandLineInfo info(m_frontEnd, out, err);
+        DispatchCommandLine(GetParam().parameters, info);
         FAIL() << "the command line was accepted";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.ExitCode(), 1);
     }
+    EXPECT_EQ(err.str(), "Vexlor: " + GetParam().problem + "\n");
+    EXPECT_EQ(out.str(), "");
     ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
     EXPECT_EQ(m_frontEnd.boxes[0].text, kUsageText);
     EXPECT_EQ(m_frontEnd.boxes[0].caption, "Vexlor");
     EXPECT_EQ(m_frontEnd.boxes[0].style, unsigned{MB_ICONINFORMATION | MB_OK});
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLine, InvalidCommandLine,
-                         ::testing::Values(std::vector<std::string>{"x.mdb"},
-                                           std::vector<std::string>{"-a", "-r", "out.txt"},
-                                           std::vector<std::string>{"-a"}, std::vector<std::string>{"-r", "x", "-k"},
-                                           std::vector<std::string>{"-x"}, std::vector<std::string>{"-"},
-                                           std::vector<std::string>{"/"},
-                                           std::vector<std::string>{"-ax.mdb", "-ay.mdb"},
-                                           std::vector<std::string>{"-a", "x.mdb", "-ay.mdb"},
-                                           std::vector<std::string>{"-rx", "-ry"}, std::vector<std::string>{"-k", ""},
-                                           std::vector<std::string>{"-a", "-"}, std::vector<std::string>{"/x"}));
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, InvalidCommandLine,
+    ::testing::Values(
+        InvalidCase{{"x.mdb"}, "'x.mdb' is not an option; a database needs -a before it, a report -r"},
+        InvalidCase{{"-a", "-r", "out.txt"}, "-a needs a value, but the option '-r' follows it"},
+        InvalidCase{{"-a"}, "-a needs a value after it"}, InvalidCase{{"-r", "x", "-k"}, "-k needs a value after it"},
+        InvalidCase{{"-x"}, "unknown option '-x'"}, InvalidCase{{"-"}, "a lone '-' or '/' is not an option"},
+        InvalidCase{{"/"}, "a lone '-' or '/' is not an option"},
+        InvalidCase{{"-ax.mdb", "-ay.mdb"}, "-a was given its value already; 'y.mdb' would be a second one"},
+        InvalidCase{{"-a", "x.mdb", "-ay.mdb"}, "-a was given its value already; 'y.mdb' would be a second one"},
+        InvalidCase{{"-rx", "-ry"}, "-r was given its value already; 'y' would be a second one"},
+        InvalidCase{{"-k", ""}, "-k needs a keyword, but the parameter after it is empty"},
+        InvalidCase{{"-a", "-"}, "-a needs a value, but the option '-' follows it"},
+        InvalidCase{{"/x"}, "unknown option '-x'"}, InvalidCase{{"--"}, "unknown option '--'"},
+        InvalidCase{{"--helpme"}, "unknown option '--helpme'"},
+        // A long option where a value is expected is still the missing value.
+        InvalidCase{{"-a", "--help"}, "-a needs a value, but the option '--help' follows it"}));
+
+struct PrintingCase {
+    std::vector<std::string> parameters;
+    std::string expected;
+};
+
+class PrintingOption : public ::testing::TestWithParam<PrintingCase> {};
+
+TEST_P(PrintingOption, PrintsToTheOutputAndEndsWithZero) {
+    RecordingFrontEnd frontEnd;
+    std::ostringstream out;
+    std::ostringstream err;
+    try {
+        CScanCommandLineInfo info(frontEnd, out, err);
+        DispatchCommandLine(GetParam().parameters, info);
+        FAIL() << "the command line went on to the run";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.ExitCode(), 0);
+    }
+    EXPECT_EQ(out.str(), GetParam().expected);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(frontEnd.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, PrintingOption,
+                         ::testing::Values(PrintingCase{{"--help"}, HelpText()},
+                                           PrintingCase{{"-a", "x.mdb", "--help", "-x"}, HelpText()},
+                                           PrintingCase{{"--version"}, VersionText()}));
+
+TEST(HelpText, HoldsTheUsageTextAndEveryOption) {
+    const std::string help = HelpText();
+    EXPECT_EQ(help.find('\r'), std::string::npos);
+    EXPECT_EQ(help.rfind("The Vexlor utility program locates", 0), 0u);
+    for (const char* option : {"-a FILE", "-r FILE", "-k KEYWORD", "--help", "--version"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(VersionText, NamesTheProgramAndItsLibraries) {
+    const std::string version = VersionText();
+    EXPECT_EQ(version.rfind("Vexlor 0.", 0), 0u) << version;
+    EXPECT_NE(version.find("mdbtools (libmdb) 1."), std::string::npos) << version;
+    EXPECT_NE(version.find("ODBC driver manager: "), std::string::npos) << version;
+    EXPECT_NE(version.find("desktop toolkit: "), std::string::npos) << version;
+}
 
 TEST(UsageText, IsTheProgramsOwnText) {
     EXPECT_STREQ(kUsageText,

@@ -42,6 +42,25 @@ TEST_F(StartupTest, AnUnknownOptionShowsTheUsageAndTouchesNoFile) {
     EXPECT_TRUE(fs::is_empty(m_dir));
 }
 
+TEST_F(StartupTest, HelpAndVersionGoToTheStandardOutputWithExitCode0) {
+    for (const char* option : {"--help", "--version"}) {
+        const VexlorRun run = RunVexlor({option}, WithEnvironment({{"HOME", m_dir.string()}}));
+        EXPECT_EQ(run.exitCode, 0) << option << "\n" << run.standardError;
+        EXPECT_EQ(run.standardError, "") << option;
+        EXPECT_NE(run.standardOutput.find(std::string(option) == "--help" ? "--version" : "Vexlor 0."),
+                  std::string::npos)
+            << run.standardOutput;
+    }
+    EXPECT_TRUE(fs::is_empty(m_dir));
+}
+
+TEST_F(StartupTest, ACommandLineErrorNamesTheParameterBeforeTheUsage) {
+    const VexlorRun run = RunVexlor({"-a", "x.mdb", "--jsn"}, WithEnvironment({{"HOME", m_dir.string()}}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError.rfind("Vexlor: unknown option '--jsn'\n", 0), 0u) << run.standardError;
+    EXPECT_TRUE(fs::is_empty(m_dir));
+}
+
 TEST_F(StartupTest, AnAbsolutePathAfterAReachesTheRun) {
     const VexlorRun run = RunVexlor({"-a", Path("missing.mdb"), "-r", Path("report.txt")});
     EXPECT_EQ(run.exitCode, 1) << "the missing database fails the validation";

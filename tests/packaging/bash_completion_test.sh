@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The bash completion of vexlor, driven as bash-completion drives it: file names after -a and -r, the default
+# The bash completion of vexlor, driven as bash-completion drives it: databases after -a, files after -r, the default
 # keywords after -k, the options elsewhere. Usage: bash_completion_test.sh COMPLETION_FILE
 set -uo pipefail
 completion_file="$1"
@@ -45,7 +45,8 @@ check() {
   fi
 }
 
-check "data report.txt trelvo.mdb" vexlor -a ""
+check "data trelvo.mdb" vexlor -a ""
+check "data report.txt trelvo.mdb" vexlor -r ""
 check "trelvo.mdb" vexlor -r x.txt /A tr
 check "report.txt" vexlor -a trelvo.mdb -r rep
 check "COMBOBOX COMBOTEXT" vexlor -k com
@@ -53,6 +54,8 @@ check "LISTBOX" vexlor -a trelvo.mdb -K L
 check "COMBOBOX COMBOTEXT LISTBOX" vexlor -k ""
 check "-a -k -r" vexlor -
 check "-r" vexlor -a trelvo.mdb -r
+check "--help --version" vexlor --
+check "--version" vexlor -a trelvo.mdb --v
 
 if ((failures > 0)); then
   echo "$failures completion cases failed"
