@@ -14,6 +14,16 @@ std::string TotalLine(const char* label, std::int32_t value) {
     return FormatText("%s%5ld\n", label, static_cast<long>(value));
 }
 
+// The report's last line.
+std::string ClosingLine(const ScanCounterSet& counters, const ScanEnding& ending) {
+    if (ending.stop) {
+        return StoppedScanSentence(*ending.stop, ending.scriptCount, counters.ScriptsScanned) + "\n";
+    }
+    return counters.ScriptsWithSuspectAttach == 0
+               ? "The program found no Attach statements that need special attention for Internet Explorer 4.\n"
+               : "You should review and correct the indicated script statements.\n";
+}
+
 }  // namespace
 
 void WriteReportHeader(TextOutput& report, const std::string& databasePath, const std::string& dateTime) {
@@ -44,7 +54,7 @@ void WriteAbortedBlock(TextOutput& report) {
     report.WriteString("-------------------\n");
 }
 
-void WriteTotalsAndVerdict(TextOutput& report, const ScanCounterSet& counters) {
+void WriteTotalsAndVerdict(TextOutput& report, const ScanCounterSet& counters, const ScanEnding& ending) {
     report.WriteString("\n");
     report.WriteString(TotalLine("Total scripts scanned:              ", counters.ScriptsScanned));
     report.WriteString(TotalLine("Scripts with suspect Attaches:      ", counters.ScriptsWithSuspectAttach));
@@ -52,8 +62,5 @@ void WriteTotalsAndVerdict(TextOutput& report, const ScanCounterSet& counters) {
     report.WriteString(TotalLine("Raw Attach IE4 statements found:    ", counters.RawAttaches));
     report.WriteString(TotalLine("Suspect other statements found:     ", counters.SuspectOthers));
     report.WriteString("\n");
-    report.WriteString(
-        counters.ScriptsWithSuspectAttach == 0
-            ? "The program found no Attach statements that need special attention for Internet Explorer 4.\n"
-            : "You should review and correct the indicated script statements.\n");
+    report.WriteString(ClosingLine(counters, ending));
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/scan_ending.h"
 #include "platform/framework/text_output.h"
 
 class CDaoException;
@@ -11,5 +12,5 @@ struct ScanCounterSet;
 void WriteReportHeader(TextOutput& report, const std::string& databasePath, const std::string& dateTime);
 void WriteDatabaseErrorBlock(TextOutput& report, const CDaoException& error);
 void WriteAbortedBlock(TextOutput& report);
-// The five totals and the verdict.
-void WriteTotalsAndVerdict(TextOutput& report, const ScanCounterSet& counters);
+// The five totals, then the verdict of a finished scan or the sentence that says why the scan stopped.
+void WriteTotalsAndVerdict(TextOutput& report, const ScanCounterSet& counters, const ScanEnding& ending);
