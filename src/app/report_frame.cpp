@@ -1,5 +1,6 @@
 #include "app/report_frame.h"
 
+#include "app/scan_ending.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/framework/text_format.h"
 #include "scanner/scan_state.h"

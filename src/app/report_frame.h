@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/scan_ending.h"
 #include "platform/framework/text_output.h"
 
 class CDaoException;
 struct ScanCounterSet;
+struct ScanEnding;
 
 // The report's own lines around the scanner's script sections.
 void WriteReportHeader(TextOutput& report, const std::string& databasePath, const std::string& dateTime);

@@ -9,8 +9,8 @@
 struct ScanEnding {
     enum class Stop { DatabaseError, Cancelled, QuitRequest };
 
-    std::optional<Stop> stop;
-    std::optional<std::int32_t> scriptCount;
+    std::optional<Stop> stop;                 // empty when the loop reached the end of the scripts
+    std::optional<std::int32_t> scriptCount;  // empty when the scan stopped before they were counted
 };
 
 // The sentence that takes the place of the verdict and of "The scan is completed." when the scan
