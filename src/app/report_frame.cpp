@@ -1,5 +1,6 @@
 #include "app/report_frame.h"
 
+#include "app/scan_ending.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/framework/text_format.h"
 #include "scanner/scan_state.h"
@@ -12,6 +13,16 @@ std::string HexLine(const char* label, std::int32_t value) {
 
 std::string TotalLine(const char* label, std::int32_t value) {
     return FormatText("%s%5ld\n", label, static_cast<long>(value));
+}
+
+// The report's last line.
+std::string ClosingLine(const ScanCounterSet& counters, const ScanEnding& ending) {
+    if (ending.stop) {
+        return StoppedScanSentence(*ending.stop, ending.scriptCount, counters.ScriptsScanned) + "\n";
+    }
+    return counters.ScriptsWithSuspectAttach == 0
+               ? "The program found no Attach statements that need special attention for Internet Explorer 4.\n"
+               : "You should review and correct the indicated script statements.\n";
 }
 
 }  // namespace
@@ -44,7 +55,7 @@ void WriteAbortedBlock(TextOutput& report) {
     report.WriteString("-------------------\n");
 }
 
-void WriteTotalsAndVerdict(TextOutput& report, const ScanCounterSet& counters) {
+void WriteTotalsAndVerdict(TextOutput& report, const ScanCounterSet& counters, const ScanEnding& ending) {
     report.WriteString("\n");
     report.WriteString(TotalLine("Total scripts scanned:              ", counters.ScriptsScanned));
     report.WriteString(TotalLine("Scripts with suspect Attaches:      ", counters.ScriptsWithSuspectAttach));
@@ -52,8 +63,5 @@ void WriteTotalsAndVerdict(TextOutput& report, const ScanCounterSet& counters) {
     report.WriteString(TotalLine("Raw Attach IE4 statements found:    ", counters.RawAttaches));
     report.WriteString(TotalLine("Suspect other statements found:     ", counters.SuspectOthers));
     report.WriteString("\n");
-    report.WriteString(
-        counters.ScriptsWithSuspectAttach == 0
-            ? "The program found no Attach statements that need special attention for Internet Explorer 4.\n"
-            : "You should review and correct the indicated script statements.\n");
+    report.WriteString(ClosingLine(counters, ending));
 }

@@ -14,6 +14,7 @@
 class CScanProgressDlg;
 class FrontEnd;
 class TextOutput;
+struct ScanEnding;
 struct Settings;
 
 // The application object: parses the command line, then runs the whole scan in Run with the settings,
@@ -34,9 +35,10 @@ public:
     const CScanCommandLineInfo& CommandLine() const { return m_commandLine; }
 
 private:
-    // The database-error region of the run: queries, scan loop, closing the database.
+    // The database-error region of the run: queries, scan loop, closing the database. It notes in the
+    // ending the number of scripts once they are counted, and what stopped the loop before their end.
     static void ScanAllScripts(ValidatedDatabase& database, ScanState& scan, TextOutput& report,
-                               CScanProgressDlg& dialog);
+                               CScanProgressDlg& dialog, ScanEnding& ending);
 
     const Settings& m_settings;
     FrontEnd& m_frontEnd;

@@ -4,6 +4,7 @@
 #include "app/report_creation.h"
 #include "app/report_frame.h"
 #include "app/scan_app.h"
+#include "app/scan_ending.h"
 #include "app/scan_queries.h"
 #include "app/settled_paths.h"
 #include "platform/dao/dao_database.h"
@@ -52,8 +53,22 @@ std::int32_t CountScripts(CDaoDatabase& database) {
     return count.Long();
 }
 
-std::string CompletionText(const std::string& reportPath) {
-    return "The scan is completed.\r\nPlease read the report in file " + reportPath +
+// Pumps the dialog's messages before a script; the request that stops the scan there, if any.
+std::optional<ScanEnding::Stop> StopRequestOf(CScanProgressDlg& dialog) {
+    if (!dialog.PumpMessages()) {
+        return ScanEnding::Stop::QuitRequest;
+    }
+    if (dialog.m_bCancelled) {
+        return ScanEnding::Stop::Cancelled;
+    }
+    return std::nullopt;
+}
+
+// A stopped scan's box says so in place of "The scan is completed." and offers the report all the same.
+std::string CompletionText(const std::string& reportPath, const ScanEnding& ending, std::int32_t scriptsScanned) {
+    const std::string outcome =
+        ending.stop ? StoppedScanSentence(*ending.stop, ending.scriptCount, scriptsScanned) : "The scan is completed.";
+    return outcome + "\r\nPlease read the report in file " + reportPath +
            "\r\n\r\nClick OK to view the report in NotePad, click Cancel to quit.";
 }
 
@@ -97,21 +112,21 @@ int CScanApp::Run() {
         return 1;
     }
 
-    bool endedByDatabaseError = false;
+    ScanEnding ending;
     try {
         // The header's path and date are the system's own texts; what follows comes in the code page.
         WriteReportHeader(*report, databasePath, COleDateTime::GetCurrentTime().Format());
         EncodedTextOutput body(*report, m_settings.reportEncoding, m_settings.codePage);
         try {
-            ScanAllScripts(*database, scan, body, dialog);
+            ScanAllScripts(*database, scan, body, dialog, ending);
         } catch (const CDaoException& error) {
             WriteDatabaseErrorBlock(body, error);
-            endedByDatabaseError = true;
+            ending.stop = ScanEnding::Stop::DatabaseError;
         }
         if (dialog.m_bCancelled) {
             WriteAbortedBlock(body);
         }
-        WriteTotalsAndVerdict(body, scan.ScanCounters);
+        WriteTotalsAndVerdict(body, scan.ScanCounters, ending);
         report->Close();
     } catch (const CFileException& error) {
         AfxMessageBox(m_frontEnd, CannotBeWrittenText(reportPath, error), MB_ICONEXCLAMATION);
@@ -119,15 +134,16 @@ int CScanApp::Run() {
     }
 
     dialog.SetStatusText("Done.");
-    if (AfxMessageBox(m_frontEnd, CompletionText(reportPath), MB_ICONINFORMATION | MB_OKCANCEL) == IDOK) {
+    if (AfxMessageBox(m_frontEnd, CompletionText(reportPath, ending, scan.ScanCounters.ScriptsScanned),
+                      MB_ICONINFORMATION | MB_OKCANCEL) == IDOK) {
         m_frontEnd.OpenViewer(reportPath);
     }
     // After a database error the report is complete, but the scan did not reach every script.
-    return endedByDatabaseError ? 1 : 0;
+    return ending.stop == ScanEnding::Stop::DatabaseError ? 1 : 0;
 }
 
 void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, TextOutput& report,
-                              CScanProgressDlg& dialog) {
+                              CScanProgressDlg& dialog, ScanEnding& ending) {
     CDaoDatabase& sharedDatabase = *database.SharedDatabase;
     CDaoQueryDef aliasDefinition(&sharedDatabase);
     aliasDefinition.Create("", kAliasQuerySql);
@@ -136,6 +152,7 @@ void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, Text
     aliasQuery.Open(&aliasDefinition, dbOpenSnapshot, dbReadOnly);
 
     const std::int32_t scriptCount = CountScripts(sharedDatabase);
+    ending.scriptCount = scriptCount;
     dialog.SetStatusText(FormatText("Scanning %ld scripts ...", static_cast<long>(scriptCount)));
     dialog.SetProgressRange(0, scriptCount, 1);
     dialog.SetProgressPos(0);
@@ -143,7 +160,11 @@ void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, Text
     CDaoRecordset scripts(&sharedDatabase);
     scripts.Open(dbOpenSnapshot, kScriptsSql, dbReadOnly);
     AliasQueryLookup aliasLookup(aliasQuery);
-    while (!scripts.IsEOF() && dialog.PumpMessages() && !dialog.m_bCancelled) {
+    while (!scripts.IsEOF()) {
+        ending.stop = StopRequestOf(dialog);
+        if (ending.stop) {
+            break;
+        }
         const std::string name = FieldText(scripts, "[ZV_NAME]");
         const std::string source = FieldText(scripts, "[SOURCE_CODE]");
         ScanScript(name, source, report, aliasLookup, scan.SuspectList, scan.ScanCounters);

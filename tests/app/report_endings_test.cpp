@@ -1,11 +1,13 @@
 // How a run ends when its report cannot be what it should: a report path that names a file of the
-// database, a report that cannot be created or written, and a signal while the report waits to be opened.
+// database, a report that cannot be created or written, a signal while the report waits to be opened,
+// and a scan that a database error stops.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,12 @@ using test_support::TemporaryDirectory;
 using test_support::TrelvoDatabaseBuilder;
 
 const std::string kCompletion = "The scan is completed.";
+
+// The completion box of a run, as the console prints it, that opens with the sentence.
+std::string CompletionBox(const std::string& sentence, const std::string& report) {
+    return "[Vexlor]\n" + sentence + "\nPlease read the report in file " + report +
+           "\n\nClick OK to view the report in NotePad, click Cancel to quit.\n";
+}
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -260,7 +268,8 @@ TEST_F(ReportEndingTest, StandardOutputCanBeTheReport) {
 }
 
 // A Ctrl-C while the report is a FIFO that nobody reads yet is the Cancel it stands for: once the reader
-// comes, the report is written with the aborted block, and nothing is scanned.
+// comes, the report is written with the aborted block, nothing is scanned, and the report and the box
+// say that the scan stopped.
 TEST_F(FifoReportTest, ACtrlCWhileTheReportWaitsForItsReaderIsACancel) {
     const std::string database = ScannableDatabase();
     const std::string fifo = m_dir.FilePath("report.fifo");
@@ -274,8 +283,113 @@ TEST_F(FifoReportTest, ACtrlCWhileTheReportWaitsForItsReaderIsACancel) {
     EXPECT_NE(report.find("\r\n-------------------\r\n Execution aborted \r\n-------------------\r\n"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("\r\nTotal scripts scanned:                  0\r\n"), std::string::npos) << report;
-    EXPECT_NE(run.standardError.find("[Vexlor]\n" + kCompletion), std::string::npos) << run.standardError;
+    const std::string stopped =
+        "The scan stopped after it was cancelled: 0 of 1 script was scanned. Scripts that "
+        "were not scanned may need attention.";
+    EXPECT_TRUE(
+        report.ends_with("\r\nTotal scripts scanned:                  0\r\n"
+                         "Scripts with suspect Attaches:          0\r\n"
+                         "Mapped Attach IE4 statements found:     0\r\n"
+                         "Raw Attach IE4 statements found:        0\r\n"
+                         "Suspect other statements found:         0\r\n\r\n" +
+                         stopped + "\r\n"))
+        << report;
+    EXPECT_NE(run.standardError.find(CompletionBox(stopped, fifo)), std::string::npos) << run.standardError;
+    EXPECT_EQ(run.standardError.find(kCompletion), std::string::npos) << run.standardError;
 }
+
+// Zeroes every long-value page of the file; in these databases they hold only the one long source.
+void ZeroLongValuePages(const std::string& database) {
+    std::string bytes = Bytes(database);
+    const std::size_t pageSize = bytes.at(0x14) == 0 ? 2048 : 4096;
+    std::size_t zeroed = 0;
+    for (std::size_t page = pageSize; page + pageSize <= bytes.size(); page += pageSize) {
+        if (bytes[page] == 0x01 && bytes.compare(page + 4, 4, "LVAL") == 0) {
+            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(page), pageSize, '\0');
+            ++zeroed;
+        }
+    }
+    ASSERT_GT(zeroed, 0u) << "no long-value page";
+    std::ofstream(database, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct DatabaseErrorEnding {
+    const char* name;
+    // Writes the database into the folder and returns its path.
+    std::function<std::string(const TemporaryDirectory& dir)> database;
+    // What the last line says was scanned.
+    const char* scanned;
+    int totalScanned;
+};
+
+void PrintTo(const DatabaseErrorEnding& ending, std::ostream* out) {
+    *out << ending.name;
+}
+
+// Three scripts with a finding each, in name order A, B, C; the one named longSource, if any, has a
+// source long enough to be kept on long-value pages.
+TrelvoDatabaseBuilder ThreeScripts(char longSource = 0) {
+    TrelvoDatabaseBuilder builder;
+    builder.WithScriptTables().WithSystemTable();
+    for (const char name : {'A', 'B', 'C'}) {
+        const std::string attach = std::string("Attach \"~IE4.EXE~") + name + "\"\n";
+        builder.AddScriptWithSource(std::string(1, name),
+                                    name == longSource ? attach + std::string(20000, 'x') + "\n" : attach);
+    }
+    return builder;
+}
+
+// A source is read when its script's turn comes: the damage of its long-value pages stops the scan there.
+std::string ThreeScriptsWithADamagedSource(const TemporaryDirectory& dir, char damaged) {
+    TrelvoDatabaseBuilder builder = ThreeScripts(damaged);
+    builder.WithAliasTable();
+    const std::string database = builder.WriteTo(dir.Path() / "trelvo.mdb");
+    ZeroLongValuePages(database);
+    return database;
+}
+
+const DatabaseErrorEnding kDatabaseErrorEndings[] = {
+    // The alias query fails before the scripts are counted.
+    {"NoAliasTable", [](const TemporaryDirectory& dir) { return ThreeScripts().WriteTo(dir.Path() / "trelvo.mdb"); },
+     "0 scripts were scanned", 0},
+    {"AliasTableLinkedToAMissingFile",
+     [](const TemporaryDirectory& dir) {
+         TrelvoDatabaseBuilder builder = ThreeScripts();
+         builder.AddAccessLink({"ZV_MAP_ATTACH_ALIAS", dir.FilePath("gone.mdb"), "ZV_MAP_ATTACH_ALIAS"});
+         return builder.WriteTo(dir.Path() / "trelvo.mdb");
+     },
+     "0 scripts were scanned", 0},
+    {"FirstSourceDamaged", [](const TemporaryDirectory& dir) { return ThreeScriptsWithADamagedSource(dir, 'A'); },
+     "0 of 3 scripts were scanned", 0},
+    {"SecondSourceDamaged", [](const TemporaryDirectory& dir) { return ThreeScriptsWithADamagedSource(dir, 'B'); },
+     "1 of 3 scripts were scanned", 1},
+};
+
+class DatabaseErrorEndingTest : public ::testing::TestWithParam<DatabaseErrorEnding> {};
+
+// A scan that a database error stopped does not end as a finished one: after the error block and the
+// totals of what was scanned, the report's last line and the completion box say that it stopped, why
+// and how far it got; the exit code is 1.
+TEST_P(DatabaseErrorEndingTest, SaysThatTheScanStoppedInTheReportAndTheBox) {
+    TemporaryDirectory dir;
+    const std::string database = GetParam().database(dir);
+    const std::string report = dir.FilePath("report.txt");
+    const VexlorRun run = RunVexlor({"-a", database, "-r", report});
+    EXPECT_EQ(run.exitCode, 1) << run.standardError;
+
+    const std::string stopped = std::string("The scan stopped after a database error: ") + GetParam().scanned +
+                                ". Scripts that were not scanned may need attention.";
+    const std::string text = ReadReportWithoutDate(report);
+    const int scanned = GetParam().totalScanned;
+    EXPECT_TRUE(text.ends_with("-------------------------------------\n" +
+                               ExpectedTotalLines(scanned, scanned, 0, scanned, 0) + stopped + "\n"))
+        << text;
+    EXPECT_NE(text.find(" Database Error:\n"), std::string::npos) << text;
+    EXPECT_NE(run.standardError.find(CompletionBox(stopped, report)), std::string::npos) << run.standardError;
+    EXPECT_EQ(run.standardError.find(kCompletion), std::string::npos) << run.standardError;
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, DatabaseErrorEndingTest, ::testing::ValuesIn(kDatabaseErrorEndings),
+                         [](const auto& ending) { return std::string(ending.param.name); });
 
 }  // namespace

@@ -59,6 +59,77 @@ TEST_F(ScanAppTest, RunsTheWholeScanAndNamesTheReportInTheCompletionBox) {
     EXPECT_EQ(m_frontEnd.dialog_.texts[IDC_STATUS], "Done.");
 }
 
+struct StopRequest {
+    const char* name;
+    RecordingFrontEnd::Event event;
+    int scripts;         // in the database
+    int scannedBefore;   // scripts scanned when the request is taken
+    const char* reason;  // the words after "The scan stopped "
+    const char* scanned;
+};
+
+void PrintTo(const StopRequest& request, std::ostream* out) {
+    *out << request.name;
+}
+
+const StopRequest kStopRequests[] = {
+    {"CancelBeforeTheFirstScript", RecordingFrontEnd::Event::Command, 3, 0, "after it was cancelled",
+     "0 of 3 scripts were scanned"},
+    {"CancelAfterTheSecondScript", RecordingFrontEnd::Event::Command, 3, 2, "after it was cancelled",
+     "2 of 3 scripts were scanned"},
+    {"CancelOfTheOnlyScript", RecordingFrontEnd::Event::Command, 1, 0, "after it was cancelled",
+     "0 of 1 script was scanned"},
+    {"QuitAfterTheFirstScript", RecordingFrontEnd::Event::Quit, 3, 1, "after a request to quit",
+     "1 of 3 scripts were scanned"},
+};
+
+class StoppedScanTest : public ScanAppTest, public ::testing::WithParamInterface<StopRequest> {};
+
+// A request taken before a script stops the scan there: the report holds what was scanned (and the
+// aborted block after a Cancel), and its last line, like the first of the completion box that still
+// offers the report, says that the scan stopped, why, and how many of the scripts it scanned.
+TEST_P(StoppedScanTest, TheReportAndTheBoxSayThatTheScanStopped) {
+    const StopRequest& request = GetParam();
+    TrelvoDatabaseBuilder builder(JetVersion::Jet4);
+    builder.WithScriptTables().WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();
+    std::string sections;
+    for (int i = 0; i < request.scripts; ++i) {
+        const std::string name = "S" + std::to_string(i);
+        builder.AddScriptWithSource(name, "Attach \"~IE4.EXE~x\"\n");
+        if (i < request.scannedBefore) {
+            sections += "\nScript '" + name + "'\n    1 Attach \"~IE4.EXE~x\"\n";
+        }
+    }
+    const std::string database = builder.WriteTo(m_dir.Path() / "trelvo.mdb");
+    // Pump 1 comes before the database is opened and pump k + 1 before script k; what is added at a
+    // pump's idle round is taken by the next pump.
+    const std::size_t addingPump = static_cast<std::size_t>(request.scannedBefore) + 1;
+    m_frontEnd.whenIdle = [&](long) {
+        if (m_frontEnd.idleCounts.size() == addingPump) {
+            m_frontEnd.events.emplace_back(request.event, IDC_CANCEL_BUTTON);
+        }
+    };
+    m_frontEnd.answers = {IDCANCEL};
+
+    EXPECT_EQ(RunApp({"-a", database, "-r", Report()}), 0);
+    const bool cancelled = request.event == RecordingFrontEnd::Event::Command;
+    const std::string stopped = std::string("The scan stopped ") + request.reason + ": " + request.scanned +
+                                ". Scripts that were not scanned may need attention.";
+    const int n = request.scannedBefore;
+    EXPECT_EQ(ReadReportWithoutDate(Report()),
+              "Trelvo Database Scanner\nDatabase: " + database + "\nDate:     <date>\n" + sections +
+                  (cancelled ? "\n-------------------\n Execution aborted \n-------------------\n" : "") +
+                  ExpectedTotalLines(n, n, 0, n, 0) + stopped + "\n");
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    EXPECT_EQ(m_frontEnd.boxes[0].text, stopped + "\r\nPlease read the report in file " + Report() +
+                                            "\r\n\r\nClick OK to view the report in NotePad, click Cancel to quit.");
+    EXPECT_EQ(m_frontEnd.boxes[0].style, MB_ICONINFORMATION | MB_OKCANCEL);
+    EXPECT_EQ(m_frontEnd.dialog_.texts[IDC_STATUS], "Done.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, StoppedScanTest, ::testing::ValuesIn(kStopRequests),
+                         [](const auto& request) { return std::string(request.param.name); });
+
 TEST_F(ScanAppTest, EachRunUsesTheSettingsItWasGiven) {
     TrelvoDatabaseBuilder builder(JetVersion::Jet4);
     builder.WithScriptTables().WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -36,6 +37,7 @@ std::string ManyScriptsDatabase(const TemporaryDirectory& dir) {
 struct InterruptedScan {
     std::string report;
     int exitCode;
+    std::string standardError;
 };
 
 InterruptedScan ScanAndInterruptMidway(const TemporaryDirectory& dir, const std::function<void(int pid)>& interrupt) {
@@ -48,7 +50,7 @@ InterruptedScan ScanAndInterruptMidway(const TemporaryDirectory& dir, const std:
         report = ReadReportAfterThePipeFills(fifo, [pid, &interrupt] { interrupt(pid); });
     };
     const VexlorRun run = RunVexlor({"-a", database, "-r", fifo}, options);
-    return {report, run.exitCode};
+    return {report, run.exitCode, run.standardError};
 }
 
 InterruptedScan ScanAndSignalMidway(const TemporaryDirectory& dir, int signal) {
@@ -93,7 +95,8 @@ int ScannedTotal(const std::string& report) {
 struct Interruption {
     const char* name;
     int signal;
-    bool aborted;  // whether the report gets the aborted block
+    bool aborted;        // whether the report gets the aborted block
+    const char* reason;  // why the last line says the scan stopped
 };
 
 // Test names and failure messages show the case, not the struct's bytes (a pointer among them).
@@ -104,7 +107,8 @@ void PrintTo(const Interruption& interruption, std::ostream* out) {
 class ScanInterruption : public ::testing::TestWithParam<Interruption> {};
 
 // Ctrl-C is the Cancel button: the script in hand is finished and the aborted block written. SIGTERM
-// is the quit request: the scan stops at the same point, without the aborted block.
+// and SIGHUP are the quit request: the scan stops at the same point, without the aborted block. The
+// report's last line and the completion box say that the scan stopped, why, and how far it got.
 TEST_P(ScanInterruption, StopsAfterTheScriptInHandAndCompletesTheReport) {
     TemporaryDirectory dir;
     const InterruptedScan scan = ScanAndSignalMidway(dir, GetParam().signal);
@@ -118,11 +122,20 @@ TEST_P(ScanInterruption, StopsAfterTheScriptInHandAndCompletesTheReport) {
                              "Total scripts scanned:") != std::string::npos;
     EXPECT_EQ(aborted, GetParam().aborted);
     EXPECT_EQ(Count(scan.report, "Execution aborted"), GetParam().aborted ? 1 : 0);
-    EXPECT_TRUE(scan.report.ends_with("You should review and correct the indicated script statements.\r\n"));
+    const std::string stopped = "The scan stopped " + std::string(GetParam().reason) + ": " + std::to_string(scanned) +
+                                " of " + std::to_string(kScripts) +
+                                " scripts were scanned. Scripts that were not scanned may need attention.";
+    EXPECT_TRUE(scan.report.ends_with("\r\n\r\n" + stopped + "\r\n"))
+        << scan.report.substr(std::max<std::size_t>(scan.report.size(), 400) - 400);
+    EXPECT_NE(scan.standardError.find("[Vexlor]\n" + stopped + "\nPlease read the report in file "), std::string::npos)
+        << scan.standardError;
+    EXPECT_EQ(scan.standardError.find("The scan is completed."), std::string::npos) << scan.standardError;
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ScanInterruption,
-                         ::testing::Values(Interruption{"Cancel", SIGINT, true}, Interruption{"Quit", SIGTERM, false}),
+                         ::testing::Values(Interruption{"Cancel", SIGINT, true, "after it was cancelled"},
+                                           Interruption{"Quit", SIGTERM, false, "after a request to quit"},
+                                           Interruption{"HangUp", SIGHUP, false, "after a request to quit"}),
                          [](const auto& interruption) { return std::string(interruption.param.name); });
 
 // A second Ctrl-C ends the program at once with status 130: the scan does not finish the script in

@@ -122,15 +122,18 @@ TEST_P(ScanRunTest, NullNamesAndSourcesAreScannedAsEmptyTexts) {
               Header(database) + "\nScript 'Real'\n    1 Attach \"~IE4.EXE~x\"\n" + ExpectedTotals(2, 1, 0, 1, 0));
 }
 
-// The report is complete, with the error block, and so is the completion box; the exit code, 1, says
-// that not every script was reached.
+// The report is complete, with the error block, and ends, as the completion box begins, with the
+// sentence that the scan stopped; the exit code, 1, says so too.
 TEST_P(ScanRunTest, AMissingAliasTableEndsTheScanWithTheDatabaseErrorBlockAndExitCodeOne) {
     TrelvoDatabaseBuilder builder(GetParam());
     builder.WithScriptTables().WithSystemTable().AddScriptWithSource("A", "Attach \"~IE4.EXE~x\"\n");
     const std::string database = Database(builder);
     const VexlorRun run = RunVexlor({"-a", database, "-r", Report()});
     EXPECT_EQ(run.exitCode, 1) << run.standardError;
-    EXPECT_NE(run.standardError.find("[Vexlor]\nThe scan is completed."), std::string::npos) << run.standardError;
+    const std::string stopped =
+        "The scan stopped after a database error: 0 scripts were scanned. Scripts that were not scanned may need "
+        "attention.";
+    EXPECT_NE(run.standardError.find("[Vexlor]\n" + stopped + "\n"), std::string::npos) << run.standardError;
     const std::string report = ReadReportWithoutDate(Report());
     const std::string errorStart =
         Header(database) +
@@ -139,7 +142,8 @@ TEST_P(ScanRunTest, AMissingAliasTableEndsTheScanWithTheDatabaseErrorBlockAndExi
     EXPECT_EQ(report.substr(0, errorStart.size()), errorStart) << report;
     EXPECT_NE(report.find("       strDescription = '"), std::string::npos);
     EXPECT_NE(report.find("ZV_MAP_ATTACH_ALIAS"), std::string::npos) << report;
-    EXPECT_TRUE(report.ends_with("'\n-------------------------------------\n" + ExpectedTotals(0, 0, 0, 0, 0)))
+    EXPECT_TRUE(report.ends_with("'\n-------------------------------------\n" + ExpectedTotalLines(0, 0, 0, 0, 0) +
+                                 stopped + "\n"))
         << report;
 }
 
@@ -170,7 +174,10 @@ TEST_P(ScanRunTest, AZeroedPageEndsTheScanWithTheErrorBlockNamingTheTableAndTheP
     EXPECT_NE(report.find("page " + std::to_string(page) + ", named in the usage map of table 'ZV_SCRIPT_SOURCE'"),
               std::string::npos)
         << report;
-    EXPECT_TRUE(report.ends_with(ExpectedTotals(0, 0, 0, 0, 0))) << report;
+    EXPECT_TRUE(report.ends_with(ExpectedTotalLines(0, 0, 0, 0, 0) +
+                                 "The scan stopped after a database error: 0 scripts were scanned. Scripts that were "
+                                 "not scanned may need attention.\n"))
+        << report;
 }
 
 TEST_P(ScanRunTest, AnExistingReportIsOverwritten) {

@@ -80,6 +80,13 @@ int ScannedTotal(const std::string& report) {
     return match.empty() ? -1 : std::stoi(match[1]);
 }
 
+// The last line of a report of many scripts whose scan stopped for the reason after scanning some.
+std::string StoppedLine(const std::string& reason, int scanned) {
+    return "\r\n\r\nThe scan stopped " + reason + ": " + std::to_string(scanned) + " of " +
+           std::to_string(kManyScripts) +
+           " scripts were scanned. Scripts that were not scanned may need attention.\r\n";
+}
+
 class GuiEndToEndTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -136,6 +143,7 @@ TEST_F(GuiEndToEndTest, CancelDuringTheScanWritesTheAbortedBlockAndEscapeDecline
     EXPECT_NE(report.find("\r\n-------------------\r\n Execution aborted \r\n-------------------\r\n\r\n"
                           "Total scripts scanned:"),
               std::string::npos);
+    EXPECT_TRUE(report.ends_with(StoppedLine("after it was cancelled", scanned)));
     std::this_thread::sleep_for(milliseconds(500));
     EXPECT_FALSE(std::filesystem::exists(ViewerRecord())) << "Escape started the viewer";
 }
@@ -149,7 +157,7 @@ TEST_F(GuiEndToEndTest, SigtermDuringTheScanCompletesTheReportWithoutTheAbortedB
     EXPECT_GT(scanned, 0);
     EXPECT_LT(scanned, kManyScripts);
     EXPECT_EQ(report.find("Execution aborted"), std::string::npos);
-    EXPECT_TRUE(report.ends_with("You should review and correct the indicated script statements.\r\n"));
+    EXPECT_TRUE(report.ends_with(StoppedLine("after a request to quit", scanned)));
 }
 
 TEST_F(GuiEndToEndTest, ReturnInTheCompletionBoxOpensTheReportInTheViewer) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +52,9 @@ public:
     }
     bool OnIdle(long count) override {
         idleCounts.push_back(count);
+        if (whenIdle) {
+            whenIdle(count);
+        }
         return count < idleRounds - 1;
     }
     void PostQuitMessage(int) override { events.emplace_back(Event::Quit, 0); }
@@ -74,6 +78,8 @@ public:
     std::deque<std::pair<Event, int>> events;
     std::vector<long> idleCounts;
     long idleRounds = 1;
+    // Called at every idle round, once it is recorded: events it adds are taken by the next pump.
+    std::function<void(long count)> whenIdle;
     std::vector<Box> boxes;
     std::deque<int> answers;
     int waitCursorDepth = 0;

@@ -28,14 +28,19 @@ std::string ReadReportWithoutDate(const std::string& path) {
     return text;
 }
 
-std::string ExpectedTotals(int scanned, int withSuspect, int mapped, int raw, int others) {
+std::string ExpectedTotalLines(int scanned, int withSuspect, int mapped, int raw, int others) {
     char lines[512];
     std::snprintf(lines, sizeof lines,
                   "\nTotal scripts scanned:              %5d\nScripts with suspect Attaches:      %5d\n"
                   "Mapped Attach IE4 statements found: %5d\nRaw Attach IE4 statements found:    %5d\n"
                   "Suspect other statements found:     %5d\n\n",
                   scanned, withSuspect, mapped, raw, others);
-    return std::string(lines) + (withSuspect == 0 ? "The program found no Attach statements that need special "
-                                                    "attention for Internet Explorer 4.\n"
-                                                  : "You should review and correct the indicated script statements.\n");
+    return lines;
+}
+
+std::string ExpectedTotals(int scanned, int withSuspect, int mapped, int raw, int others) {
+    return ExpectedTotalLines(scanned, withSuspect, mapped, raw, others) +
+           (withSuspect == 0 ? "The program found no Attach statements that need special attention for Internet "
+                               "Explorer 4.\n"
+                             : "You should review and correct the indicated script statements.\n");
 }

@@ -8,3 +8,5 @@ std::string ReadReportWithoutDate(const std::string& path);
 
 // The totals and the verdict as the report writes them.
 std::string ExpectedTotals(int scanned, int withSuspect, int mapped, int raw, int others);
+// The totals and the blank line after them, without the line that follows.
+std::string ExpectedTotalLines(int scanned, int withSuspect, int mapped, int raw, int others);

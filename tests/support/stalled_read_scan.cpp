@@ -100,6 +100,11 @@ void ExpectEndedByTheOdbcError(const VexlorRun& run, const std::string& report) 
     EXPECT_NE(report.find(" Database Error:\n"), std::string::npos) << report;
     EXPECT_NE(report.find("       strDescription = 'ODBC--call failed.'\n"), std::string::npos) << report;
     EXPECT_NE(report.find("Total scripts scanned:                  0\n"), std::string::npos) << report;
+    // The count of the scripts is the first read of the stalled view.
+    EXPECT_TRUE(
+        report.ends_with("\nThe scan stopped after a database error: 0 scripts were scanned. Scripts that "
+                         "were not scanned may need attention.\n"))
+        << report;
     EXPECT_EQ(run.standardError.find(OdbcTestSources::Get().PostgresPassword()), std::string::npos);
 }
 

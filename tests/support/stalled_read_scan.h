@@ -32,7 +32,8 @@ private:
     std::unique_ptr<PostgresTestSchema> m_schema;
 };
 
-// The report of a scan that the failed ODBC call ended: the error block, and no script counted.
+// The report of a scan that the failed ODBC call ended: the error block, no script counted, and the
+// last line that says so.
 void ExpectEndedByTheOdbcError(const VexlorRun& run, const std::string& report);
 
 }  // namespace odbc_test

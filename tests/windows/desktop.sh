@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program's own dialog and boxes under Wine on a virtual X display: the progress dialog is
-# found by its caption, a click on its Cancel button stops the scan with the aborted block, and the
-# completion box is answered with Cancel (no viewer). Run inside xvfb-run.
+# found by its caption, a click on its Cancel button stops the scan with the aborted block and the
+# line that says so, and the completion box is answered with Cancel (no viewer). Run inside xvfb-run.
 #   desktop.sh WINDOWS_EXE LINUX_MKMDB WORK_DIR
 # Skips (77) when a part is missing, unless CI is set: then it fails.
 set -uo pipefail
@@ -94,5 +94,11 @@ if [[ -n "$scanned" && $scanned -lt $scripts ]]; then
   echo "ok: $scanned of $scripts scripts scanned before the cancel"
 else
   fail "scanned ${scanned:-none} of $scripts"
+fi
+stopped="The scan stopped after it was cancelled: $scanned of $scripts scripts were scanned. Scripts that were not scanned may need attention."
+if [[ "$(tail -n 1 report.txt)" == "$stopped"$'\r' ]]; then
+  echo "ok: the report's last line says that the scan stopped"
+else
+  fail "the last line is \"$(tail -n 1 report.txt)\""
 fi
 exit $((failures > 0))

@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstddef>
+#include <regex>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ constexpr std::array<std::string_view, 5> kTotalLabels = {
 constexpr std::string_view kAllClear =
     "The program found no Attach statements that need special attention for Internet Explorer 4.";
 constexpr std::string_view kReview = "You should review and correct the indicated script statements.";
+const std::regex kStopped(
+    "The scan stopped (after [a-z ]+): ([0-9]+)(?: of ([0-9]+))? scripts? (?:was|were) scanned\\. "
+    "Scripts that were not scanned may need attention\\.");
 
 struct Malformed : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -116,7 +120,16 @@ public:
         }
         check.totals = ReportTotals{totals[0], totals[1], totals[2], totals[3], totals[4]};
         Expect(Next().empty(), "an empty line before the verdict");
-        Expect(Next() == (check.totals.withSuspect == 0 ? kAllClear : kReview), "the verdict its totals select");
+        const std::string_view last = Next();
+        const std::string reason = StopReason(last, check.totals.scanned);
+        if (check.databaseError) {
+            Expect(reason == "after a database error", "the line that a database error stopped the scan");
+        } else if (check.aborted) {
+            Expect(reason == "after it was cancelled", "the line that the scan was cancelled");
+        } else {
+            Expect(last == (check.totals.withSuspect == 0 ? kAllClear : kReview) || reason == "after a request to quit",
+                   "the verdict its totals select");
+        }
         Expect(Peek(0) == nullptr, "nothing after the verdict");
         Expect(check.totals.withSuspect == sections, "scripts with suspect attaches = script sections");
         Expect(check.totals.mapped + check.totals.raw == unindented, "mapped + raw attaches = attach lines");
@@ -169,6 +182,18 @@ private:
         Expect(at > digits && ParseNumber(line.substr(0, at), number) && number > 0, "a line number in a finding line");
         Expect(at < line.size() && line[at] == ' ', "a blank after the line number");
         return line.substr(at + 1, 4) == "    ";
+    }
+
+    // The reason a line gives for a stopped scan ("after a database error"); empty when the line says
+    // nothing of the kind. The scripts it says were scanned must be the total.
+    static std::string StopReason(std::string_view line, long scanned) {
+        std::match_results<std::string_view::const_iterator> match;
+        if (!std::regex_match(line.begin(), line.end(), match, kStopped)) {
+            return {};
+        }
+        Expect(std::stol(match[2].str()) == scanned, "as many scripts scanned as the total says");
+        Expect(!match[3].matched || std::stol(match[3].str()) >= scanned, "no more scripts scanned than counted");
+        return match[1].str();
     }
 
     void ReadErrorBlock() {

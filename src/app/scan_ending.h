@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// How the scan loop ended: at the end of the scripts, or stopped before it; and the number of scripts
+// it was to scan, once they were counted.
+struct ScanEnding {
+    enum class Stop { DatabaseError, Cancelled, QuitRequest };
+
+    std::optional<Stop> stop;                 // empty when the loop reached the end of the scripts
+    std::optional<std::int32_t> scriptCount;  // empty when the scan stopped before they were counted
+};
+
+// The sentence that takes the place of the verdict and of "The scan is completed." when the scan
+// stopped: why, and how many scripts of how many it scanned, for example "The scan stopped after a
+// database error: 0 of 14 scripts were scanned. Scripts that were not scanned may need attention."
+// Without a count of the scripts it says only how many were scanned.
+std::string StoppedScanSentence(ScanEnding::Stop stop, std::optional<std::int32_t> scriptCount,
+                                std::int32_t scriptsScanned);
