@@ -150,6 +150,9 @@ void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, Text
     aliasDefinition.SetParamValue("PARAM0", COleVariant(std::string(), VT_BSTRT));
     CDaoRecordset aliasQuery(&sharedDatabase);
     aliasQuery.Open(&aliasDefinition, dbOpenSnapshot, dbReadOnly);
+    // The first run reads the alias table into the index of every later lookup: a damaged table fails
+    // here, before the first script, and not inside one.
+    aliasQuery.Requery();
 
     const std::int32_t scriptCount = CountScripts(sharedDatabase);
     ending.scriptCount = scriptCount;

@@ -1,5 +1,7 @@
 #include "database/database_validation.h"
 
+#include <cstdint>
+
 #include "database/configuration_recordsets.h"
 #include "database/database_messages.h"
 #include "database/odbc_connection_check.h"
@@ -10,6 +12,19 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/text_format.h"
 #include "resources/string_table.h"
+
+namespace {
+
+// Jet's error for a table that the database does not have.
+constexpr std::int32_t kNoSuchTableError = 3078;
+
+// Only a database without the table has no configuration table: any other failure of its open (a
+// damaged page, a missing column, a link that cannot be followed) is a failure to read it.
+bool IsMissingTable(const CDaoException& error) {
+    return error.m_pErrorInfo && error.m_pErrorInfo->m_lErrorCode == kNoSuchTableError;
+}
+
+}  // namespace
 
 std::optional<ValidatedDatabase> CDatabaseValidation::OpenAndValidateDatabase() {
     CWaitCursor waitCursor(m_frontEnd);
@@ -57,7 +72,7 @@ ValidationOutcome CDatabaseValidation::ReadConfigurationTable() {
             }
             configuration.Close();
         } catch (const CDaoException& e) {
-            if (!configuration.IsOpen()) {
+            if (!configuration.IsOpen() && IsMissingTable(e)) {
                 return NoConfigurationTable;
             }
             configuration.Close();

@@ -1,9 +1,9 @@
 #include "database/odbc_connection_check.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "database/database_messages.h"
+#include "database/schema_name.h"
 #include "decoding/connection_settings.h"
 #include "platform/dao/dao_database.h"
 #include "platform/dao/dao_exception.h"
@@ -22,11 +22,6 @@ constexpr const char* kUnusableSchemaNameText = "The schema name holds character
 
 std::string ConnectFailedText(const std::string& dataSourceName) {
     return FormatText(LoadString(StringId::OdbcConnectFailed).c_str(), dataSourceName.c_str());
-}
-
-bool IsSchemaNameChar(char ch) {
-    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '$' ||
-           ch == '#' || ch == '@';
 }
 
 // The ODBC steps: connect, read the system table, close. The message of their failure, if any.
@@ -93,8 +88,4 @@ std::string DaoConnectString(const std::string& dataSourceName, const std::strin
 
 std::string VersionQuery(const std::string& schemaName) {
     return FormatText("SELECT SCHEMA_VERSION FROM %s.ZV_DTLSYSTEM", schemaName.c_str());
-}
-
-bool IsQueryableSchemaName(const std::string& schemaName) {
-    return std::all_of(schemaName.begin(), schemaName.end(), IsSchemaNameChar);
 }

@@ -33,6 +33,3 @@ std::string OdbcConnectString(const std::string& dataSourceName, const std::stri
 std::string DaoConnectString(const std::string& dataSourceName, const std::string& connectOptions);
 // "SELECT SCHEMA_VERSION FROM %s.ZV_DTLSYSTEM" with the schema name.
 std::string VersionQuery(const std::string& schemaName);
-// Whether the schema name may be written into the query: ASCII letters, digits, '_', '$', '#' and
-// '@' only. The empty name passes; the data source rejects the query itself.
-bool IsQueryableSchemaName(const std::string& schemaName);

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "database/configuration_recordsets.h"
 #include "decoding/connection_settings.h"
+#include "platform/dao/dao_exception.h"
+#include "platform/dao/dao_recordset.h"
+#include "platform/dao/ole_variant.h"
 #include "platform/framework/settings.h"
 #include "platform/framework/text_format.h"
 #include "resources/string_table.h"
@@ -85,12 +92,15 @@ TEST_P(DatabaseValidationTest, ASystemTableWithoutOneOfItsColumnsFails) {
     EXPECT_TRUE(m_frontEnd.boxes.front().text.starts_with("Failed to open database [" + DatabasePath() + "]."));
 }
 
-TEST_P(DatabaseValidationTest, AConfigurationTableWithoutDataLeavesTheDecisionToTheSystemTable) {
+// A table ODBCINFO marks a database backed by a data source, even when it lacks a column: the
+// failure to open it is shown, and the local system table is not consulted.
+TEST_P(DatabaseValidationTest, AConfigurationTableWithoutDataFailsWithoutTryingTheSystemTable) {
     auto builder = Builder();
     builder.AddTable({"ODBCINFO", {{"ODBCINFO", mkmdb::ColumnType::Text}}, {{std::string("SCHEMA FILE")}}});
     builder.WithSystemTable();
-    EXPECT_TRUE(Validate(builder)) << "ODBCINFO cannot be opened with its bound columns";
-    EXPECT_TRUE(m_frontEnd.boxes.empty());
+    EXPECT_FALSE(Validate(builder));
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    EXPECT_EQ(m_frontEnd.boxes.front().text, "Access ODBCINFO table\n(3061: Too few parameters. Expected 1.)");
 }
 
 // A schema file that cannot be read ends the validation with a box naming it and the system's reason.
@@ -171,6 +181,98 @@ TEST_P(DatabaseValidationTest, ConfigurationValuesLongerThanTheBufferAreReadWhol
     ASSERT_FALSE(configuration.IsEOF());
     EXPECT_EQ(configuration.m_ODBCINFO, "SCHEMA FILE");
     EXPECT_EQ(configuration.m_DATA, longValue);
+}
+
+// Zeroes pages of one table in a database file: its definition page (the catalog's Id of the table)
+// or the data pages that name it as their owner.
+void ZeroTablePages(const std::string& path, const std::string& table, bool definition,
+                    const CDaoWorkspace& workspace) {
+    std::uint32_t definitionPage = 0;
+    {
+        CDaoDatabase database(workspace);
+        database.Open(path, false, false, "");
+        CDaoRecordset catalog(&database);
+        catalog.Open(dbOpenSnapshot, ("SELECT Id FROM MSysObjects WHERE Name = '" + table + "'").c_str(), dbReadOnly);
+        COleVariant id = catalog.GetFieldValue("Id");
+        id.ChangeType(VT_I4);
+        definitionPage = static_cast<std::uint32_t>(id.Long());
+    }
+    std::vector<char> bytes;
+    {
+        std::ifstream file(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    const std::size_t pageSize = bytes.at(0x14) == 0 ? 2048 : 4096;
+    const auto ownerOf = [&](std::size_t start) {
+        std::uint32_t owner = 0;
+        for (int i = 3; i >= 0; --i) {
+            owner = owner << 8 | static_cast<std::uint8_t>(bytes[start + 4 + static_cast<std::size_t>(i)]);
+        }
+        return owner;
+    };
+    int zeroed = 0;
+    for (std::size_t start = pageSize; start + pageSize <= bytes.size(); start += pageSize) {
+        const bool wanted =
+            definition ? start / pageSize == definitionPage : bytes[start] == 0x01 && ownerOf(start) == definitionPage;
+        if (wanted) {
+            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), pageSize, '\0');
+            ++zeroed;
+        }
+    }
+    ASSERT_GT(zeroed, 0) << "no page of " << table;
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A damaged ODBCINFO is the configuration table's failure, whether the open or the read of its rows
+// meets the damage: the file is not taken for a local database, even when it has a sound ZV_DTLSYSTEM.
+TEST_P(DatabaseValidationTest, ADamagedConfigurationTableFailsWithoutTryingTheSystemTable) {
+    for (const bool definition : {false, true}) {
+        for (const bool systemTable : {false, true}) {
+            auto builder = Builder();
+            builder.WithScriptTables()
+                .AddOdbcInfo("ODBC CONNECTION", "DSN1")
+                .AddOdbcInfo("SCHEMA FILE", m_dir.FilePath("missing-schema.txt"));
+            if (systemTable) {
+                builder.AddSystemRow(7, 45, 1, 2);
+            }
+            const std::string path = builder.WriteTo(m_dir.Path() / "damaged.mdb");
+            ZeroTablePages(path, "ODBCINFO", definition, m_workspace);
+            m_frontEnd.boxes.clear();
+            const std::string what = std::string(definition ? "definition page" : "data page") +
+                                     (systemTable ? ", with ZV_DTLSYSTEM" : ", without ZV_DTLSYSTEM");
+
+            EXPECT_FALSE(ValidateFile(path)) << what;
+            ASSERT_EQ(m_frontEnd.boxes.size(), 1u) << what;
+            const auto& box = m_frontEnd.boxes.front();
+            EXPECT_TRUE(box.text.starts_with("Access ODBCINFO table\n(3049: ")) << what << ": " << box.text;
+            EXPECT_NE(box.text.find("'ODBCINFO'"), std::string::npos) << box.text;
+            EXPECT_EQ(box.caption, "Vexlor");
+            EXPECT_EQ(Found().ConnectionSettings.schemaFilePath, "") << what << ": no row was taken";
+        }
+    }
+}
+
+// The open of ODBCINFO finds its definition; a damaged data page is met reading the rows, with the
+// record set open.
+TEST_P(DatabaseValidationTest, ADamagedDataPageOfTheConfigurationTableIsMetAfterItsOpen) {
+    auto builder = Builder();
+    builder.AddOdbcInfo("ODBC CONNECTION", "DSN1");
+    const std::string path = builder.WriteTo(m_dir.Path() / "damaged.mdb");
+    ZeroTablePages(path, "ODBCINFO", false, m_workspace);
+    CDatabaseValidation gate(path, m_workspace, Settings{}.iceKeyText, m_frontEnd);
+    ASSERT_TRUE(gate.OpenDaoDatabase());
+    CDaoODBCInfo configuration(gate.Found().SharedDatabase.get());
+    configuration.Open();
+    EXPECT_TRUE(configuration.IsOpen());
+    try {
+        configuration.IsEOF();
+        ADD_FAILURE() << "the rows were read";
+    } catch (const CDaoException& e) {
+        ASSERT_TRUE(e.m_pErrorInfo);
+        EXPECT_EQ(e.m_pErrorInfo->m_lErrorCode, 3049);
+        EXPECT_TRUE(configuration.IsOpen());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, DatabaseValidationTest, ::testing::Values(JetVersion::Jet3, JetVersion::Jet4),

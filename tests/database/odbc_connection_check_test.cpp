@@ -4,7 +4,10 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "database/schema_name.h"
 #include "decoding/connection_settings.h"
 #include "platform/dao/dao_workspace.h"
 #include "platform/framework/message_box.h"
@@ -36,8 +39,13 @@ struct SourceCase {
     const char* label;
     const char* source;
     std::string (*options)();
-    const char* schema;
+    std::string schema;
 };
+
+// The SQLite data source, connected without options, with a schema name.
+SourceCase SqliteWithSchema(const char* label, std::string schema) {
+    return {label, kSqliteSource, &NoOptions, std::move(schema)};
+}
 
 void PrintTo(const SourceCase& source, std::ostream* out) {
     *out << source.label;
@@ -122,12 +130,63 @@ TEST(VersionQueryTest, PutsTheSchemaNameBeforeTheSystemTable) {
     EXPECT_EQ(VersionQuery(""), "SELECT SCHEMA_VERSION FROM .ZV_DTLSYSTEM");
 }
 
-TEST(SchemaNameRuleTest, AcceptsOnlyNameCharacters) {
-    for (const char* name : {"", "vexlor", "TRELVO_01", "A$B#C@D", "_", "9"}) {
+// Names that cannot end before ".ZV_DTLSYSTEM" pass; a name holding what ends it and starts more SQL
+// does not.
+TEST(SchemaNameRuleTest, PassesNamesThatCannotEndEarly) {
+    for (const std::string name : {"",
+                                   "vexlor",
+                                   "TRELVO_01",
+                                   "A$B#C@D",
+                                   "_",
+                                   "9",
+                                   "\xE9t\xE9",
+                                   " main",
+                                   "main  ",
+                                   "main\r\n",
+                                   " \t\n",
+                                   "db.schema",
+                                   "main.",
+                                   "\"main\"",
+                                   "[main]",
+                                   "`main`",
+                                   "\"my schema; x\"",
+                                   "[a -- b /* c]",
+                                   "\"ma\"\"in\"",
+                                   "[ma]]in]",
+                                   "``` `",
+                                   "\"\"",
+                                   "[my db].\"dbo\"",
+                                   " [main] "}) {
         EXPECT_TRUE(IsQueryableSchemaName(name)) << name;
     }
-    for (const char* name :
-         {"a.b", "a b", "x;DROP TABLE y", "\"q\"", "a-b", "[x]", "x'--", "\xE9t\xE9", "a\tb", "a\nb", "a/*b*/"}) {
+    for (const std::string& name : std::vector<std::string>{"a b",
+                                                            "x;DROP TABLE y",
+                                                            "main;",
+                                                            "x'--",
+                                                            "a-b",
+                                                            "a\tb",
+                                                            "a\nb",
+                                                            "a/*b*/",
+                                                            "main --",
+                                                            "ma\"in",
+                                                            "ma]in",
+                                                            "ma[in]",
+                                                            "'main'",
+                                                            "\"main",
+                                                            "main\"",
+                                                            "[main",
+                                                            "main]",
+                                                            "\"ma\"in\"",
+                                                            "[ma]in]",
+                                                            "\"main\"x",
+                                                            "x\"main\"",
+                                                            "\"main\";",
+                                                            "[main] x",
+                                                            "`ma`in`",
+                                                            std::string("main\0x", 6),
+                                                            std::string("\"ma\0in\"", 7),
+                                                            "(SELECT 1)",
+                                                            "main,x"}) {
         EXPECT_FALSE(IsQueryableSchemaName(name)) << name;
     }
 }
@@ -167,7 +226,11 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"PostgresOptionsEndingInSemicolon", kPostgresSource, &LoginEndingInSemicolon, kPostgresSchema},
         SourceCase{"PostgresEmptyOptions", kPostgresLoginSource, &NoOptions, kPostgresSchema},
         SourceCase{"PostgresTableWithoutRows", kPostgresSource, &Login, kPostgresEmptySchema},
-        SourceCase{"PostgresSchemaNameInAnotherCase", kPostgresSource, &Login, "VEXLOR"}),
+        SourceCase{"PostgresSchemaNameInAnotherCase", kPostgresSource, &Login, "VEXLOR"},
+        SqliteWithSchema("SqliteQuoted", "\"main\""), SqliteWithSchema("SqliteBracketed", "[main]"),
+        SqliteWithSchema("SqliteTrailingBlanks", "main  "), SqliteWithSchema("SqliteLineEnd", "main\r\n"),
+        SqliteWithSchema("SqliteWhiteSpaceAroundBrackets", "\t[main] "),
+        SourceCase{"PostgresQuoted", kPostgresSource, &Login, "\"vexlor\""}),
     [](const auto& test) { return std::string(test.param.label); });
 
 struct FailureCase {
@@ -209,10 +272,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "HY000",
                     "no such table: temp.ZV_DTLSYSTEM"},
         FailureCase{
-            {"SqliteNameCharactersReachTheDriver", kSqliteSource, &NoOptions, "no$such#name@x"}, "HY000", "[SQLite]"}),
+            {"SqliteNameCharactersReachTheDriver", kSqliteSource, &NoOptions, "no$such#name@x"}, "HY000", "[SQLite]"},
+        FailureCase{{"SqliteDoubledQuoteReachesTheDriver", kSqliteSource, &NoOptions, "\"ma\"\"in\""},
+                    "HY000",
+                    "ma\"in.ZV_DTLSYSTEM"},
+        FailureCase{{"PostgresDoubledQuoteReachesTheServer", kPostgresSource, &Login, "\"vex\"\"lor\""},
+                    "42P01",
+                    "relation \"vex\"lor.zv_dtlsystem\""}),
     [](const auto& test) { return std::string(test.param.source.label); });
 
-// Each name would make a query that the data source answers; the rule keeps it from being sent.
+// Each name would end the identifier and hand the rest to the data source as SQL; the rule keeps the
+// query from being sent.
 class UnusableSchemaNameTest : public OdbcConnectionCheckTest, public ::testing::WithParamInterface<SourceCase> {};
 
 TEST_P(UnusableSchemaNameTest, FailsWithoutSendingTheQuery) {
@@ -223,14 +293,19 @@ TEST_P(UnusableSchemaNameTest, FailsWithoutSendingTheQuery) {
                             "\nState:42000,Native:0,Origin:[Vexlor]\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, UnusableSchemaNameTest,
-    ::testing::Values(SourceCase{"SqliteComment", kSqliteSource, &NoOptions, "main.ZV_DTLSYSTEM --"},
-                      SourceCase{"SqliteQuoted", kSqliteSource, &NoOptions, "\"main\""},
-                      SourceCase{"SqliteBracketed", kSqliteSource, &NoOptions, "[main]"},
-                      SourceCase{"PostgresQuoted", kPostgresSource, &Login, "\"vexlor\""},
-                      SourceCase{"PostgresSubquery", kPostgresSource, &Login, "(SELECT 1 AS SCHEMA_VERSION) AS x --"}),
-    [](const auto& test) { return std::string(test.param.label); });
+INSTANTIATE_TEST_SUITE_P(Names, UnusableSchemaNameTest,
+                         ::testing::Values(SqliteWithSchema("SqliteComment", "main.ZV_DTLSYSTEM --"),
+                                           SqliteWithSchema("SqliteBlockComment", "main.ZV_DTLSYSTEM/*"),
+                                           SqliteWithSchema("SqliteSemicolon", "main.ZV_DTLSYSTEM;"),
+                                           SqliteWithSchema("SqliteUnmatchedQuote", "\"main"),
+                                           SqliteWithSchema("SqliteUnmatchedBracket", "[main"),
+                                           SqliteWithSchema("SqliteQuoteEndingEarly", "\"main\".ZV_DTLSYSTEM --\""),
+                                           SqliteWithSchema("SqliteBracketEndingEarly", "[main].ZV_DTLSYSTEM --]"),
+                                           SqliteWithSchema("SqliteQuoteInUnquotedName", "ma\"in"),
+                                           SqliteWithSchema("SqliteZeroByte", std::string("main\0x", 6)),
+                                           SourceCase{"PostgresSubquery", kPostgresSource, &Login,
+                                                      "(SELECT 1 AS SCHEMA_VERSION) AS x --"}),
+                         [](const auto& test) { return std::string(test.param.label); });
 
 class OdbcTimeoutTest : public OdbcConnectionCheckTest {
 protected:

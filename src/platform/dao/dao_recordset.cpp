@@ -45,7 +45,8 @@ void CDaoRecordset::Open(CDaoQueryDef* queryDef, int openType, int options) {
 }
 
 // Every record set is a read-only snapshot, whatever the options; a dynaset behaves the same, since
-// the file never changes under the engine.
+// the file never changes under the engine. The open resolves the tables and the bound fields; the rows
+// are read when they are first asked for.
 std::unique_ptr<DaoCursor> CDaoRecordset::OpenCursor(int openType, int, std::shared_ptr<DaoPreparedQuery> query,
                                                      const CDaoFieldExchange& fieldExchange) {
     const int type = openType == AFX_DAO_USE_DEFAULT_TYPE ? m_nDefaultType : openType;
@@ -53,7 +54,6 @@ std::unique_ptr<DaoCursor> CDaoRecordset::OpenCursor(int openType, int, std::sha
         throw dao::errors::Raise(dao::errors::kInvalidArgument);
     }
     auto cursor = std::make_unique<DaoCursor>(m_pDatabase->Engine(), std::move(query));
-    cursor->Requery();
     cursor->Bind(fieldExchange.Bindings());
     return cursor;
 }

@@ -22,6 +22,9 @@ enum DaoOpenOption : int { dbReadOnly = 4 };
 
 // A record set on a database. Every record set is read-only whatever the options say: the file
 // is never written. A snapshot does not change while it is open. A failed open leaves it closed.
+// Opening finds the tables and the bound columns (a missing one fails the open) but reads no rows:
+// the first question about the rows (IsEOF, a move, a field, the count) reads them, and an error
+// of that read is raised there, with the record set open.
 class CDaoRecordset {
 public:
     explicit CDaoRecordset(CDaoDatabase* database);

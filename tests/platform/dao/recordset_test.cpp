@@ -88,6 +88,8 @@ TEST_P(Recordsets, BoundNumbersAreFilledFromABareTableName) {
     database.Open(WriteConfiguration(), false, false, "");
     UserSet system(&database);
     system.Open(dbOpenSnapshot, nullptr, 0);
+    EXPECT_EQ(system.m_CS, 0) << "the open reads no row";
+    ASSERT_FALSE(system.IsEOF());
     EXPECT_EQ(system.m_CS, 7);
     EXPECT_EQ(system.m_SCHEMA_VERSION, 450);
     EXPECT_EQ(system.m_DPU, -1);

@@ -48,7 +48,7 @@ void Fill(const CDaoFieldExchange::Binding& binding, const dao::Cell& cell) {
 }  // namespace
 
 DaoCursor::DaoCursor(std::shared_ptr<DaoEngineDatabase> database, std::shared_ptr<DaoPreparedQuery> query)
-    : m_database(std::move(database)), m_query(std::move(query)) {
+    : m_database(std::move(database)), m_query(std::move(query)), m_valuesAtOpen(m_query->CurrentValues()) {
     m_database->Register(*this);
 }
 
@@ -57,10 +57,7 @@ DaoCursor::~DaoCursor() {
 }
 
 void DaoCursor::Requery() {
-    m_result = std::make_unique<dao::sql::ResultSet>(Query().Run());
-    m_knownNames.clear();
-    m_reached = 0;
-    MoveTo(0);
+    ReadRows(Query().CurrentValues());
 }
 
 void DaoCursor::Bind(const std::vector<CDaoFieldExchange::Binding>& bindings) {
@@ -72,10 +69,12 @@ void DaoCursor::Bind(const std::vector<CDaoFieldExchange::Binding>& bindings) {
         }
         m_bindings.emplace_back(binding, *field);
     }
-    FillBoundMembers();
+    if (m_result) {
+        FillBoundMembers();
+    }
 }
 
-bool DaoCursor::IsEOF() const {
+bool DaoCursor::IsEOF() {
     return m_position >= Result().RowCount();
 }
 
@@ -93,12 +92,12 @@ void DaoCursor::MoveNext() {
     MoveTo(m_position + 1);
 }
 
-long DaoCursor::RecordCount() const {
+long DaoCursor::RecordCount() {
     Result();
     return static_cast<long>(m_reached);
 }
 
-COleVariant DaoCursor::FieldValue(const std::string& name) const {
+COleVariant DaoCursor::FieldValue(const std::string& name) {
     const auto field = FieldIndex(name);
     if (!field) {
         throw dao::errors::Raise(dao::errors::kItemNotFound, {name});
@@ -118,27 +117,37 @@ DaoPreparedQuery& DaoCursor::Query() const {
 
 void DaoCursor::CloseWithDatabase() {
     m_result.reset();
+    m_closed = true;
 }
 
-const dao::sql::ResultSet& DaoCursor::Result() const {
+const dao::sql::ResultSet& DaoCursor::Result() {
     if (!m_result) {
-        throw dao::errors::Raise(dao::errors::kObjectInvalid);
+        ReadRows(m_valuesAtOpen);
     }
     return *m_result;
 }
 
-std::optional<std::size_t> DaoCursor::FieldIndex(const std::string& name) const {
+void DaoCursor::ReadRows(const dao::sql::ParameterValues& values) {
+    if (m_closed) {
+        throw dao::errors::Raise(dao::errors::kObjectInvalid);
+    }
+    m_result = std::make_unique<dao::sql::ResultSet>(Query().Run(values));
+    m_reached = 0;
+    MoveTo(0);
+}
+
+std::optional<std::size_t> DaoCursor::FieldIndex(const std::string& name) {
     for (const auto& [known, field] : m_knownNames) {
         if (known == name) {
             return field;
         }
     }
-    const auto& result = Result();
+    const auto& outputs = Query().Plan().outputs;
     const std::string bare = dao::BareName(name);
     const auto& codePage = *m_database->CodePage();
-    for (const auto* names : {&result.names, &result.qualifiedNames}) {
-        for (std::size_t i = 0; i < names->size(); ++i) {
-            if (dao::TextEquals((*names)[i], bare, codePage)) {
+    for (const auto member : {&dao::sql::PlannedOutput::name, &dao::sql::PlannedOutput::qualified}) {
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            if (dao::TextEquals(outputs[i].*member, bare, codePage)) {
                 m_knownNames.emplace_back(name, i);
                 return i;
             }
@@ -154,7 +163,7 @@ void DaoCursor::MoveTo(std::size_t row) {
     FillBoundMembers();
 }
 
-void DaoCursor::FillBoundMembers() const {
+void DaoCursor::FillBoundMembers() {
     if (IsEOF()) {
         return;
     }

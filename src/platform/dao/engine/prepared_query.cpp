@@ -58,8 +58,12 @@ void DaoPreparedQuery::SetParameter(const std::string& name, const COleVariant& 
     throw dao::errors::Raise(dao::errors::kItemNotFound, {name});
 }
 
-dao::sql::ResultSet DaoPreparedQuery::Run() {
-    return Runner().Run(m_values);
+dao::sql::ParameterValues DaoPreparedQuery::CurrentValues() const {
+    return Runner().RunValues(m_values);
+}
+
+dao::sql::ResultSet DaoPreparedQuery::Run(const dao::sql::ParameterValues& values) {
+    return Runner().Run(values);
 }
 
 void DaoPreparedQuery::CloseWithDatabase() {

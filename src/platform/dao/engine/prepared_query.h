@@ -24,8 +24,12 @@ public:
     // By name, with or without brackets; 3265 when the query has no such parameter. Parameters are
     // values: they are never put into the SQL text.
     void SetParameter(const std::string& name, const COleVariant& value);
-    // Runs the query with the current values (3061 when some have none).
-    dao::sql::ResultSet Run();
+    // The current values, as a run takes them; 3061 when some parameters have none.
+    dao::sql::ParameterValues CurrentValues() const;
+    // Runs the query with values taken by CurrentValues, now or earlier.
+    dao::sql::ResultSet Run(const dao::sql::ParameterValues& values);
+    // The compiled query: its fields, tables and parameters.
+    const dao::sql::QueryPlan& Plan() const { return Runner().Plan(); }
 
     void CloseWithDatabase() override;
 

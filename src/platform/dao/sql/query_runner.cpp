@@ -427,7 +427,7 @@ QueryRunner::QueryRunner(std::shared_ptr<const QueryPlan> plan, std::shared_ptr<
 QueryRunner::~QueryRunner() = default;
 
 ResultSet QueryRunner::Run(const ParameterValues& values) {
-    const ParameterValues parameters = TextParameters(*m_plan, values);
+    const ParameterValues parameters = RunValues(values);
     Evaluation run(*m_plan, parameters, *m_codePage);
     if (m_index) {
         m_index->Answer(run, *m_plan, parameters);
@@ -437,6 +437,10 @@ ResultSet QueryRunner::Run(const ParameterValues& values) {
         HashJoin(run, *m_plan);
     }
     return run.Finish();
+}
+
+ParameterValues QueryRunner::RunValues(const ParameterValues& values) const {
+    return TextParameters(*m_plan, values);
 }
 
 }  // namespace dao::sql

@@ -44,6 +44,9 @@ public:
     // Throws EngineError: 3061 when parameters have no value, 3464 when a value does not fit its
     // column, and whatever reading the tables raises.
     ResultSet Run(const ParameterValues& values);
+    // The values a run takes (each TEXT parameter as text), without reading a table; 3061 when some
+    // parameters have none.
+    ParameterValues RunValues(const ParameterValues& values) const;
 
     const QueryPlan& Plan() const { return *m_plan; }
 
