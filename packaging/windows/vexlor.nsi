@@ -1,16 +1,29 @@
 ; The Windows installer of Vexlor: the program, the README, the licence and the example database under
 ; Program Files\Vexlor, Start-menu entries, and an uninstaller. Built by the Windows build's "installer"
 ; target, which passes the files' paths:
-;   makensis -DVERSION=x.y.z -DPROGRAM=vexlor.exe -DREADME=README.md -DLICENSE=LICENSE
-;            -DEXAMPLE=trelvo-example.mdb -DOUTFILE=vexlor-x.y.z-setup.exe vexlor.nsi
+;   makensis -DVERSION=x.y.z -DPROGRAM=vexlor.exe -DCONSOLE_PROGRAM=vexlor-console.exe -DICON=vexlor.ico
+;            -DREADME=README.md -DLICENSE=LICENSE -DEXAMPLE=trelvo-example.mdb -DOUTFILE=vexlor-x.y.z-setup.exe
+;            vexlor.nsi
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !include "x64.nsh"
+!include "FileFunc.nsh"
 
 Name "Vexlor ${VERSION}"
 OutFile "${OUTFILE}"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
+
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1033 "ProductName" "Vexlor"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "FileDescription" "Vexlor ${VERSION} setup"
+VIAddVersionKey /LANG=1033 "CompanyName" "The Vexlor developers"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "Licensed under the Apache License 2.0"
 InstallDir "$PROGRAMFILES64\Vexlor"
 RequestExecutionLevel admin
 ShowInstDetails show
@@ -32,7 +45,8 @@ Section "Vexlor"
   SetShellVarContext all
   SetOutPath "$INSTDIR"
   File "/oname=vexlor.exe" "${PROGRAM}"
-  File "/oname=README.md" "${README}"
+  File "/oname=vexlor-console.exe" "${CONSOLE_PROGRAM}"
+  File "/oname=README.txt" "${README}"
   File "/oname=LICENSE.txt" "${LICENSE}"
   File "/oname=trelvo-example.mdb" "${EXAMPLE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -41,11 +55,15 @@ Section "Vexlor"
   CreateShortcut "$SMPROGRAMS\Vexlor\Vexlor.lnk" "$INSTDIR\vexlor.exe"
   CreateShortcut "$SMPROGRAMS\Vexlor\Vexlor - scan the example database.lnk" "$INSTDIR\vexlor.exe" \
     '-a "$INSTDIR\trelvo-example.mdb" -r "$DOCUMENTS\Vexlor example report.txt"'
-  CreateShortcut "$SMPROGRAMS\Vexlor\README.lnk" "$INSTDIR\README.md"
+  CreateShortcut "$SMPROGRAMS\Vexlor\README.lnk" "$INSTDIR\README.txt"
   CreateShortcut "$SMPROGRAMS\Vexlor\Uninstall Vexlor.lnk" "$INSTDIR\uninstall.exe"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Vexlor"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" '"$INSTDIR\vexlor.exe",0'
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The Vexlor developers"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
@@ -62,7 +80,8 @@ FunctionEnd
 Section "Uninstall"
   SetShellVarContext all
   Delete "$INSTDIR\vexlor.exe"
-  Delete "$INSTDIR\README.md"
+  Delete "$INSTDIR\vexlor-console.exe"
+  Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\trelvo-example.mdb"
   Delete "$INSTDIR\uninstall.exe"

@@ -27,7 +27,13 @@ void CatchSignalsFirst(int /*argc*/, char** /*argv*/, char** /*envp*/) {
 int main(int argc, char** argv) {
     std::unique_ptr<FrontEnd> frontEnd;
     try {
-        const Settings settings = LoadSettings();
+        Settings settings = LoadSettings();
+#ifdef VEXLOR_CONSOLE_PROGRAM
+        // The console program serves a Command Prompt: its front end is the console unless a setting asks.
+        if (settings.frontEnd == FrontEndChoice::Automatic) {
+            settings.frontEnd = FrontEndChoice::Console;
+        }
+#endif
         frontEnd = ChooseFrontEnd(settings);
         CScanApp theApp(settings, *frontEnd);
         return AfxWinMain(theApp, argc, argv);

@@ -58,6 +58,19 @@ compare example example.mdb
 compare example-jet3 example-jet3.mdb
 compare keywords example.mdb -k Edit -k ComboText -k ListBox
 
+# vexlor-console.exe, the console program beside vexlor.exe, takes the console front end unasked and
+# writes the same report.
+console_exe="$(dirname "$windows_exe")/vexlor-console.exe"
+VEXLOR_FRONT_END="" wine "$console_exe" -a example.mdb -r console-example.txt </dev/null >console.log 2>&1
+console_code=$?
+if [[ $console_code -ne 0 ]] || ! grep -aq 'Trelvo Database Scan' console.log; then
+  fail "vexlor-console.exe did not scan in the console (exit code $console_code): $(head -c 2000 console.log)"
+elif ! diff <(comparable windows-example.txt) <(comparable console-example.txt) >diff-console.txt; then
+  fail "vexlor-console.exe's report differs from vexlor.exe's (see $PWD/diff-console.txt)"
+else
+  echo "ok: vexlor-console.exe scans in the console as vexlor.exe does"
+fi
+
 # Scripts behind ODBC links to a SQLite file: Wine's odbc32 hands the calls to the host's driver manager
 # and its SQLite ODBC driver, which the Linux build uses directly.
 sqlite_driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so

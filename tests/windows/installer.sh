@@ -25,13 +25,18 @@ folder="$drive/Program Files/Vexlor"
 menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Vexlor"
 
 wine "$installer" /S </dev/null >install.log 2>&1 || fail "the silent install failed: $(cat install.log)"
-for file in vexlor.exe README.md LICENSE.txt trelvo-example.mdb uninstall.exe; do
+for file in vexlor.exe vexlor-console.exe README.txt LICENSE.txt trelvo-example.mdb uninstall.exe; do
   [[ -f "$folder/$file" ]] || fail "Program Files\\Vexlor\\$file is missing"
 done
 [[ -f "$menu/Vexlor.lnk" ]] || fail "the Start-menu entry is missing"
 [[ $failures -eq 0 ]] && echo "ok: installed under Program Files\\Vexlor with its Start-menu entries"
 
-wine "C:\\Program Files\\Vexlor\\vexlor.exe" -a "C:\\Program Files\\Vexlor\\trelvo-example.mdb" \
+for value in DisplayIcon EstimatedSize DisplayVersion; do
+  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vexlor' /v "$value" </dev/null 2>/dev/null |
+    grep -aq "$value" || fail "the uninstall entry has no $value"
+done
+
+wine "C:\\Program Files\\Vexlor\\vexlor-console.exe" -a "C:\\Program Files\\Vexlor\\trelvo-example.mdb" \
   -r "C:\\example-report.txt" </dev/null >scan.log 2>&1
 code=$?
 "$linux_exe" -a "$folder/trelvo-example.mdb" -r linux-report.txt </dev/null >/dev/null 2>&1
@@ -47,7 +52,7 @@ fi
 wine "C:\\Program Files\\Vexlor\\uninstall.exe" /S </dev/null >uninstall.log 2>&1
 # The uninstaller copies itself away and finishes in the background: wait for the Wine server.
 wineserver -w
-if [[ -e "$folder/vexlor.exe" || -e "$menu/Vexlor.lnk" ]]; then
+if [[ -e "$folder/vexlor.exe" || -e "$folder/vexlor-console.exe" || -e "$menu/Vexlor.lnk" ]]; then
   fail "the silent uninstall left files behind"
 else
   echo "ok: the silent uninstall removed the program and its Start-menu entries"

@@ -32,6 +32,9 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
     case CTRL_SHUTDOWN_EVENT:
         g_quitRequested = true;
         CountInterruptRequest();
+        // Windows ends the process as soon as the handler returns: holding it gives the run the time the
+        // system allows (some seconds) to end the scan and complete the report; the process ends with main.
+        Sleep(INFINITE);
         return TRUE;
     default:
         return FALSE;
