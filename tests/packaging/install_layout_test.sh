@@ -11,7 +11,7 @@ rm -f "$prefix.log"
 
 status=0
 for file in bin/vexlor share/man/man1/vexlor.1.gz share/bash-completion/completions/vexlor \
-  share/doc/vexlor/README.md share/doc/vexlor/LICENSE share/doc/vexlor/copyright share/doc/vexlor/changelog.gz \
+  share/doc/vexlor/README.md share/doc/vexlor/LICENSE share/doc/vexlor/NOTICE share/doc/vexlor/copyright share/doc/vexlor/changelog.gz \
   share/vexlor/examples/trelvo-example.mdb; do
   if [[ ! -f "$prefix/$file" ]]; then
     echo "FAILED: $file is not installed"
