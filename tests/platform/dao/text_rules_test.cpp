@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,59 +66,23 @@ TEST(NameRules, ComparesWithoutRegardToCase) {
     EXPECT_EQ(dao::FoldedText("Main \xE9", codePage), "MAIN \xC9");
 }
 
+std::vector<std::string> BarSeparated(std::string_view names) {
+    std::vector<std::string> list;
+    for (std::size_t start = 0; start <= names.size();) {
+        const std::size_t end = std::min(names.find('|', start), names.size());
+        list.emplace_back(names.substr(start, end - start));
+        start = end + 1;
+    }
+    return list;
+}
+
 // Names of every kind in Windows-1252, and where Jet puts them: the keys Access writes into its
 // indexes (their bytes are checked against Access's own in real_index_keys_test.cpp), ties by bytes.
-const std::vector<std::string> kMixedNames{"Pre-Check",
-                                           "Pre_Check",
-                                           "PreCheck",
-                                           "precheck",
-                                           "R\xE9sum\xE9",
-                                           "Resume",
-                                           "resume",
-                                           "\xC4rger",
-                                           "\xE4rger",
-                                           "Arger",
-                                           "Fu\xDF",
-                                           "Fuss",
-                                           "FUSS",
-                                           "{Setup}",
-                                           "Setup",
-                                           "__init",
-                                           "init",
-                                           "D'Arcy",
-                                           "Darcy",
-                                           "DArcy",
-                                           "10",
-                                           "9",
-                                           "007",
-                                           "2nd",
-                                           "#1",
-                                           "!Bang",
-                                           " space",
-                                           "~tilde",
-                                           "\xC6ther",
-                                           "Aether",
-                                           "Zo\xEB",
-                                           "Zoe",
-                                           "\xD8re",
-                                           "Ore",
-                                           "\x8Cuvre",
-                                           "Oeuvre",
-                                           "\xC7"
-                                           "a",
-                                           "Ca",
-                                           "na\xEFve",
-                                           "naive",
-                                           "\xD1u",
-                                           "Nu",
-                                           "Ab",
-                                           "a",
-                                           "A",
-                                           "Zulu",
-                                           "zebra",
-                                           "\x80uro",
-                                           "-dash",
-                                           "'quote"};
+const std::vector<std::string> kMixedNames = BarSeparated(
+    "Pre-Check|Pre_Check|PreCheck|precheck|R\xE9sum\xE9|Resume|resume|\xC4rger|\xE4rger|Arger|Fu\xDF|Fuss|FUSS|"
+    "{Setup}|Setup|__init|init|D'Arcy|Darcy|DArcy|10|9|007|2nd|#1|!Bang| space|~tilde|\xC6ther|Aether|Zo\xEB|Zoe|"
+    "\xD8re|Ore|\x8Cuvre|Oeuvre|\xC7"
+    "a|Ca|na\xEFve|naive|\xD1u|Nu|Ab|a|A|Zulu|zebra|\x80uro|-dash|'quote");
 
 struct OrderCase {
     const char* label;
@@ -190,118 +155,25 @@ TEST_P(SortOrders, TextsThatFoldAlikeAreEqual) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(General, SortOrders,
-                         testing::Values(OrderCase{"Jet4",
-                                                   dao::JetSortOrder::Jet4General,
-                                                   {" space",
-                                                    "!Bang",
-                                                    "#1",
-                                                    "__init",
-                                                    "{Setup}",
-                                                    "~tilde",
-                                                    "\x80uro",
-                                                    "007",
-                                                    "10",
-                                                    "2nd",
-                                                    "9",
-                                                    "A",
-                                                    "a",
-                                                    "Ab",
-                                                    "Aether",
-                                                    "\xC6ther",
-                                                    "Arger",
-                                                    "\xC4rger",
-                                                    "\xE4rger",
-                                                    "Ca",
-                                                    "\xC7"
-                                                    "a",
-                                                    "DArcy",
-                                                    "Darcy",
-                                                    "D'Arcy",
-                                                    "-dash",
-                                                    "FUSS",
-                                                    "Fuss",
-                                                    "Fu\xDF",
-                                                    "init",
-                                                    "naive",
-                                                    "na\xEFve",
-                                                    "Nu",
-                                                    "\xD1u",
-                                                    "Oeuvre",
-                                                    "\x8Cuvre",
-                                                    "Ore",
-                                                    "\xD8re",
-                                                    "Pre_Check",
-                                                    "PreCheck",
-                                                    "precheck",
-                                                    "Pre-Check",
-                                                    "'quote",
-                                                    "Resume",
-                                                    "resume",
-                                                    "R\xE9sum\xE9",
-                                                    "Setup",
-                                                    "zebra",
-                                                    "Zoe",
-                                                    "Zo\xEB",
-                                                    "Zulu"}},
-                                         OrderCase{"Jet3",
-                                                   dao::JetSortOrder::Jet3General,
-                                                   {"\x80uro",
-                                                    " space",
-                                                    "!Bang",
-                                                    "#1",
-                                                    "'quote",
-                                                    "-dash",
-                                                    "__init",
-                                                    "{Setup}",
-                                                    "~tilde",
-                                                    "007",
-                                                    "10",
-                                                    "2nd",
-                                                    "9",
-                                                    "A",
-                                                    "a",
-                                                    "Ab",
-                                                    "Aether",
-                                                    "\xC6ther",
-                                                    "Arger",
-                                                    "\xC4rger",
-                                                    "\xE4rger",
-                                                    "Ca",
-                                                    "\xC7"
-                                                    "a",
-                                                    "D'Arcy",
-                                                    "DArcy",
-                                                    "Darcy",
-                                                    "FUSS",
-                                                    "Fuss",
-                                                    "Fu\xDF",
-                                                    "init",
-                                                    "naive",
-                                                    "na\xEFve",
-                                                    "Nu",
-                                                    "\xD1u",
-                                                    "Oeuvre",
-                                                    "\x8Cuvre",
-                                                    "Ore",
-                                                    "Pre-Check",
-                                                    "Pre_Check",
-                                                    "PreCheck",
-                                                    "precheck",
-                                                    "Resume",
-                                                    "resume",
-                                                    "R\xE9sum\xE9",
-                                                    "Setup",
-                                                    "zebra",
-                                                    "Zoe",
-                                                    "Zo\xEB",
-                                                    "Zulu",
-                                                    "\xD8re"}}),
-                         [](const testing::TestParamInfo<OrderCase>& orderCase) {
-                             return std::string(orderCase.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    General, SortOrders,
+    testing::Values(
+        OrderCase{"Jet4", dao::JetSortOrder::Jet4General,
+                  BarSeparated(" space|!Bang|#1|__init|{Setup}|~tilde|\x80uro|007|10|2nd|9|A|a|Ab|Aether|\xC6ther|"
+                               "Arger|\xC4rger|\xE4rger|Ca|\xC7"
+                               "a|DArcy|Darcy|D'Arcy|-dash|FUSS|Fuss|Fu\xDF|init|"
+                               "naive|na\xEFve|Nu|\xD1u|Oeuvre|\x8Cuvre|Ore|\xD8re|Pre_Check|PreCheck|precheck|"
+                               "Pre-Check|'quote|Resume|resume|R\xE9sum\xE9|Setup|zebra|Zoe|Zo\xEB|Zulu")},
+        OrderCase{"Jet3", dao::JetSortOrder::Jet3General,
+                  BarSeparated("\x80uro| space|!Bang|#1|'quote|-dash|__init|{Setup}|~tilde|007|10|2nd|9|A|a|Ab|"
+                               "Aether|\xC6ther|Arger|\xC4rger|\xE4rger|Ca|\xC7"
+                               "a|D'Arcy|DArcy|Darcy|FUSS|Fuss|"
+                               "Fu\xDF|init|naive|na\xEFve|Nu|\xD1u|Oeuvre|\x8Cuvre|Ore|Pre-Check|Pre_Check|"
+                               "PreCheck|precheck|Resume|resume|R\xE9sum\xE9|Setup|zebra|Zoe|Zo\xEB|Zulu|\xD8re")}),
+    [](const testing::TestParamInfo<OrderCase>& orderCase) { return std::string(orderCase.param.label); });
 
-// The bytes of a few keys, as Access writes them (the Jet4 ones as Jackcess documents them).
+// The bytes of a few keys: "row0" as Access 97 wrote it into testIndexCodesV1997.mdb, the others worked
+// out by hand from the weight tables (accent codes after the letters, Jet4's hyphen after those).
 TEST(SortKeys, AreTheBytesAccessWritesIntoItsIndexes) {
     const auto codePage = Windows1252();
     struct KeyCase {

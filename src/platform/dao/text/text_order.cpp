@@ -1,6 +1,7 @@
 #include "platform/dao/text/text_order.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace dao {
 namespace {
@@ -15,17 +16,24 @@ TextOrder::TextOrder(std::shared_ptr<const CodePage> codePage, JetSortOrder orde
     : m_codePage(std::move(codePage)), m_keys(order, *m_codePage) {
 }
 
-int TextOrder::Compare(std::string_view left, std::string_view right) const {
-    if (left == right) {
-        return 0;
-    }
+// The keys of two texts, in buffers of the thread that are reused from call to call.
+std::pair<const std::string&, const std::string&> TextOrder::KeysOf(std::string_view left,
+                                                                    std::string_view right) const {
     thread_local std::string leftKey;
     thread_local std::string rightKey;
     leftKey.clear();
     rightKey.clear();
     m_keys.AppendKey(left, leftKey);
     m_keys.AppendKey(right, rightKey);
+    return {leftKey, rightKey};
+}
+
+int TextOrder::Compare(std::string_view left, std::string_view right) const {
+    if (left == right) {
+        return 0;
+    }
     // Keys compare as unsigned bytes; std::string's traits compare chars as unsigned.
+    const auto [leftKey, rightKey] = KeysOf(left, right);
     if (const int byKey = Sign(leftKey.compare(rightKey)); byKey != 0) {
         return byKey;
     }
@@ -36,12 +44,7 @@ bool TextOrder::Equal(std::string_view left, std::string_view right) const {
     if (left == right) {
         return true;
     }
-    thread_local std::string leftKey;
-    thread_local std::string rightKey;
-    leftKey.clear();
-    rightKey.clear();
-    m_keys.AppendKey(left, leftKey);
-    m_keys.AppendKey(right, rightKey);
+    const auto [leftKey, rightKey] = KeysOf(left, right);
     return leftKey == rightKey;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/dao/text/code_page.h"
 #include "platform/dao/text/sort_key.h"
@@ -30,6 +31,8 @@ public:
     JetSortOrder Order() const { return m_keys.Order(); }
 
 private:
+    std::pair<const std::string&, const std::string&> KeysOf(std::string_view left, std::string_view right) const;
+
     std::shared_ptr<const CodePage> m_codePage;
     SortKeys m_keys;
 };
