@@ -11,7 +11,7 @@ rm -f "$prefix.log"
 
 status=0
 for file in bin/vexlor share/man/man1/vexlor.1.gz share/bash-completion/completions/vexlor \
-  share/doc/vexlor/README.md share/doc/vexlor/LICENSE share/doc/vexlor/copyright share/doc/vexlor/changelog.gz \
+  share/doc/vexlor/README.md share/doc/vexlor/LICENSE share/doc/vexlor/NOTICE share/doc/vexlor/copyright share/doc/vexlor/changelog.gz \
   share/vexlor/examples/trelvo-example.mdb share/icons/hicolor/48x48/apps/vexlor.png \
   share/icons/hicolor/256x256/apps/vexlor.png share/icons/hicolor/scalable/apps/vexlor.svg; do
   if [[ ! -f "$prefix/$file" ]]; then

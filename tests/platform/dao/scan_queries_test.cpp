@@ -127,7 +127,8 @@ TEST_P(ScanQueries, CountIsALongAndEmptyTablesCountZero) {
     EXPECT_TRUE(dao_test::ReadRows(database, kScriptsQuery, {"ZV_NAME"}).empty());
 }
 
-// Names are ordered by their case-folded Windows-1252 bytes.
+// Names come in the General sort order of the file's version: digits before letters, accents beside
+// their letters, case not at all; Jet4 counts the hyphen only after the letters.
 TEST_P(ScanQueries, ScriptsComeInTheEnginesTextOrder) {
     auto builder = Builder();
     for (const char* name : {"b", "a_z", "Zoo", "\xE9t\xE9", "a-z", "10", "9", "Ab", "a", "\xC0 la"}) {
@@ -140,7 +141,29 @@ TEST_P(ScanQueries, ScriptsComeInTheEnginesTextOrder) {
         names.push_back(row[0]);
     }
     EXPECT_EQ(names,
-              (std::vector<std::string>{"10", "9", "a", "a-z", "Ab", "a_z", "b", "Zoo", "\xC0 la", "\xE9t\xE9"}));
+              GetParam() == mkmdb::JetVersion::Jet3
+                  ? (std::vector<std::string>{"10", "9", "a", "\xC0 la", "a-z", "a_z", "Ab", "b", "\xE9t\xE9", "Zoo"})
+                  : (std::vector<std::string>{"10", "9", "a", "\xC0 la", "a_z", "Ab", "a-z", "b", "\xE9t\xE9", "Zoo"}));
+}
+
+// Names equal in the sort order join: case does not count, and ß is ss.
+TEST_P(ScanQueries, ScriptTablesJoinOnNamesEqualInTheSortOrder) {
+    auto builder = Builder();
+    builder
+        .AddScript(std::string("Stra\xDF"
+                               "e"),
+                   1)
+        .AddScriptSource(std::string("STRASSE"), 1, std::string("street"))
+        .AddScript(std::string("main"), 1)
+        .AddScriptSource(std::string("Main"), 1, std::string("main source"))
+        .AddScript(std::string("Pre-Check"), 1)
+        .AddScriptSource(std::string("PreCheck"), 1, std::string("no hyphen"));
+    CDaoDatabase database;
+    database.Open(Write(builder), false, false, "");
+    EXPECT_EQ(dao_test::ReadRows(database, kScriptsQuery, {"ZV_NAME", "SOURCE_CODE"}), (Rows{{"main", "main source"},
+                                                                                             {"Stra\xDF"
+                                                                                              "e",
+                                                                                              "street"}}));
 }
 
 // Texts equal but for case keep their upper-case form first, then the order they were read in.

@@ -216,6 +216,57 @@ TEST_F(OdbcEngineTest, TextsFollowTheCodePageSetting) {
     EXPECT_EQ(scripts.GetFieldValue("SOURCE_CODE").Text(), "Attach \"~IE4.EXE~\xA4\"");
 }
 
+// Names with punctuation, digits, accents and ligatures, in UTF-8, and where Jet4's General order puts
+// them (ß as ss). Names equal in that order (Fuß and Fuss) would be one script to Jet: none are here.
+const std::vector<std::string> kMixedNamesUtf8{"Pre-Check", "Pre_Check",    "PreCheck", "R\xC3\xA9sum\xC3\xA9",
+                                               "Resume",    "\xC3\x84rger", "Arger",    "Fu\xC3\x9F",
+                                               "Fust",      "Fusa",         "{Setup}",  "Setup",
+                                               "__init",    "D'Arcy",       "Darcy",    "10",
+                                               "9",         "\xC3\x86ther", "Zoe"};
+const std::vector<std::string> kMixedNamesInJetOrder{
+    "__init", "{Setup}", "10",        "9",        "\xC6ther",  "Arger",  "\xC4rger",     "Darcy", "D'Arcy", "Fusa",
+    "Fu\xDF", "Fust",    "Pre_Check", "PreCheck", "Pre-Check", "Resume", "R\xE9sum\xE9", "Setup", "Zoe"};
+
+std::vector<std::string> ScriptNames(CDaoDatabase& database) {
+    std::vector<std::string> names;
+    for (const auto& row : ReadRows(database, kScriptsQuery, {"ZV_NAME"})) {
+        names.push_back(row[0]);
+    }
+    return names;
+}
+
+// The engine sorts the rows of a data source itself, in Jet's order whatever the data source's own
+// collation: the same names come in the same order from a Jet file, from its links to SQLite tables
+// and from the SQLite database opened directly.
+TEST_F(OdbcEngineTest, ScriptsComeInJetsOrderThroughEveryBackEnd) {
+    std::string sql =
+        "CREATE TABLE ZV_SCRIPT (ZV_NAME VARCHAR(64), CURRENT_VERSION INTEGER);"
+        "CREATE TABLE ZV_SCRIPT_SOURCE (ZV_NAME VARCHAR(64), ZV_VERSION INTEGER, SOURCE_CODE TEXT);";
+    test_support::TrelvoDatabaseBuilder local;
+    for (const std::string& name : kMixedNamesUtf8) {
+        sql += "INSERT INTO ZV_SCRIPT VALUES (" + SqlLiteral(name) + ", 1);INSERT INTO ZV_SCRIPT_SOURCE VALUES (" +
+               SqlLiteral(name) + ", 1, 'x');";
+        local.AddScriptWithSource(Windows1252FromUtf8(name), "x");
+    }
+    const std::string sqliteFile = s_folder->FilePath("mixed-names.sqlite");
+    BuildSqliteDatabase(sqliteFile, sql);
+    const std::string connect = SqliteThroughDsn(sqliteFile);
+    test_support::TrelvoDatabaseBuilder linking;
+    for (const char* table : {"ZV_SCRIPT", "ZV_SCRIPT_SOURCE"}) {
+        linking.AddOdbcLink(mkmdb::OdbcLink{table, connect, table});
+    }
+
+    CDaoDatabase localDatabase;
+    localDatabase.Open(Write(local, "local.mdb"), false, false, "");
+    CDaoDatabase linkingDatabase;
+    linkingDatabase.Open(Write(linking, "linking.mdb"), false, false, "");
+    CDaoDatabase sqliteDatabase;
+    sqliteDatabase.Open("", false, false, connect);
+    EXPECT_EQ(ScriptNames(localDatabase), kMixedNamesInJetOrder);
+    EXPECT_EQ(ScriptNames(linkingDatabase), kMixedNamesInJetOrder);
+    EXPECT_EQ(ScriptNames(sqliteDatabase), kMixedNamesInJetOrder);
+}
+
 struct UnreachableCase {
     const char* label;
     std::string connect;

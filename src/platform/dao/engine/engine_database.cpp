@@ -27,7 +27,9 @@ std::shared_ptr<DaoEngineDatabase> DaoEngineDatabase::Open(const std::string& na
 
 DaoEngineDatabase::DaoEngineDatabase(std::unique_ptr<dao::DataSource> tables,
                                      std::shared_ptr<const dao::CodePage> codePage)
-    : m_tables(std::move(tables)), m_codePage(std::move(codePage)) {
+    : m_tables(std::move(tables)),
+      m_codePage(std::move(codePage)),
+      m_textOrder(std::make_shared<const dao::TextOrder>(m_codePage, m_tables->TextSortOrder())) {
 }
 
 void DaoEngineDatabase::Close() {

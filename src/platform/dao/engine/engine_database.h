@@ -7,6 +7,7 @@
 #include "platform/dao/dao_workspace.h"
 #include "platform/dao/engine/table_source.h"
 #include "platform/dao/text/code_page.h"
+#include "platform/dao/text/text_order.h"
 
 // An object that lives on an open database and is closed with it (query definitions, record sets).
 class DaoEngineObject {
@@ -17,8 +18,8 @@ protected:
     ~DaoEngineObject() = default;
 };
 
-// The engine's side of an open database: where its tables come from, the code page of its texts,
-// and the objects open on it.
+// The engine's side of an open database: where its tables come from, the code page of its texts and
+// the order they compare in, and the objects open on it.
 class DaoEngineDatabase {
 public:
     // A Jet file for a connect text that is empty or starts with ';', an ODBC data source for
@@ -34,6 +35,7 @@ public:
     // Throws EngineError 3420 once the database is closed.
     dao::DataSource& Tables() const;
     const std::shared_ptr<const dao::CodePage>& CodePage() const { return m_codePage; }
+    const std::shared_ptr<const dao::TextOrder>& TextOrder() const { return m_textOrder; }
 
     void Register(DaoEngineObject& object);
     void Unregister(DaoEngineObject& object);
@@ -43,5 +45,6 @@ public:
 private:
     std::unique_ptr<dao::DataSource> m_tables;
     std::shared_ptr<const dao::CodePage> m_codePage;
+    std::shared_ptr<const dao::TextOrder> m_textOrder;  // by the sort order of the tables' source
     std::vector<DaoEngineObject*> m_objects;
 };

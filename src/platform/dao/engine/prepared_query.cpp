@@ -38,7 +38,7 @@ DaoPreparedQuery::DaoPreparedQuery(std::shared_ptr<DaoEngineDatabase> database, 
     auto plan = std::make_shared<const dao::sql::QueryPlan>(
         dao::sql::BindQuery(statement, m_database->Tables(), *m_database->CodePage(), boundColumns));
     m_values.resize(plan->parameters.size());
-    m_runner = std::make_unique<dao::sql::QueryRunner>(std::move(plan), m_database->CodePage());
+    m_runner = std::make_unique<dao::sql::QueryRunner>(std::move(plan), m_database->TextOrder());
     m_database->Register(*this);
 }
 

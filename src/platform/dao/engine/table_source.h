@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dao/engine/cell.h"
+#include "platform/dao/text/sort_key.h"
 
 namespace dao {
 
@@ -66,6 +67,9 @@ public:
     virtual std::shared_ptr<TableSource> FindTable(const std::string& name) = 0;
     // The other files whose tables it links to, at any depth; none for a data source without files.
     virtual std::vector<std::string> LinkedFiles() { return {}; }
+    // The sort order its texts are compared by: a Jet file's own, else Jet4's General, as Jet sorts
+    // the rows of ODBC data sources itself.
+    virtual JetSortOrder TextSortOrder() const { return JetSortOrder::Jet4General; }
 };
 
 }  // namespace dao

@@ -94,6 +94,10 @@ std::shared_ptr<TableSource> JetDataSource::FollowAccessLink(const OpenedFile& f
     return Resolve(*linked, link.foreignName.empty() ? link.name : link.foreignName, linkDepth + 1);
 }
 
+JetSortOrder JetDataSource::TextSortOrder() const {
+    return m_main->file->Header().version == JetVersion::Jet3 ? JetSortOrder::Jet3General : JetSortOrder::Jet4General;
+}
+
 std::vector<std::string> JetDataSource::LinkedFiles() {
     std::vector<std::string> files;
     std::set<std::string> listed{CanonicalPath(m_main->file->Path())};

@@ -25,6 +25,9 @@ public:
     // The Access files that its links (and theirs) lead to; for a link to no file, the places it would
     // be found in if it were created.
     std::vector<std::string> LinkedFiles() override;
+    // The General order of the file's version: Jet3's for a Jet3 file, else Jet4's. Files made with
+    // another sort order (page 0 names it) are compared by General too, the one the engine has tables of.
+    JetSortOrder TextSortOrder() const override;
 
 private:
     struct OpenedFile;

@@ -2,7 +2,6 @@
 
 #include "platform/dao/engine/engine_errors.h"
 #include "platform/dao/text/plain_text.h"
-#include "platform/dao/text/text_order.h"
 
 namespace dao::sql {
 namespace {
@@ -50,7 +49,7 @@ std::optional<std::int64_t> NumberOfCell(const Cell& cell) {
     return NumberOfText(*TextOfCell(cell));
 }
 
-bool CellsEqual(const Cell& left, const Cell& right, CompareAs compareAs, const CodePage& codePage) {
+bool CellsEqual(const Cell& left, const Cell& right, CompareAs compareAs, const TextOrder& textOrder) {
     if (IsNull(left) || IsNull(right)) {
         return false;
     }
@@ -60,12 +59,12 @@ bool CellsEqual(const Cell& left, const Cell& right, CompareAs compareAs, const 
     const auto* leftText = std::get_if<std::string>(&left);
     const auto* rightText = std::get_if<std::string>(&right);
     if (leftText != nullptr && rightText != nullptr) {
-        return TextEquals(*leftText, *rightText, codePage);
+        return textOrder.Equal(*leftText, *rightText);
     }
-    return TextEquals(*TextOfCell(left), *TextOfCell(right), codePage);
+    return textOrder.Equal(*TextOfCell(left), *TextOfCell(right));
 }
 
-std::optional<std::uint64_t> CellHash(const Cell& cell, CompareAs compareAs, const CodePage& codePage) {
+std::optional<std::uint64_t> CellHash(const Cell& cell, CompareAs compareAs, const TextOrder& textOrder) {
     if (IsNull(cell)) {
         return std::nullopt;
     }
@@ -76,16 +75,13 @@ std::optional<std::uint64_t> CellHash(const Cell& cell, CompareAs compareAs, con
         value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
         return value ^ (value >> 31);
     }
-    const auto* text = std::get_if<std::string>(&cell);
-    const std::string read = text != nullptr ? std::string() : *TextOfCell(cell);
-    std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
-    for (const char byte : text != nullptr ? *text : read) {
-        hash = (hash ^ codePage.Fold(static_cast<unsigned char>(byte))) * 0x100000001B3ull;
+    if (const auto* text = std::get_if<std::string>(&cell)) {
+        return textOrder.Hash(*text);
     }
-    return hash;
+    return textOrder.Hash(*TextOfCell(cell));
 }
 
-int CompareCells(const Cell& left, const Cell& right, const CodePage& codePage) {
+int CompareCells(const Cell& left, const Cell& right, const TextOrder& textOrder) {
     const bool leftNull = IsNull(left);
     const bool rightNull = IsNull(right);
     if (leftNull || rightNull) {
@@ -102,9 +98,9 @@ int CompareCells(const Cell& left, const Cell& right, const CodePage& codePage) 
     const auto* leftText = std::get_if<std::string>(&left);
     const auto* rightText = std::get_if<std::string>(&right);
     if (leftText != nullptr && rightText != nullptr) {
-        return CompareText(*leftText, *rightText, codePage);
+        return textOrder.Compare(*leftText, *rightText);
     }
-    return CompareText(*TextOfCell(left), *TextOfCell(right), codePage);
+    return textOrder.Compare(*TextOfCell(left), *TextOfCell(right));
 }
 
 }  // namespace dao::sql

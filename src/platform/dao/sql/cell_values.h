@@ -6,7 +6,7 @@
 
 #include "platform/dao/engine/cell.h"
 #include "platform/dao/sql/query_plan.h"
-#include "platform/dao/text/code_page.h"
+#include "platform/dao/text/text_order.h"
 
 // How the SQL layer compares, hashes and orders cells.
 namespace dao::sql {
@@ -17,11 +17,11 @@ std::optional<std::string> TextOfCell(const Cell& cell);
 std::optional<std::int64_t> NumberOfCell(const Cell& cell);
 
 // "a = b" as Jet evaluates it: false when either is Null.
-bool CellsEqual(const Cell& left, const Cell& right, CompareAs compareAs, const CodePage& codePage);
-// A hash that equal cells share (texts hashed by their folded bytes); nothing for Null, which equals
+bool CellsEqual(const Cell& left, const Cell& right, CompareAs compareAs, const TextOrder& textOrder);
+// A hash that equal cells share (texts hashed by their sort keys); nothing for Null, which equals
 // nothing. Different cells may share a hash too: candidates are checked with CellsEqual.
-std::optional<std::uint64_t> CellHash(const Cell& cell, CompareAs compareAs, const CodePage& codePage);
-// Sort order: Null first, numbers by value, texts as CompareText; a number before a text.
-int CompareCells(const Cell& left, const Cell& right, const CodePage& codePage);
+std::optional<std::uint64_t> CellHash(const Cell& cell, CompareAs compareAs, const TextOrder& textOrder);
+// Sort order: Null first, numbers by value, texts by the text order; a number before a text.
+int CompareCells(const Cell& left, const Cell& right, const TextOrder& textOrder);
 
 }  // namespace dao::sql

@@ -89,8 +89,8 @@ ParameterValues TextParameters(const QueryPlan& plan, const ParameterValues& val
 // One run: evaluates conditions on rows and collects the result.
 class Evaluation {
 public:
-    Evaluation(const QueryPlan& plan, const ParameterValues& parameters, const CodePage& codePage)
-        : m_plan(plan), m_parameters(parameters), m_codePage(codePage) {
+    Evaluation(const QueryPlan& plan, const ParameterValues& parameters, const TextOrder& textOrder)
+        : m_plan(plan), m_parameters(parameters), m_textOrder(textOrder) {
         for (const PlannedOutput& output : plan.outputs) {
             m_result.names.push_back(output.name);
             m_result.qualifiedNames.push_back(output.qualified);
@@ -103,7 +103,7 @@ public:
         m_row.resize(width);
     }
 
-    const CodePage& TextRules() const { return m_codePage; }
+    const TextOrder& TextRules() const { return m_textOrder; }
 
     const Cell& Value(const ValueSource& source, const RowView& row) const {
         switch (source.kind) {
@@ -118,7 +118,7 @@ public:
     }
 
     bool Holds(const PlannedComparison& comparison, const RowView& row) const {
-        return CellsEqual(Value(comparison.left, row), Value(comparison.right, row), comparison.compareAs, m_codePage);
+        return CellsEqual(Value(comparison.left, row), Value(comparison.right, row), comparison.compareAs, m_textOrder);
     }
 
     bool HoldsAll(const std::vector<const PlannedComparison*>& comparisons, const RowView& row) const {
@@ -177,7 +177,7 @@ private:
         const Cell* left = m_result.rows.Row(a);
         const Cell* right = m_result.rows.Row(b);
         for (std::size_t i = 0; i < m_plan.order.size(); ++i) {
-            const int comparison = CompareCells(left[m_sortCells[i]], right[m_sortCells[i]], m_codePage);
+            const int comparison = CompareCells(left[m_sortCells[i]], right[m_sortCells[i]], m_textOrder);
             if (comparison != 0) {
                 return m_plan.order[i].descending ? comparison > 0 : comparison < 0;
             }
@@ -187,7 +187,7 @@ private:
 
     const QueryPlan& m_plan;
     const ParameterValues& m_parameters;
-    const CodePage& m_codePage;
+    const TextOrder& m_textOrder;
     ResultSet m_result;
     std::vector<std::size_t> m_sortCells;
     std::vector<Cell> m_row;
@@ -322,11 +322,11 @@ unsigned TablesRead(const PlannedComparison& comparison, std::size_t firstWidth)
 }
 
 std::optional<std::uint64_t> JoinHash(const QueryPlan& plan, const Cell* cells, bool firstTable,
-                                      const CodePage& codePage) {
+                                      const TextOrder& textOrder) {
     std::uint64_t hash = 0;
     for (std::size_t i = 0; i < plan.joinKeys.size(); ++i) {
         const std::size_t slot = firstTable ? plan.joinKeys[i].first : plan.joinKeys[i].second;
-        const auto part = CellHash(cells[slot], plan.joinKeyKinds[i], codePage);
+        const auto part = CellHash(cells[slot], plan.joinKeyKinds[i], textOrder);
         if (!part) {
             return std::nullopt;
         }
@@ -335,10 +335,10 @@ std::optional<std::uint64_t> JoinHash(const QueryPlan& plan, const Cell* cells, 
     return hash;
 }
 
-bool JoinKeysEqual(const QueryPlan& plan, const Cell* first, const Cell* joined, const CodePage& codePage) {
+bool JoinKeysEqual(const QueryPlan& plan, const Cell* first, const Cell* joined, const TextOrder& textOrder) {
     for (std::size_t i = 0; i < plan.joinKeys.size(); ++i) {
         if (!CellsEqual(first[plan.joinKeys[i].first], joined[plan.joinKeys[i].second], plan.joinKeyKinds[i],
-                        codePage)) {
+                        textOrder)) {
             return false;
         }
     }
@@ -420,15 +420,15 @@ void HashJoin(Evaluation& run, const QueryPlan& plan) {
 
 }  // namespace
 
-QueryRunner::QueryRunner(std::shared_ptr<const QueryPlan> plan, std::shared_ptr<const CodePage> codePage)
-    : m_plan(std::move(plan)), m_codePage(std::move(codePage)), m_index(Index::For(*m_plan)) {
+QueryRunner::QueryRunner(std::shared_ptr<const QueryPlan> plan, std::shared_ptr<const TextOrder> textOrder)
+    : m_plan(std::move(plan)), m_textOrder(std::move(textOrder)), m_index(Index::For(*m_plan)) {
 }
 
 QueryRunner::~QueryRunner() = default;
 
 ResultSet QueryRunner::Run(const ParameterValues& values) {
     const ParameterValues parameters = RunValues(values);
-    Evaluation run(*m_plan, parameters, *m_codePage);
+    Evaluation run(*m_plan, parameters, *m_textOrder);
     if (m_index) {
         m_index->Answer(run, *m_plan, parameters);
     } else if (m_plan->tables.size() == 1) {

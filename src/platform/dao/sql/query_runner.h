@@ -10,7 +10,7 @@
 #include "platform/dao/engine/cell.h"
 #include "platform/dao/sql/query_plan.h"
 #include "platform/dao/sql/row_store.h"
-#include "platform/dao/text/code_page.h"
+#include "platform/dao/text/text_order.h"
 
 namespace dao::sql {
 
@@ -33,10 +33,10 @@ using ParameterValues = std::vector<std::optional<Cell>>;
 // other joins are hash joins: the first table is read into a table keyed by the join columns, then the
 // joined table is read once and each of its rows looked up. A single-table query whose WHERE
 // compares columns with parameters reads its table once, at the first run, into an index on those
-// columns; each later run is a lookup. Results are sorted stably (see text_order.h for texts).
+// columns; each later run is a lookup. Texts compare by the database's TextOrder; results are sorted stably.
 class QueryRunner {
 public:
-    QueryRunner(std::shared_ptr<const QueryPlan> plan, std::shared_ptr<const CodePage> codePage);
+    QueryRunner(std::shared_ptr<const QueryPlan> plan, std::shared_ptr<const TextOrder> textOrder);
     ~QueryRunner();
     QueryRunner(const QueryRunner&) = delete;
     QueryRunner& operator=(const QueryRunner&) = delete;
@@ -54,7 +54,7 @@ private:
     class Index;
 
     std::shared_ptr<const QueryPlan> m_plan;
-    std::shared_ptr<const CodePage> m_codePage;
+    std::shared_ptr<const TextOrder> m_textOrder;
     std::unique_ptr<Index> m_index;
 };
 
