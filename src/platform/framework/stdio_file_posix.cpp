@@ -8,7 +8,6 @@
 
 #include "platform/framework/file_exception.h"
 #include "platform/framework/interrupt_requests.h"
-#include "platform/framework/line_ends.h"
 #include "platform/framework/os_file.h"
 #include "platform/framework/os_file_errors.h"
 #include "platform/framework/signal_requests.h"
@@ -61,24 +60,27 @@ CStdioFile::CStdioFile(const std::string& path, unsigned openFlags) : m_strPath(
     int flags = O_CLOEXEC | O_NOCTTY;
     flags |= (openFlags & modeWrite) ? O_WRONLY : O_RDONLY;
     if (openFlags & modeCreate) {
-        flags |= (openFlags & modeNoTruncate) ? O_CREAT : O_CREAT | O_TRUNC;
+        flags |= O_CREAT;  // emptied below, once the file is taken
     }
-    const int fd = OpenWhenReadFrom(path, flags);
-    if (fd < 0) {
+    m_fd = OpenWhenReadFrom(path, flags);
+    if (m_fd < 0) {
         ThrowFileErrorFromErrno(path);
     }
     try {
         // Opened without waiting; written with waiting, as a pipe's or a terminal's writer does.
-        if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        if (::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK) != 0) {
             ThrowFileErrorFromErrno(path);
         }
         if (openFlags & shareExclusive) {
-            LockExclusively(fd, path);
+            LockExclusively(m_fd, path);
+        }
+        if ((openFlags & modeCreate) && !(openFlags & modeNoTruncate)) {
+            Truncate();
         }
     } catch (const CFileException&) {
-        OsClose(fd);
+        OsClose(m_fd);
+        m_fd = -1;
         throw;
     }
-    m_fd = fd;
     m_buffer.reserve(kFlushThreshold + 1024);
 }
