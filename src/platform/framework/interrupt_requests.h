@@ -10,7 +10,7 @@ unsigned InterruptRequestCount() noexcept;
 void CountInterruptRequest() noexcept;
 
 // Thrown by a wait that a cancel or quit request ended (an open waiting for a FIFO's reader); what()
-// names what was waited for.
+// says what was waited for.
 class WaitEndedByRequest : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -25,19 +25,27 @@ bool IsFifo(const std::string& path) {
 }
 
 // Opens without ever waiting in the system: a FIFO that nobody reads yet is tried again until its reader
-// comes, and a cancel or quit request meanwhile ends the wait with WaitEndedByRequest. -1 with errno set
-// on failure.
+// comes, as is an open that a signal interrupts; a cancel or quit request meanwhile ends the wait with
+// WaitEndedByRequest. -1 with errno set on failure.
 int OpenWhenReadFrom(const std::string& path, int flags) {
     const unsigned requests = InterruptRequestCount();
     for (;;) {
         const int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
-        if (fd >= 0 || errno != ENXIO || !IsFifo(path)) {
+        if (fd >= 0) {
             return fd;
         }
-        if (InterruptRequestCount() != requests || IsQuitRequested()) {
-            throw WaitEndedByRequest("a reader of the FIFO '" + path + "'");
+        const int error = errno;
+        const bool awaitsReader = error == ENXIO && IsFifo(path);
+        if (error != EINTR && !awaitsReader) {
+            errno = error;
+            return -1;
         }
-        ::poll(nullptr, 0, kReaderPollMilliseconds);  // a signal ends the pause early
+        if (InterruptRequestCount() != requests || IsQuitRequested()) {
+            throw WaitEndedByRequest("A request ended the wait for a reader of the FIFO '" + path + "'.");
+        }
+        if (awaitsReader) {
+            ::poll(nullptr, 0, kReaderPollMilliseconds);  // a signal ends the pause early
+        }
     }
 }
 
