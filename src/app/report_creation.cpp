@@ -50,5 +50,8 @@ std::unique_ptr<CStdioFile> CreateReportFile(const std::string& reportPath,
 }
 
 std::string ReportCannotBeCreatedText(const std::string& reportPath, const CFileException& error) {
+    if (error.m_cause == CFileException::sharingViolation) {
+        return "The report file '" + reportPath + "' is in use by another program.";
+    }
     return "The report file '" + reportPath + "' cannot be created: " + error.Reason() + ".";
 }

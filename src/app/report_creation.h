@@ -28,11 +28,14 @@ public:
 };
 
 // Creates the report at the path, anew: an existing file is emptied, a pipe or a terminal
-// (/dev/stdout) is written as it is. Throws ReportPathRefused, before anything is written or emptied,
-// when the path is one of the protected files (compared as files: the inode of what exists, the
-// resolved path of what does not); CFileException when the file cannot be created.
+// (/dev/stdout) is written as it is, a FIFO once its reader comes. Throws ReportPathRefused, before
+// anything is written or emptied, when the path is one of the protected files (compared as files: the
+// inode of what exists, the resolved path of what does not); CFileException when the file cannot be
+// created or another program holds it (sharingViolation, also before anything is emptied);
+// WaitEndedByRequest when a cancel or quit request ends the wait for a FIFO's reader.
 std::unique_ptr<CStdioFile> CreateReportFile(const std::string& reportPath,
                                              const std::vector<ProtectedFile>& protectedFiles);
 
-// The box text for a report that cannot be created: "The report file '...' cannot be created: <reason>."
+// The box text for a report that cannot be created: "The report file '...' cannot be created: <reason>.",
+// or "The report file '...' is in use by another program." when another program holds it.
 std::string ReportCannotBeCreatedText(const std::string& reportPath, const CFileException& error);

@@ -29,7 +29,8 @@ public:
     // Parses the command line; an invalid one shows the usage box and throws ProgramEnd.
     bool InitInstance() override;
     // Validates the database and writes the report; the exit code: 1 when the validation failed, the report
-    // could not be created or written, or a database error ended the scan (each shown in a box).
+    // could not be created or written or another program holds it, or a database error ended the scan (each
+    // shown in a box).
     int Run() override;
 
     const CScanCommandLineInfo& CommandLine() const { return m_commandLine; }

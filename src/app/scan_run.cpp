@@ -16,6 +16,7 @@
 #include "platform/framework/encoded_text_output.h"
 #include "platform/framework/file_exception.h"
 #include "platform/framework/front_end.h"
+#include "platform/framework/interrupt_requests.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/settings.h"
 #include "platform/framework/stdio_file.h"
@@ -110,6 +111,9 @@ int CScanApp::Run() {
     } catch (const CFileException& error) {
         AfxMessageBox(m_frontEnd, ReportCannotBeCreatedText(reportPath, error), MB_ICONEXCLAMATION);
         return 1;
+    } catch (const WaitEndedByRequest&) {
+        // A cancel or quit request while the report waited for its reader: the run ends quietly.
+        return 0;
     }
 
     ScanEnding ending;

@@ -1,6 +1,5 @@
 #include "decoding/schema_file.h"
 
-#include <cerrno>
 #include <optional>
 
 #include "decoding/connection_string.h"
@@ -13,31 +12,13 @@ namespace {
 constexpr std::size_t kSkippedCharacters = 2;
 constexpr const char* kWhiteSpace = " \t\n\v\f\r";
 
-// The file's whole contents, or nothing when it cannot be opened or is too large (the cause in failure).
-// A failure of the read itself throws CFileException.
-std::optional<std::string> ReadContents(const std::string& path, CFileException& failure) {
-    CFile file;
-    if (!file.Open(path, &failure)) {
-        return std::nullopt;
-    }
-    const std::uint64_t length = file.GetLength();
-    if (length > kMaxSchemaFileSize) {
-        failure = CFileException(CFileException::genericException, EFBIG, path);
-        return std::nullopt;
-    }
-    std::string contents(static_cast<std::size_t>(length), '\0');
-    file.Read(contents.data(), contents.size());
-    file.Close();
-    return contents;
-}
-
 }  // namespace
 
 bool ReadSchemaFile(ConnectionSettingSet& settings, const std::string& keyText, CFileException* error) {
     CFileException failure;
     std::optional<std::string> contents;
     try {
-        contents = ReadContents(settings.schemaFilePath, failure);
+        contents = ReadSmallFile(settings.schemaFilePath, kMaxSchemaFileSize, failure);
     } catch (const CFileException& readFailure) {
         failure = readFailure;
     }

@@ -1,13 +1,15 @@
 // How a run ends when its report cannot be what it should: a report path that names a file of the
-// database, a report that cannot be created or written, a signal while the report waits to be opened,
-// and a scan that a database error stops.
+// database, a report that cannot be created or written or that another program holds, a signal while
+// the report waits to be opened, and a scan that a database error stops.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +138,16 @@ protected:
         builder.AddScriptWithSource("A", "Attach \"~IE4.EXE~x\"\n");
         return Database(builder);
     }
+    // A database whose report is written in several parts, over a while.
+    std::string LargeDatabase() const {
+        TrelvoDatabaseBuilder builder;
+        builder.WithScriptTables().WithAliasTable().WithSystemTable();
+        for (int i = 0; i < 3000; ++i) {
+            builder.AddScriptWithSource("S" + std::to_string(10000 + i),
+                                        "Attach \"~IE4.EXE~a window with a long title\"\n");
+        }
+        return Database(builder);
+    }
     // Runs the binary and checks that it ended with exit code 1 after a box that starts with the text,
     // and without the completion box.
     void ExpectEndingBox(const std::vector<std::string>& arguments, const std::string& text,
@@ -148,19 +160,6 @@ protected:
     }
 
     TemporaryDirectory m_dir;
-};
-
-// A report into a FIFO, with the run seen waiting in its open.
-class FifoReportTest : public ReportEndingTest {
-protected:
-    void SetUp() override {
-        if (!WaitChannelsAreShown()) {
-            if (std::getenv("CI") != nullptr) {
-                FAIL() << "the system does not show where a process waits (/proc/PID/wchan)";
-            }
-            GTEST_SKIP() << "the system does not show where a process waits (/proc/PID/wchan)";
-        }
-    }
 };
 
 TEST_F(ReportEndingTest, AReportThatCannotBeCreatedEndsWithABoxNamingItAndTheReason) {
@@ -226,13 +225,7 @@ TEST_F(ReportEndingTest, AReportThatCannotBeWrittenEndsWithABoxSayingItIsIncompl
         }
         GTEST_SKIP() << "no /dev/full";
     }
-    TrelvoDatabaseBuilder builder;
-    builder.WithScriptTables().WithAliasTable().WithSystemTable();
-    for (int i = 0; i < 3000; ++i) {
-        builder.AddScriptWithSource("S" + std::to_string(10000 + i),
-                                    "Attach \"~IE4.EXE~a window with a long title\"\n");
-    }
-    const VexlorRun run = RunVexlor({"-a", Database(builder), "-r", "/dev/full"});
+    const VexlorRun run = RunVexlor({"-a", LargeDatabase(), "-r", "/dev/full"});
     EXPECT_EQ(run.exitCode, 1) << run.standardError;
     EXPECT_NE(run.standardError.find("[Vexlor]\nThe report file '/dev/full' cannot be written: No space left on "
                                      "device.\nThe report is incomplete.\n"),
@@ -242,19 +235,36 @@ TEST_F(ReportEndingTest, AReportThatCannotBeWrittenEndsWithABoxSayingItIsIncompl
 }
 
 // A reader that goes away before the report is written: the write fails, it does not end the program.
-TEST_F(FifoReportTest, AReaderThatGoesAwayMakesAFailedWrite) {
-    const std::string database = ScannableDatabase();
+TEST_F(ReportEndingTest, AFifoReaderThatGoesAwayMakesAFailedWrite) {
+    const std::string database = LargeDatabase();
     const std::string fifo = m_dir.FilePath("report.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     VexlorOptions options;
-    options.whileRunning = [&](int pid) {
-        ASSERT_TRUE(AwaitTheOpenOfAFifo(pid));
-        // The reader comes, so that the open succeeds, and is gone before anything is written.
-        ::close(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    };
+    // The reader comes, so that the open succeeds, and is gone before anything is written.
+    options.whileRunning = [&](int) { ASSERT_TRUE(CloseOnceOpenedForWriting(fifo)); };
     ExpectEndingBox({"-a", database, "-r", fifo},
                     "The report file '" + fifo + "' cannot be written: Broken pipe.\nThe report is incomplete.\n",
                     options);
+}
+
+// Another scan (here: the lock it holds) has the report: the run is refused before the file is emptied,
+// and once the lock is released the report is written.
+TEST_F(ReportEndingTest, AReportHeldByAnotherProgramIsRefusedAndKeepsItsBytes) {
+    const std::string database = ScannableDatabase();
+    const std::string report = m_dir.FilePath("report.txt");
+    const std::string firstReport = "Trelvo Database Scanner\r\nthe report of the first scan\r\n";
+    std::ofstream(report, std::ios::binary) << firstReport;
+    const int held = ::open(report.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    ExpectEndingBox({"-a", database, "-r", report}, "The report file '" + report + "' is in use by another program.\n");
+    EXPECT_EQ(Bytes(report), firstReport);
+
+    ::close(held);
+    const VexlorRun run = RunVexlor({"-a", database, "-r", report});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_TRUE(Bytes(report).ends_with("You should review and correct the indicated script statements.\r\n"));
 }
 
 // Standard output as the report: a pipe here, as in "vexlor -r /dev/stdout | less".
@@ -267,35 +277,31 @@ TEST_F(ReportEndingTest, StandardOutputCanBeTheReport) {
     EXPECT_TRUE(run.standardOutput.ends_with("You should review and correct the indicated script statements.\r\n"));
 }
 
-// A Ctrl-C while the report is a FIFO that nobody reads yet is the Cancel it stands for: once the reader
-// comes, the report is written with the aborted block, nothing is scanned, and the report and the box
-// say that the scan stopped.
-TEST_F(FifoReportTest, ACtrlCWhileTheReportWaitsForItsReaderIsACancel) {
+// A cancel or quit request while the report is a FIFO that nobody reads: the wait ends, and with it the
+// run, quietly and at once, with exit code 0 and nothing written.
+TEST_F(ReportEndingTest, ARequestWhileAFifoReportWaitsForItsReaderEndsTheRun) {
     const std::string database = ScannableDatabase();
-    const std::string fifo = m_dir.FilePath("report.fifo");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::string report;
-    VexlorOptions options;
-    options.whileRunning = [&](int pid) { report = ReadReportAfterASignalDuringTheOpen(fifo, pid, SIGINT); };
-    const VexlorRun run = RunVexlor({"-a", database, "-r", fifo}, options);
-    EXPECT_EQ(run.exitCode, 0) << run.standardError;
-    EXPECT_EQ(run.standardError.find("cannot be created"), std::string::npos) << run.standardError;
-    EXPECT_NE(report.find("\r\n-------------------\r\n Execution aborted \r\n-------------------\r\n"),
-              std::string::npos)
-        << report;
-    const std::string stopped =
-        "The scan stopped after it was cancelled: 0 of 1 script was scanned. Scripts that "
-        "were not scanned may need attention.";
-    EXPECT_TRUE(
-        report.ends_with("\r\nTotal scripts scanned:                  0\r\n"
-                         "Scripts with suspect Attaches:          0\r\n"
-                         "Mapped Attach IE4 statements found:     0\r\n"
-                         "Raw Attach IE4 statements found:        0\r\n"
-                         "Suspect other statements found:         0\r\n\r\n" +
-                         stopped + "\r\n"))
-        << report;
-    EXPECT_NE(run.standardError.find(CompletionBox(stopped, fifo)), std::string::npos) << run.standardError;
-    EXPECT_EQ(run.standardError.find(kCompletion), std::string::npos) << run.standardError;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const std::string fifo = m_dir.FilePath("report-" + std::to_string(signal) + ".fifo");
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        VexlorOptions options;
+        // A run that goes on waiting ends here instead.
+        options.timeLimit = std::chrono::seconds(30);
+        options.whileRunning = [&](int pid) {
+            ASSERT_TRUE(AwaitTheWaitForAReader(pid, database));
+            ::kill(pid, signal);
+        };
+        const VexlorRun run = RunVexlor({"-a", database, "-r", fifo}, options);
+        EXPECT_FALSE(run.timedOut) << "signal " << signal;
+        EXPECT_EQ(run.exitCode, 0) << "signal " << signal << "\n" << run.standardError;
+        EXPECT_EQ(run.standardError.find("[Vexlor]"), std::string::npos) << run.standardError;
+        EXPECT_EQ(run.standardError.find("Scanning"), std::string::npos) << run.standardError;
+        // Nobody has it open for writing: a reader gets the end at once.
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        char byte = 0;
+        EXPECT_EQ(::read(reader, &byte, 1), 0);
+        ::close(reader);
+    }
 }
 
 // Zeroes every long-value page of the file; in these databases they hold only the one long source.

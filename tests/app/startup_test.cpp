@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "support/vexlor_process.h"
@@ -82,22 +84,6 @@ TEST_F(StartupTest, CancelOrQuitBeforeTheDatabaseIsOpenedEndsQuietly) {
     }
 }
 
-// The settings file is read at the very start, before the front end exists; as a FIFO it holds the
-// program there until the signal has been sent. The signal must be the request it stands for (it
-// ends the run before the database is opened), not the end of the process.
-TEST_F(StartupTest, ASignalAtTheStartIsARequestNotTheEnd) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        bool heldAtTheStart = false;
-        const VexlorRun run =
-            RunVexlorSignalledAtTheStart({"-a", Path("missing.mdb"), "-r", Path("report.txt")}, {},
-                                         Path("config-" + std::to_string(signal)), signal, heldAtTheStart);
-        EXPECT_TRUE(heldAtTheStart) << "the settings file was never opened";
-        EXPECT_EQ(run.exitCode, 0) << "signal " << signal << "\n" << run.standardError;
-        EXPECT_EQ(run.standardError.find("missing.mdb"), std::string::npos) << "the database was not touched";
-        EXPECT_FALSE(fs::exists(Path("report.txt")));
-    }
-}
-
 #ifdef VEXLOR_DESKTOP_MODULE
 // The program alone, copied where neither its desktop module nor an installed one lies beside it.
 class MissingModuleTest : public StartupTest {
@@ -140,6 +126,65 @@ TEST_F(MissingModuleTest, OtherwiseTheConsoleServesWithANote) {
         << run.standardError;
 }
 #endif
+
+// The settings file, read at the very start: only a regular file of at most 64 KB is read; another one
+// is refused at once with a line naming it and the reason, and nothing else is done.
+TEST_F(StartupTest, ASettingsFileThatIsNotASmallRegularFileIsRefusedAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // Nobody ever writes to it.
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "Not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+         "Not a regular file"},
+        {"a folder", [](const fs::path& file) { fs::create_directory(file); }, "Is a directory"},
+        // Sparse: refused by its size, unread.
+        {"a file of 300 MB",
+         [](const fs::path& file) {
+             std::ofstream(file) << "# settings\n";
+             fs::resize_file(file, std::uintmax_t{300} << 20);
+         },
+         "File too large"},
+        {"one byte over 64 KB",
+         [](const fs::path& file) { std::ofstream(file) << std::string(64 * 1024, '#') << "\n"; }, "File too large"},
+    };
+    for (const Case& settingsFile : cases) {
+        const fs::path folder = m_dir / settingsFile.name;
+        fs::create_directories(folder / "vexlor");
+        const fs::path file = folder / "vexlor" / "vexlor.conf";
+        settingsFile.make(file);
+        VexlorOptions options = WithEnvironment({{"XDG_CONFIG_HOME", folder.string()}});
+        // A run that reads the file regardless ends here instead of waiting for ever or filling the memory
+        // (the sanitizers reserve more address space than the bound).
+        options.timeLimit = std::chrono::seconds(20);
+#ifndef __SANITIZE_ADDRESS__
+        options.launcher = {"prlimit", "--as=2147483648", "--"};
+#endif
+        const VexlorRun run = RunVexlor({"-a", Path("missing.mdb"), "-r", Path("report.txt")}, options);
+        EXPECT_FALSE(run.timedOut) << settingsFile.name;
+        EXPECT_EQ(run.exitCode, 1) << settingsFile.name << "\n" << run.standardError;
+        EXPECT_EQ(run.standardError,
+                  "Vexlor: The settings file '" + file.string() + "' cannot be read: " + settingsFile.reason + ".\n")
+            << settingsFile.name;
+        EXPECT_FALSE(fs::exists(Path("report.txt")));
+    }
+}
+
+// A file of exactly 64 KB is read whole: its last line is the setting that counts.
+TEST_F(StartupTest, ASettingsFileOf64KilobytesIsRead) {
+    fs::create_directories(m_dir / "vexlor");
+    const std::string lastLine = "OdbcLoginTimeout = 0\n";
+    std::ofstream(m_dir / "vexlor" / "vexlor.conf") << std::string(64 * 1024 - lastLine.size() - 1, '#') << "\n"
+                                                    << lastLine;
+    const VexlorRun run = RunVexlor({"-a", Path("missing.mdb"), "-r", Path("report.txt")},
+                                    WithEnvironment({{"XDG_CONFIG_HOME", m_dir.string()}}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              "Vexlor: The ODBC login time-out setting must be a number of seconds from 1 to 3600.\n");
+}
 
 TEST_F(StartupTest, ABadSettingIsRefusedBeforeAnythingElse) {
     const VexlorRun run = RunVexlor({}, WithEnvironment({{"VEXLOR_ICE_KEY_TEXT", std::string(50, 's')}}));

@@ -180,15 +180,14 @@ TEST_F(GuiEndToEndTest, ReturnInTheCompletionBoxOpensTheReportInTheViewer) {
 }
 
 // Before the toolkit has taken the signals over, a Ctrl-C, SIGTERM or SIGHUP is a quit request: the
-// run ends before the database is opened, quietly, instead of the process being killed.
+// run ends before the database is opened, quietly, instead of the process being killed. The signal is
+// pending from the program's first instruction and arrives as its handlers are put in place.
 TEST_F(GuiEndToEndTest, ASignalBeforeTheToolkitStartsIsAQuitRequest) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        bool heldAtTheStart = false;
         const std::string report = m_dir.FilePath("report.txt");
-        const VexlorRun run =
-            RunVexlorSignalledAtTheStart({"-a", m_dir.FilePath("missing.mdb"), "-r", report}, m_options,
-                                         m_dir.FilePath("config-" + std::to_string(signal)), signal, heldAtTheStart);
-        EXPECT_TRUE(heldAtTheStart) << "the settings file was never opened";
+        VexlorOptions options = m_options;
+        options.pendingSignals = {signal};
+        const VexlorRun run = RunVexlor({"-a", m_dir.FilePath("missing.mdb"), "-r", report}, options);
         EXPECT_EQ(run.exitCode, 0) << "signal " << signal << "\n" << run.standardError;
         EXPECT_FALSE(std::filesystem::exists(report));
     }

@@ -1,13 +1,14 @@
 #include "support/blocked_report.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -42,27 +43,19 @@ bool Eventually(const std::function<bool()>& condition) {
     return true;
 }
 
-std::string FirstLineOf(const std::string& path) {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
+// The state letter of /proc/PID/stat: 'S' while the process sleeps.
+char StateOf(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto end = text.rfind(')');
+    return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
 }
 
-// The kernel function the process sleeps in; "wait_for_partner" while a FIFO's open waits.
-bool WaitsForAFifoPartner(int pid) {
-    return FirstLineOf("/proc/" + std::to_string(pid) + "/wchan") == "wait_for_partner";
-}
-
-// Whether the signal was sent to the process and not yet delivered.
-bool IsPending(int pid, int signal) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("ShdPnd:") || line.starts_with("SigPnd:")) {
-            const unsigned long long mask = std::stoull(line.substr(line.find_first_not_of(" \t", 7)), nullptr, 16);
-            if ((mask >> (signal - 1)) & 1U) {
-                return true;
-            }
+bool HasOpen(int pid, const std::filesystem::path& file) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        if (std::filesystem::read_symlink(entry.path(), error) == file) {
+            return true;
         }
     }
     return false;
@@ -70,36 +63,21 @@ bool IsPending(int pid, int signal) {
 
 }  // namespace
 
-int OpenWhenReadFrom(const std::string& fifo) {
-    int fd = -1;
-    Eventually([&] {
-        fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        return fd >= 0 || errno != ENXIO;
-    });
-    return fd;
+bool AwaitTheWaitForAReader(int pid, const std::string& openFile) {
+    const std::filesystem::path file = std::filesystem::canonical(openFile);
+    return Eventually([&] { return HasOpen(pid, file) && StateOf(pid) == 'S'; });
 }
 
-bool WaitChannelsAreShown() {
-    return std::ifstream("/proc/self/wchan").good();
-}
-
-bool AwaitTheOpenOfAFifo(int pid) {
-    return Eventually([pid] { return WaitsForAFifoPartner(pid); });
-}
-
-std::string ReadReportAfterASignalDuringTheOpen(const std::string& fifo, int pid, int signal) {
-    if (!AwaitTheOpenOfAFifo(pid)) {
-        throw std::runtime_error("the run never waited for a reader of " + fifo);
-    }
-    kill(pid, signal);
-    if (!Eventually([pid, signal] { return !IsPending(pid, signal); }) || !AwaitTheOpenOfAFifo(pid)) {
-        throw std::runtime_error("after the signal, the run no longer waits for a reader of " + fifo);
-    }
-    const int fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+bool CloseOnceOpenedForWriting(const std::string& fifo) {
+    const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        throw std::runtime_error("cannot open the FIFO " + fifo);
+        return false;
     }
-    return ReadToTheEndAndClose(fd);
+    // Without a writer a read gives the end of the file; with one that has written nothing yet, EAGAIN.
+    char byte = 0;
+    const bool opened = Eventually([&] { return read(fd, &byte, 1) != 0; });
+    close(fd);
+    return opened;
 }
 
 std::string ReadReportAfterThePipeFills(const std::string& fifo, const std::function<void()>& onFull) {

@@ -8,18 +8,10 @@
 // next checkpoint. Returns the whole report once the writer has closed it.
 std::string ReadReportAfterThePipeFills(const std::string& fifo, const std::function<void()>& onFull);
 
-// Opens the FIFO for writing once a reader has it open; -1 when none came within a minute.
-int OpenWhenReadFrom(const std::string& fifo);
+// Waits until the process has the file open and sleeps: where a run that has opened its database waits
+// for the reader of a FIFO report. False when it did not within a minute (a bound for a broken run only).
+bool AwaitTheWaitForAReader(int pid, const std::string& openFile);
 
-// Whether the system shows where a process waits (/proc/PID/wchan), which the next two functions need.
-bool WaitChannelsAreShown();
-
-// Waits until the process waits in the open of a FIFO for its reader; false when it did not within a
-// minute (a bound for a broken run only).
-bool AwaitTheOpenOfAFifo(int pid);
-
-// Reads a report written into a FIFO that nobody reads yet: once the writing process waits in the open
-// of the FIFO for a reader, the signal is sent; once it was taken and the process waits in that open
-// again, the FIFO is read to its end. Throws std::runtime_error when the process does not wait there
-// (within a minute, a bound for a broken run only).
-std::string ReadReportAfterASignalDuringTheOpen(const std::string& fifo, int pid, int signal);
+// Opens the FIFO for reading and closes it again once a writer has it open: the writer's open succeeds,
+// its writes then fail. False when no writer came within a minute.
+bool CloseOnceOpenedForWriting(const std::string& fifo);

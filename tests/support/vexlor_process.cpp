@@ -14,8 +14,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "support/blocked_report.h"
-
 extern char** environ;
 
 namespace {
@@ -87,26 +85,6 @@ void DrainBoth(int outFd, int errFd, VexlorRun& run, pid_t pid, std::chrono::sec
 }
 
 }  // namespace
-
-VexlorRun RunVexlorSignalledAtTheStart(const std::vector<std::string>& arguments, VexlorOptions options,
-                                       const std::string& configFolder, int signal, bool& heldAtTheStart) {
-    std::filesystem::create_directories(configFolder + "/vexlor");
-    const std::string fifo = configFolder + "/vexlor/vexlor.conf";
-    if (mkfifo(fifo.c_str(), 0600) != 0) {
-        throw std::runtime_error("cannot make the FIFO " + fifo);
-    }
-    options.environment["XDG_CONFIG_HOME"] = configFolder;
-    heldAtTheStart = false;
-    options.whileRunning = [&](int pid) {
-        const int writer = OpenWhenReadFrom(fifo);
-        heldAtTheStart = writer >= 0;
-        kill(pid, signal);
-        if (writer >= 0) {
-            close(writer);
-        }
-    };
-    return RunVexlor(arguments, options);
-}
 
 std::string VexlorBinary() {
     const char* other = std::getenv("VEXLOR_TEST_PROGRAM");

@@ -35,9 +35,3 @@ std::string VexlorBinary();
 
 // Runs vexlor with the console front end and no terminal; waits at most options.timeLimit.
 VexlorRun RunVexlor(const std::vector<std::string>& arguments, const VexlorOptions& options = {});
-
-// Runs vexlor with its settings file, read at the very start of the program, a FIFO in configFolder
-// (XDG_CONFIG_HOME); once the program has it open, the signal is sent, then the FIFO closed empty.
-// heldAtTheStart tells whether the program was seen there. options.whileRunning is replaced.
-VexlorRun RunVexlorSignalledAtTheStart(const std::vector<std::string>& arguments, VexlorOptions options,
-                                       const std::string& configFolder, int signal, bool& heldAtTheStart);

@@ -10,6 +10,7 @@
 #include "platform/framework/byte_file.h"
 #include "platform/framework/code_page_table.h"
 #include "platform/framework/date_time.h"
+#include "platform/framework/file_exception.h"
 #include "platform/framework/file_identity.h"
 #include "platform/framework/installation_paths.h"
 #include "platform/framework/os_file.h"
@@ -168,6 +169,28 @@ TEST_F(WindowsFiles, TheReportIsNotSharedWhileItIsWritten) {
     OsFileStatus status;
     ASSERT_TRUE(OsStatusOfFile(reader, status));
     EXPECT_EQ(status.size, 6u) << "the line feed became CR LF";
+}
+
+// A report that another program has open (here: a shared reader) is refused as in use, before it is
+// emptied, whether the open truncates or not.
+TEST_F(WindowsFiles, AReportThatAnotherProgramHasOpenIsRefusedAsInUse) {
+    const std::string path = FilePath("held.txt");
+    Write(path, "first\r\n");
+    const int other = OsOpenForReading(path, OsReadShare::Shared);
+    ASSERT_GE(other, 0);
+    for (const unsigned truncation : {0u, unsigned{CStdioFile::modeNoTruncate}}) {
+        try {
+            CStdioFile report(path, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::shareExclusive |
+                                        CStdioFile::typeText | truncation);
+            ADD_FAILURE() << "the report was opened";
+        } catch (const CFileException& error) {
+            EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+        }
+    }
+    OsFileStatus status;
+    ASSERT_TRUE(OsStatusOfFile(other, status));
+    EXPECT_EQ(status.size, 7u);
+    OsClose(other);
 }
 
 TEST_F(WindowsFiles, TheSchemaFileKeepsOtherOpenersOutWhileItIsRead) {

@@ -89,6 +89,23 @@ std::size_t CFile::Read(void* buffer, std::size_t count) {
     return done;
 }
 
+std::optional<std::string> ReadSmallFile(const std::string& path, std::uint64_t maxSize, CFileException& failure) {
+    CFile file;
+    if (!file.Open(path, &failure)) {
+        return std::nullopt;
+    }
+    const std::uint64_t length = file.GetLength();
+    if (length > maxSize) {
+        failure = CFileException(CFileException::genericException, EFBIG, path);
+        return std::nullopt;
+    }
+    // The text has the length the file had when it was opened, whatever the read gives.
+    std::string contents(static_cast<std::size_t>(length), '\0');
+    file.Read(contents.data(), contents.size());
+    file.Close();
+    return contents;
+}
+
 void CFile::Close() {
     if (m_fd >= 0) {
         OsClose(m_fd);

@@ -13,6 +13,8 @@ std::string CFileException::Reason() const {
     switch (m_cause) {
     case notRegularFile:
         return "Not a regular file";
+    case sharingViolation:
+        return "In use by another program";
     case endOfFile:
         return "Unexpected end of file";
     default:

@@ -5,8 +5,19 @@
 // A failure of the file layer: which file, what went wrong, and the system's error number.
 class CFileException {
 public:
-    // notRegularFile: a pipe, a device, a socket or a folder where only a regular file will do.
-    enum Cause { none = 0, genericException, fileNotFound, badPath, accessDenied, diskFull, endOfFile, notRegularFile };
+    // notRegularFile: a pipe, a device, a socket or a folder where only a regular file will do;
+    // sharingViolation: another program holds the file that was to be taken exclusively.
+    enum Cause {
+        none = 0,
+        genericException,
+        fileNotFound,
+        badPath,
+        accessDenied,
+        diskFull,
+        endOfFile,
+        notRegularFile,
+        sharingViolation
+    };
 
     CFileException() = default;
     CFileException(Cause cause, int osError, std::string fileName);

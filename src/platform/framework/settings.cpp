@@ -1,16 +1,20 @@
 #include "platform/framework/settings.h"
 
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 
+#include "platform/framework/byte_file.h"
 #include "platform/framework/code_page_table.h"
+#include "platform/framework/file_exception.h"
+#include "platform/framework/os_file.h"
 #include "platform/framework/settings_sources.h"
 
 namespace {
 
 constexpr std::size_t kMaxIceKeyLength = 49;
+// The largest settings file read: a few lines of settings, and a larger file is refused unread.
+constexpr std::uint64_t kMaxSettingsFileSize = std::uint64_t{64} * 1024;
 
 struct SettingName {
     const char* environmentName;
@@ -124,15 +128,24 @@ int ParseTimeout(const std::string& value) {
     return seconds;
 }
 
+// The user's config file as text: empty when there is none (nothing at the path, or a folder on the way
+// that cannot be searched). Only a regular file of at most kMaxSettingsFileSize bytes is read; another
+// one (a FIFO, a device, a folder, a larger file) is refused with SettingsError, never waited on.
 std::string UserConfigText(const std::map<std::string, std::string>& environment) {
     const std::string path = UserConfigPath(environment);
-    if (path.empty()) {
+    OsFileStatus status;
+    if (path.empty() || !OsStatusOfPath(path, status)) {
         return {};
     }
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    CFileException failure;
+    try {
+        if (std::optional<std::string> text = ReadSmallFile(path, kMaxSettingsFileSize, failure)) {
+            return *std::move(text);
+        }
+    } catch (const CFileException& readFailure) {
+        failure = readFailure;
+    }
+    throw SettingsError("The settings file '" + path + "' cannot be read: " + failure.Reason() + ".");
 }
 
 }  // namespace

@@ -8,13 +8,15 @@
 #include "platform/framework/text_output.h"
 
 // A text-mode output file: every line feed written becomes CR LF on disk.
-// Construction opens the file (throwing CFileException on failure); an open that a signal interrupts,
-// as one waiting for a FIFO's reader can be, is tried again. Destruction closes it quietly.
+// Construction opens the file (throwing CFileException on failure) without waiting in the system: a FIFO
+// that nobody reads yet is opened once its reader comes, and a cancel or quit request meanwhile ends
+// the wait with WaitEndedByRequest. Destruction closes it quietly.
 class CStdioFile : public TextOutput {
 public:
     enum OpenFlags : unsigned {
         modeWrite = 0x0001,
-        shareExclusive = 0x0010,
+        shareExclusive = 0x0010,  // no other opener shares it (POSIX: an advisory lock on a regular file);
+                                  // one that holds it makes the open fail with sharingViolation
         modeCreate = 0x1000,
         modeNoTruncate = 0x2000,  // with modeCreate: an existing file keeps its contents until Truncate
         typeText = 0x4000,

@@ -1,11 +1,18 @@
 #include <fcntl.h>
 #include <share.h>
+#include <stdlib.h>
 
+#include <cerrno>
+
+#include "platform/framework/file_exception.h"
 #include "platform/framework/os_file_errors.h"
 #include "platform/framework/stdio_file.h"
 #include "platform/framework/win32/crt_file.h"
+#include "platform/framework/win32/windows_api.h"
 
-// share-exclusive keeps every other opener out while the report is written, as the original did.
+// share-exclusive keeps every other opener out while the report is written, as the original did; a
+// file that another program has open is refused as in use. Opening never waits: a pipe at a path
+// is there or not.
 CStdioFile::CStdioFile(const std::string& path, unsigned openFlags) : m_strPath(path) {
     int flags = (openFlags & modeWrite) ? _O_WRONLY : _O_RDONLY;
     if (openFlags & modeCreate) {
@@ -13,6 +20,9 @@ CStdioFile::CStdioFile(const std::string& path, unsigned openFlags) : m_strPath(
     }
     m_fd = OpenCrtFile(path, flags, (openFlags & shareExclusive) ? _SH_DENYRW : _SH_DENYNO);
     if (m_fd < 0) {
+        if (errno == EACCES && _doserrno == ERROR_SHARING_VIOLATION) {
+            throw CFileException(CFileException::sharingViolation, 0, path);
+        }
         ThrowFileErrorFromErrno(path);
     }
     m_buffer.reserve(kFlushThreshold + 1024);

@@ -3,13 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "platform/framework/byte_file.h"
 #include "platform/framework/file_exception.h"
 #include "platform/framework/file_identity.h"
+#include "platform/framework/interrupt_requests.h"
 #include "platform/framework/stdio_file.h"
 
 namespace {
@@ -99,6 +103,57 @@ TEST_F(TextFileTest, AFullDiskFailsOnWriteOrClose) {
     } catch (const CFileException& e) {
         EXPECT_EQ(e.m_cause, CFileException::diskFull);
     }
+}
+
+// A file taken exclusively is refused to a second exclusive opener, truncating or not, before it is
+// emptied; once the first closes it, it can be taken again.
+TEST_F(TextFileTest, AFileTakenExclusivelyIsRefusedToTheNextOpenerUntouched) {
+    const auto path = m_dir / "report.txt";
+    auto first = std::make_unique<CStdioFile>(path.string(), kReportFlags);
+    first->WriteString("first\n");
+    first->Close();
+    first = std::make_unique<CStdioFile>(path.string(), kReportFlags | CStdioFile::modeNoTruncate);
+    for (const unsigned flags : {kReportFlags, kReportFlags | CStdioFile::modeNoTruncate}) {
+        try {
+            CStdioFile second(path.string(), flags);
+            ADD_FAILURE() << "the file was taken twice";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
+            EXPECT_EQ(e.Reason(), "In use by another program");
+            EXPECT_EQ(e.m_strFileName, path.string());
+        }
+        EXPECT_EQ(ReadBytes(path), "first\r\n");
+    }
+    first->Close();
+    CStdioFile again(path.string(), kReportFlags);
+    again.WriteString("again\n");
+    again.Close();
+    EXPECT_EQ(ReadBytes(path), "again\r\n");
+}
+
+// A FIFO is opened once its reader comes; a cancel or quit request while nobody reads it ends the wait.
+TEST_F(TextFileTest, AFifoIsOpenedWhenItsReaderComesAndARequestEndsTheWait) {
+    const std::string fifo = (m_dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = -1;
+    std::thread comes([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    });
+    CStdioFile file(fifo, kReportFlags);
+    comes.join();
+    file.WriteString("x\n");
+    file.Close();
+    char bytes[4] = {};
+    EXPECT_EQ(::read(reader, bytes, sizeof bytes), 3);
+    ::close(reader);
+
+    std::thread request([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        CountInterruptRequest();
+    });
+    EXPECT_THROW(CStdioFile(fifo, kReportFlags), WaitEndedByRequest);
+    request.join();
 }
 
 TEST_F(TextFileTest, ByteFileReadsEveryByteIncludingZeros) {

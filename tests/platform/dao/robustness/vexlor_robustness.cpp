@@ -2,11 +2,16 @@
 // vexlor binary on each mutant (console front end, no input, a time limit), several at a time. Counts
 // crashes (a signal or a sanitizer report), hangs, malformed reports (or endings other than 0 and 1),
 // silent losses (a zeroed, spliced or truncated file scanned with fewer scripts or mapped attaches
-// than the sound file, without a database error block or a refusal) and databases that changed.
-// Exits with 1 when any of these happened.
+// than the sound file, without a database error block or a refusal) and databases that changed. Each
+// sound Trelvo database is also scanned into a report that another program holds locked: the run must
+// be refused and leave the report's bytes as they were. Exits with 1 when any of these went wrong.
 //
 //   vexlor_robustness [--mutants N] [--seed S] [--jobs J] [--real-databases DIR] [--time-limit SECONDS]
 //                     [--keep DIR]
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -165,6 +170,35 @@ RunOutcome RunProgram(const fs::path& folder, const Bytes& database, const Optio
     return judged(Ending::Report, "");
 }
 
+// Runs the program on a sound database into a report that this tool holds locked, as another scan
+// would: the run must end with exit code 1 and the refusal, the report keep its bytes. The failure, or
+// nothing.
+std::optional<std::string> LockedReportFault(const fs::path& folder, const Bytes& database, const Options& options) {
+    const std::string databasePath = (folder / "trelvo.mdb").string();
+    const std::string reportPath = (folder / "held.txt").string();
+    robustness::WriteFileBytes(databasePath, database);
+    const Bytes held{'h', 'e', 'l', 'd', '\r', '\n'};
+    robustness::WriteFileBytes(reportPath, held);
+    const int lock = ::open(reportPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        return "the report could not be locked";
+    }
+    VexlorOptions run;
+    run.timeLimit = std::chrono::seconds(options.common.timeLimitSeconds);
+    const VexlorRun result = RunVexlor({"-a", databasePath, "-r", reportPath}, run);
+    ::close(lock);
+    if (result.timedOut) {
+        return std::string("no end within the time limit");
+    }
+    if (result.exitCode != 1 || result.standardError.find("' is in use by another program.") == std::string::npos) {
+        return "exit code " + std::to_string(result.exitCode) + " without the refusal";
+    }
+    if (robustness::ReadFileBytes(reportPath) != held) {
+        return std::string("the held report changed");
+    }
+    return std::nullopt;
+}
+
 struct Mutant {
     std::string format;
     std::size_t seed = 0;  // index into the format's seeds
@@ -202,6 +236,13 @@ int main(int argc, char** argv) {
             if (seed->trelvo && baseline.ending != Ending::Report) {
                 std::printf("  the sound file must scan completely: %s\n", baseline.detail.c_str());
                 failed = true;
+            }
+            // A Windows program under Wine keeps other openers out by its share modes, which a lock
+            // taken here does not meet.
+            if (seed->trelvo && std::getenv("VEXLOR_TEST_LAUNCHER") == nullptr) {
+                const auto fault = LockedReportFault(work.Path() / "baseline", seed->bytes, options);
+                std::printf("  into a locked report: %s\n", fault ? fault->c_str() : "refused");
+                failed = failed || fault.has_value();
             }
             baselines[format].push_back(std::move(baseline));
         }
