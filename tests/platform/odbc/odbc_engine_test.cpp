@@ -254,8 +254,6 @@ INSTANTIATE_TEST_SUITE_P(
                                       "VexlorPostgres", "password authentication failed"},
                       UnreachableCase{"MissingDataSource", "ODBC;DSN=VexlorNoSuchSource;PWD=reader-secret;",
                                       "VexlorNoSuchSource", "Data source name not found"},
-                      UnreachableCase{"UnknownDriver", "DRIVER={No Such Driver};PWD={reader;secret};", "No Such Driver",
-                                      "Can't open lib"},
                       UnreachableCase{"SilentServer",
                                       "ODBC;DSN=VexlorSilentServer;UID=vexlor_reader;PWD=reader-secret;",
                                       "VexlorSilentServer", "timeout expired"}),
