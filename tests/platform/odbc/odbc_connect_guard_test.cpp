@@ -201,7 +201,9 @@ TEST_F(ConnectGuardTest, HarmlessValuesOfRefusedAttributesPass) {
 TEST_F(ConnectGuardTest, AMissingSqliteFileIsNotCreated) {
     for (const std::string& connect :
          {"ODBC;DSN=" + std::string(kSqliteSource) + ";Database=" + MissingSqliteFile() + ";",
-          "DRIVER={" + std::string(kSqliteDriver) + "};Database=" + MissingSqliteFile() + ";NoCreat=0;"}) {
+          "DRIVER={" + std::string(kSqliteDriver) + "};Database=" + MissingSqliteFile() + ";NoCreat=0;",
+          "DRIVER={" + std::string(kPostgresDriver) + "};DRIVER={" + std::string(kSqliteDriver) +
+              "};Database=" + MissingSqliteFile() + ";"}) {
         const CDaoException error = ReadingTheLinkFails(connect);
         ExpectNothingDone();
         ASSERT_NE(error.m_pErrorInfo, nullptr);

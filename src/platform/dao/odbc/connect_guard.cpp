@@ -136,12 +136,27 @@ bool IsSqliteDriver(const std::string& driver) {
     return upper.find("SQLITE") != std::string::npos;
 }
 
-// Whether the connect text reaches the SQLite driver: through its DRIVER or through the configuration
-// of its data source (the driver manager's "Default" one when it names none).
+// Every attribute that either reading of the text finds: drivers differ in how they read braces.
+std::vector<ConnectTextAttribute> AttributesOfEitherReading(std::string_view connect) {
+    std::vector<ConnectTextAttribute> attributes = ConnectAttributes(connect);
+    for (ConnectTextAttribute& attribute : PlainConnectAttributes(connect)) {
+        attributes.push_back(std::move(attribute));
+    }
+    return attributes;
+}
+
+// Whether the connect text may reach the SQLite driver: through any of its DRIVER attributes or through
+// the configuration of any data source it names, or of the driver manager's "Default" one, which it
+// takes for a data source it does not know.
 bool ReachesSqliteDriver(const std::string& driverText) {
-    std::vector<std::string> drivers = {ConnectAttribute(driverText, "DRIVER")};
-    const std::string dataSource = ConnectAttribute(driverText, "DSN");
-    drivers.push_back(DataSourceDriver(dataSource.empty() ? "Default" : dataSource).value_or(""));
+    std::vector<std::string> drivers = {DataSourceDriver("Default").value_or("")};
+    for (const ConnectTextAttribute& attribute : AttributesOfEitherReading(driverText)) {
+        if (ConnectKeyIs(attribute, "DRIVER")) {
+            drivers.push_back(attribute.value);
+        } else if (ConnectKeyIs(attribute, "DSN")) {
+            drivers.push_back(DataSourceDriver(attribute.value).value_or(""));
+        }
+    }
     const std::vector<RegisteredDriver> registered = RegisteredDrivers();
     return std::any_of(drivers.begin(), drivers.end(), [&](const std::string& driver) {
         const auto known = std::find_if(registered.begin(), registered.end(), [&](const RegisteredDriver& entry) {
@@ -154,12 +169,7 @@ bool ReachesSqliteDriver(const std::string& driverText) {
 }  // namespace
 
 std::optional<std::string> ConnectTextRefusal(std::string_view connect, const std::string& origin) {
-    // Drivers differ in how they read braces: every attribute that either reading finds is checked.
-    std::vector<ConnectTextAttribute> attributes = ConnectAttributes(connect);
-    for (ConnectTextAttribute& attribute : PlainConnectAttributes(connect)) {
-        attributes.push_back(std::move(attribute));
-    }
-    for (const ConnectTextAttribute& attribute : attributes) {
+    for (const ConnectTextAttribute& attribute : AttributesOfEitherReading(connect)) {
         std::string_view key;
         if (const auto effect = AttributeRefusal(attribute, key)) {
             return "The connect text of " + origin + " sets " + std::string(key) + ", " + std::string(*effect) +
