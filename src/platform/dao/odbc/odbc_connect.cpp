@@ -45,13 +45,13 @@ std::optional<std::string_view> StreamingAttribute(const CDatabase& database, co
 
 std::shared_ptr<const CDatabase> Connect(const std::string& connect, const std::string& origin,
                                          unsigned timeoutSeconds) {
-    if (const auto refusal = ConnectTextRefusal(connect, origin)) {
-        throw errors::Raise(errors::kConnectTextRefused, {*refusal});
-    }
     auto database = std::make_shared<CDatabase>();
     database->SetLoginTimeout(timeoutSeconds);
     database->SetQueryTimeout(timeoutSeconds);
     try {
+        if (const auto refusal = ConnectTextRefusal(connect, origin)) {
+            throw errors::Raise(errors::kConnectTextRefused, {*refusal});
+        }
         const std::string text = ProtectedDriverText(DriverConnectText(connect));
         if (OpenWith(*database, text)) {
             // Once the driver is known, a driver that would hold whole results is connected anew,
