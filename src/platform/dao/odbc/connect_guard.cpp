@@ -53,6 +53,7 @@ constexpr RefusedAttribute kRefusedAttributes[] = {
     {"PLUGIN_DIR", Harmless::Empty, "which names where the driver loads plugin libraries from"},
     {"DEFAULT_AUTH", Harmless::Empty, kLoadsLibrary},
     {"LOG_QUERY", Harmless::EmptyOrZero, kWritesLog},
+    {"TRACE", Harmless::Empty, "which has the driver write a trace file"},
 };
 
 // psqlODBC's "CX": two hexadecimal digits counting the flags, then the flags in hexadecimal; from a
