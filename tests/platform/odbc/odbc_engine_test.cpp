@@ -310,6 +310,24 @@ TEST(ConnectTextTest, NamesTheDataSourceAndDropsJetsPrefix) {
     }
 }
 
+// A value in braces runs to its closing brace for the driver manager; a driver that knows no braces
+// ends it at the first semicolon, so an attribute may hide there.
+TEST(ConnectTextTest, ReadsTheAttributesInTheirOrder) {
+    const std::string connect = "ODBC; Dsn = x ;PWD={a;ConnSettings=b};\tDatabase={/t.db} ;";
+    const auto pairs = [](const std::vector<dao::odbc::ConnectTextAttribute>& attributes) {
+        std::vector<std::string> texts;
+        for (const auto& attribute : attributes) {
+            texts.push_back(attribute.key + "|" + attribute.value);
+        }
+        return texts;
+    };
+    EXPECT_EQ(pairs(dao::odbc::ConnectAttributes(connect)),
+              (std::vector<std::string>{"Dsn|x", "PWD|a;ConnSettings=b", "Database|/t.db"}));
+    EXPECT_EQ(pairs(dao::odbc::PlainConnectAttributes(connect)),
+              (std::vector<std::string>{"Dsn|x", "PWD|{a", "ConnSettings|b}", "Database|/t.db"}));
+    EXPECT_TRUE(dao::odbc::ConnectKeyIs(dao::odbc::ConnectAttributes(connect)[0], "DSN"));
+}
+
 TEST(WideTextTest, ConvertsBetweenUtf16AndTheCodePage) {
     const auto codePage = dao::CodePage::Named("WINDOWS-1252");
     ASSERT_TRUE(codePage);
