@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/dao/odbc/connect_text.h"
@@ -27,6 +28,8 @@ struct RefusedAttribute {
 constexpr std::string_view kRunsSql = "which the driver runs as SQL when it connects";
 constexpr std::string_view kWritesLog = "which has the driver write log files";
 constexpr std::string_view kLoadsLibrary = "which has the driver load libraries";
+constexpr std::string_view kWritesTrace = "which has the driver write a trace file";
+constexpr std::string_view kOwnSettings = "which hands settings of its own to the server connection";
 
 // The attributes refused, by the driver manager or driver that acts on them. psqlODBC also accepts
 // the short keys it writes into long connect strings.
@@ -36,8 +39,8 @@ constexpr RefusedAttribute kRefusedAttributes[] = {
     // psqlODBC
     {"ConnSettings", Harmless::Empty, kRunsSql},
     {"A6", Harmless::Empty, kRunsSql},
-    {"pqopt", Harmless::Empty, "which hands settings of its own to the server connection"},
-    {"D5", Harmless::Empty, "which hands settings of its own to the server connection"},
+    {"pqopt", Harmless::Empty, kOwnSettings},
+    {"D5", Harmless::Empty, kOwnSettings},
     {"Debug", Harmless::EmptyOrZero, kWritesLog},
     {"B2", Harmless::EmptyOrZero, kWritesLog},
     {"CommLog", Harmless::EmptyOrZero, kWritesLog},
@@ -45,7 +48,7 @@ constexpr RefusedAttribute kRefusedAttributes[] = {
     {"Logdir", Harmless::Empty, kWritesLog},
     // SQLite ODBC
     {"LoadExt", Harmless::Empty, "which has the driver load extension libraries"},
-    {"Tracefile", Harmless::Empty, "which has the driver write a trace file"},
+    {"Tracefile", Harmless::Empty, kWritesTrace},
     {"JournalMode", Harmless::Empty, "which the driver runs as SQL that may change the database file"},
     {"SyncPragma", Harmless::Word, kRunsSql},
     // MariaDB and MySQL Connector/ODBC
@@ -53,7 +56,7 @@ constexpr RefusedAttribute kRefusedAttributes[] = {
     {"PLUGIN_DIR", Harmless::Empty, "which names where the driver loads plugin libraries from"},
     {"DEFAULT_AUTH", Harmless::Empty, kLoadsLibrary},
     {"LOG_QUERY", Harmless::EmptyOrZero, kWritesLog},
-    {"TRACE", Harmless::Empty, "which has the driver write a trace file"},
+    {"TRACE", Harmless::Empty, kWritesTrace},
 };
 
 // psqlODBC's "CX": two hexadecimal digits counting the flags, then the flags in hexadecimal; from a
