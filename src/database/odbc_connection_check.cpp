@@ -7,6 +7,7 @@
 #include "decoding/connection_settings.h"
 #include "platform/dao/dao_database.h"
 #include "platform/dao/dao_exception.h"
+#include "platform/dao/odbc/connect_guard.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/text_format.h"
 #include "platform/odbc/odbc_database.h"
@@ -24,6 +25,15 @@ std::string ConnectFailedText(const std::string& dataSourceName) {
     return FormatText(LoadString(StringId::OdbcConnectFailed).c_str(), dataSourceName.c_str());
 }
 
+// Why the texts that the configuration row and the schema file add to the connect strings may not be
+// used, if they may not: both come with the database file.
+std::optional<std::string> ConnectTextsRefusal(const ConnectionSettingSet& settings) {
+    if (auto refusal = dao::odbc::ConnectTextRefusal("DSN=" + settings.dataSourceName, "the ODBC CONNECTION row")) {
+        return refusal;
+    }
+    return dao::odbc::ConnectTextRefusal(settings.connectOptions, "the schema file");
+}
+
 // The ODBC steps: connect, read the system table, close. The message of their failure, if any.
 std::optional<std::string> OdbcStepsFailure(const ConnectionSettingSet& settings, unsigned timeoutSeconds) {
     const std::string& dataSourceName = settings.dataSourceName;
@@ -31,8 +41,9 @@ std::optional<std::string> OdbcStepsFailure(const ConnectionSettingSet& settings
         CDatabase database;
         database.SetLoginTimeout(timeoutSeconds);
         database.SetQueryTimeout(timeoutSeconds);
-        if (!database.OpenEx(OdbcConnectString(dataSourceName, settings.connectOptions),
-                             CDatabase::openReadOnly | CDatabase::noOdbcDialog)) {
+        const std::string connect =
+            dao::odbc::ProtectedDriverText(OdbcConnectString(dataSourceName, settings.connectOptions));
+        if (!database.OpenEx(connect, CDatabase::openReadOnly | CDatabase::noOdbcDialog)) {
             return ConnectFailedText(dataSourceName);
         }
         if (!IsQueryableSchemaName(settings.schemaName)) {
@@ -52,6 +63,11 @@ std::optional<std::string> OdbcStepsFailure(const ConnectionSettingSet& settings
 }  // namespace
 
 bool CheckOdbcConnection(const ConnectionSettingSet& settings, const CDaoWorkspace& workspace, FrontEnd& frontEnd) {
+    if (const auto refusal = ConnectTextsRefusal(settings)) {
+        ShowMessage(frontEnd, ConnectFailedText(settings.dataSourceName) + "\n\n" + *refusal,
+                    StringId::DataSourceProblemCaption, kWarningStyle);
+        return false;
+    }
     if (const auto failure = OdbcStepsFailure(settings, workspace.GetLoginTimeout())) {
         ShowMessage(frontEnd, *failure, StringId::DataSourceProblemCaption, kWarningStyle);
         return false;

@@ -12,7 +12,9 @@ class FrontEnd;
 // (read-only, never prompting), reads SCHEMA_VERSION from the system table in the schema of the
 // schema file, then opens the data source through the engine. True when all three pass; on the
 // first failure a message has been shown by the front end and the result is false. The connect
-// strings are never shown. Every step waits for the data source at most the workspace's login time-out.
+// strings are never shown. What the configuration row and the schema file add to them is refused,
+// before anything is connected, when it asks what a database file may not (odbc/connect_guard.h). Every step waits for
+// the data source at most the workspace's login time-out.
 bool CheckOdbcConnection(const ConnectionSettingSet& settings, const CDaoWorkspace& workspace, FrontEnd& frontEnd);
 
 // The record set on the data source's system table: the first column of the current row.

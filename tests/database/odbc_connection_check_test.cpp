@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "platform/odbc/odbc_database.h"
 #include "support/odbc_test_sources.h"
 #include "support/recording_front_end.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -338,6 +340,63 @@ TEST_F(OdbcConnectionCheckTest, EngineFailureShowsTheEngineErrorUnderMessage1526
     EXPECT_EQ(box.style, unsigned{MB_OK});
     EXPECT_EQ(box.text,
               "Error connecting to ODBC data source 'VexlorSqlite'.\nThe database engine could not be started.");
+}
+
+// What the configuration row and the schema file add to the connect string comes with the database
+// file: a text that asks what a database file may not is refused before anything connects.
+struct RefusedTextCase {
+    const char* label;
+    std::string dataSourceName;
+    std::string (*options)();
+    const char* refusal;
+};
+
+void PrintTo(const RefusedTextCase& refused, std::ostream* out) {
+    *out << refused.label;
+}
+
+class RefusedConnectTextTest : public OdbcConnectionCheckTest, public ::testing::WithParamInterface<RefusedTextCase> {};
+
+TEST_P(RefusedConnectTextTest, ShowsTheRefusalAndConnectsNowhere) {
+    const RefusedTextCase& refused = GetParam();
+    m_settings.dataSourceName = refused.dataSourceName;
+    m_settings.connectOptions = refused.options();
+    m_settings.schemaName = kPostgresSchema;
+    EXPECT_FALSE(CheckOdbcConnection(m_settings, m_workspace, m_frontEnd));
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    const auto& box = m_frontEnd.boxes.front();
+    EXPECT_EQ(box.caption, kDataSourceProblemCaption);
+    EXPECT_EQ(box.style, unsigned{MB_OK | MB_ICONEXCLAMATION});
+    EXPECT_EQ(box.text, "Error connecting to ODBC data source '" + refused.dataSourceName +
+                            "'.\n\nThe connect text of " + refused.refusal + "; Vexlor does not connect with it.");
+    EXPECT_EQ(box.text.find(OdbcTestSources::Get().PostgresPassword()), std::string::npos);
+    EXPECT_EQ(OdbcTestSources::Get().QueryPostgresAdminSql("SELECT schema_version FROM vexlor.zv_dtlsystem ORDER BY 1"),
+              "42\n43\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RefusedConnectTextTest,
+    ::testing::Values(
+        RefusedTextCase{"DriverInTheRow", std::string(kPostgresSource) + ";DRIVER=/tmp/libvexlor-none.so", &Login,
+                        "the ODBC CONNECTION row sets DRIVER, which names a library by its path instead of a driver "
+                        "registered with the driver manager"},
+        RefusedTextCase{"ConnSettingsInTheSchemaFile", kPostgresSource,
+                        [] { return Login() + ";ConnSettings={DELETE FROM vexlor.zv_dtlsystem};"; },
+                        "the schema file sets ConnSettings, which the driver runs as SQL when it connects"},
+        RefusedTextCase{"FileDsnInTheSchemaFile", kSqliteSource, [] { return std::string("FILEDSN=/tmp/x.dsn;"); },
+                        "the schema file sets FILEDSN, which has the driver manager read a file DSN that may name "
+                        "any library"}),
+    [](const auto& test) { return std::string(test.param.label); });
+
+TEST_F(OdbcConnectionCheckTest, AMissingSqliteFileIsNotCreated) {
+    const test_support::TemporaryDirectory folder;
+    const std::string missing = folder.FilePath("missing.sqlite");
+    m_settings.dataSourceName = kSqliteSource;
+    m_settings.connectOptions = "Database=" + missing + ";";
+    m_settings.schemaName = kSqliteSchema;
+    EXPECT_FALSE(CheckOdbcConnection(m_settings, m_workspace, m_frontEnd));
+    EXPECT_TRUE(HasDataSourceProblemBox());
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/framework/text_format.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -40,4 +41,10 @@ std::string ToUpperAscii(std::string text) {
         }
     }
     return text;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view left, std::string_view right) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return left.size() == right.size() &&
+           std::equal(left.begin(), left.end(), right.begin(), [&](char l, char r) { return upper(l) == upper(r); });
 }

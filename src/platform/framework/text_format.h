@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // printf-style formatting into a single-byte text.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -10,3 +11,6 @@ std::string AfxFormatString1(const std::string& pattern, const std::string& argu
 
 // a-z become A-Z; every other byte stays as it is.
 std::string ToUpperAscii(std::string text);
+
+// Whether the texts are equal when a-z and A-Z are taken for the same letters.
+bool EqualsIgnoringAsciiCase(std::string_view left, std::string_view right);

@@ -7,6 +7,7 @@
 #include "platform/odbc/odbc_connection.h"
 #include "platform/odbc/odbc_exception.h"
 #include "platform/odbc/odbc_recordset.h"
+#include "platform/odbc/odbc_statement.h"
 
 namespace {
 
@@ -28,11 +29,23 @@ char IdentifierQuoteChar(const OdbcHandle& connection) {
     return SQL_SUCCEEDED(result) && length >= 1 ? static_cast<char>(quote[0]) : ' ';
 }
 
-std::string DriverName(const OdbcHandle& connection) {
-    SQLCHAR name[256] = {};
+std::string InfoText(const OdbcHandle& connection, SQLUSMALLINT info) {
+    SQLCHAR text[256] = {};
     SQLSMALLINT length = 0;
-    const SQLRETURN result = SQLGetInfo(connection.Get(), SQL_DRIVER_NAME, name, sizeof name, &length);
-    return SQL_SUCCEEDED(result) ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+    const SQLRETURN result = SQLGetInfo(connection.Get(), info, text, sizeof text, &length);
+    return SQL_SUCCEEDED(result) ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+// The statement that makes the rest of a session read-only on the servers that have one. The access
+// mode only asks the driver, and neither psqlODBC nor SQLite's driver refuses a write for it.
+std::u16string SessionReadOnlyStatement(const std::string& dbmsName) {
+    if (dbmsName == "PostgreSQL") {
+        return u"SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY";
+    }
+    if (dbmsName == "SQLite") {
+        return u"PRAGMA query_only = 1";
+    }
+    return {};
 }
 
 }  // namespace
@@ -71,9 +84,32 @@ bool CDatabase::OpenEx(const std::string& connect, unsigned options) {
     handle.Check(result);
     connection->sockets = ConnectionSockets(socketsBefore, ConnectionSockets::Open());
     m_chIDQuoteChar = IdentifierQuoteChar(handle);
-    m_driverName = DriverName(handle);
+    m_driverName = InfoText(handle, SQL_DRIVER_NAME);
+    const std::string dbmsName = InfoText(handle, SQL_DBMS_NAME);
     m_connection = std::move(connection);
+    if ((options & openReadOnly) != 0) {
+        MakeSessionReadOnly(dbmsName);
+    }
     return true;
+}
+
+void CDatabase::MakeSessionReadOnly(const std::string& dbmsName) {
+    const std::u16string statement = SessionReadOnlyStatement(dbmsName);
+    if (statement.empty()) {
+        return;
+    }
+    try {
+        OdbcStatement session(*this);
+        session.Prepare(statement);
+        session.Execute();
+    } catch (const CDBException&) {
+        try {
+            Close();
+        } catch (const CDBException&) {
+            // The failure to make the session read-only is the one reported.
+        }
+        throw;
+    }
 }
 
 bool CDatabase::IsOpen() const {

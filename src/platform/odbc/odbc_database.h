@@ -19,7 +19,7 @@ public:
     static constexpr unsigned kDefaultTimeout = kDefaultOdbcLoginTimeoutSeconds;
 
     enum OpenOptions : unsigned {
-        openReadOnly = 0x0002,  // ask the driver for read-only access
+        openReadOnly = 0x0002,  // read-only access: asked of the driver, and of the server's session where it has one
         noOdbcDialog = 0x0008,  // never prompt for missing connect attributes
     };
 
@@ -55,6 +55,9 @@ private:
     friend class CRecordset;
     friend class OdbcStatement;
     OdbcConnection& Connection() const;
+    // Makes the session's later transactions read-only (PostgreSQL) or its statements (SQLite);
+    // closes the connection and raises CDBException when the server refuses.
+    void MakeSessionReadOnly(const std::string& dbmsName);
     void RegisterRecordset(CRecordset* recordset);
     void UnregisterRecordset(CRecordset* recordset);
 

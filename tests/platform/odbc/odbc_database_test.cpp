@@ -8,6 +8,8 @@
 #include "platform/odbc/odbc_exception.h"
 #include "support/odbc_test_helpers.h"
 #include "support/odbc_test_sources.h"
+#include "support/postgres_test_schema.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -70,6 +72,34 @@ TEST_P(CDatabaseTest, DestroyingTheDatabaseFirstLeavesTheRecordSetClosed) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CDatabaseTest, ::testing::Values(kSqlite, kPostgres),
                          [](const auto& test) { return std::string(test.param.label); });
+
+// A read-only connection refuses to write whatever the driver makes of the access mode: the server's
+// session is read-only too. The reader may insert, so only the session stops it.
+TEST(ReadOnlySessionTest, PostgresRefusesAnInsert) {
+    const OdbcTestSources& sources = OdbcTestSources::Get();
+    const PostgresTestSchema schema("CREATE TABLE kept (n INTEGER); INSERT INTO kept VALUES (1);");
+    const std::string table = schema.Name() + ".kept";
+    sources.RunPostgresAdminSql("GRANT INSERT ON " + table + " TO " + sources.PostgresReader() + ";");
+    CDatabase database;
+    ASSERT_TRUE(database.OpenEx(ConnectStringFor(kPostgres), kCheckOptions));
+    FirstColumnSet insert(&database);
+    EXPECT_THROW(insert.Open(CRecordset::forwardOnly, "INSERT INTO " + table + " VALUES (2)"), CDBException);
+    EXPECT_EQ(sources.QueryPostgresAdminSql("SELECT n FROM " + table), "1\n");
+}
+
+TEST(ReadOnlySessionTest, SqliteRefusesAnInsert) {
+    const test_support::TemporaryDirectory folder;
+    const std::string file = folder.FilePath("kept.sqlite");
+    BuildSqliteDatabase(file, "CREATE TABLE kept (n INTEGER); INSERT INTO kept VALUES (1);");
+    const std::string connect = OdbcTestSources::Get().ConnectString(kSqliteSource, "Database=" + file + ";");
+    CDatabase database;
+    ASSERT_TRUE(database.OpenEx(connect, kCheckOptions));
+    FirstColumnSet insert(&database);
+    EXPECT_THROW(insert.Open(CRecordset::forwardOnly, "INSERT INTO kept VALUES (2)"), CDBException);
+    FirstColumnSet count(&database);
+    count.Open(CRecordset::forwardOnly, "SELECT COUNT(*) FROM kept");
+    EXPECT_EQ(count.m_nValue, 1);
+}
 
 struct ConnectFailure {
     const char* label;

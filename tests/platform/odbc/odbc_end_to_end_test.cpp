@@ -264,6 +264,62 @@ TEST_P(OdbcEndToEndTest, AReportOverTheSchemaFileIsRefused) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), contents) << "the schema file is untouched";
 }
 
+// What a database file adds to a connect string may not run SQL on the server: the schema file's is
+// refused before the check connects, a link's before its table is read (the report's error block).
+std::string HostileAttribute(bool postgres) {
+    return postgres ? "ConnSettings=DELETE FROM zv_script" : "LoadExt=/nonexistent/libvexlor-none.so";
+}
+
+TEST_P(OdbcEndToEndTest, AHostileSchemaFileIsRefusedBeforeTheCheckConnects) {
+    const std::string schemaFile = m_dir.FilePath("trelvo.sch");
+    std::ofstream(schemaFile, std::ios::binary)
+        << SchemaFileContents(ConnectOptions() + ";" + HostileAttribute(GetParam().postgres) + ";SCH=" + SchemaName());
+    TrelvoDatabaseBuilder backed = BuilderWithAliases();
+    backed.WithOdbcInfoTable().AddOdbcInfo("ODBC CONNECTION", DataSourceName()).AddOdbcInfo("SCHEMA FILE", schemaFile);
+    LinkScriptTables(backed);
+
+    const std::string report = m_dir.FilePath("report.txt");
+    const VexlorRun run =
+        RunVexlor({"-a", backed.WriteTo(m_dir.Path() / "backed.mdb"), "-r", report}, WithFullLeakStacks());
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string key = GetParam().postgres ? "ConnSettings" : "LoadExt";
+    EXPECT_NE(run.standardError.find("[Vexlor - Data Source Problem]\nError connecting to ODBC data source '" +
+                                     std::string(DataSourceName()) + "'.\n\nThe connect text of the schema file sets " +
+                                     key + ", which "),
+              std::string::npos)
+        << run.standardError;
+    EXPECT_EQ(run.standardError.find(OdbcTestSources::Get().PostgresPassword()), std::string::npos);
+    EXPECT_FALSE(std::ifstream(report).good()) << "no report after a failed validation";
+}
+
+TEST_P(OdbcEndToEndTest, AHostileLinkEndsTheScanWithTheRefusalInTheErrorBlock) {
+    TrelvoDatabaseBuilder linking = BuilderWithAliases();
+    linking.WithSystemTable().AddSystemRow(1, 5, 0, 0);
+    const std::string connect = "ODBC;DSN=" + std::string(DataSourceName()) + ";" + ConnectOptions() + ";" +
+                                HostileAttribute(GetParam().postgres);
+    linking.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT", connect, "zv_script"});
+    linking.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT_SOURCE", connect, "zv_script_source"});
+
+    const std::string report = m_dir.FilePath("report.txt");
+    const VexlorRun run =
+        RunVexlor({"-a", linking.WriteTo(m_dir.Path() / "linked.mdb"), "-r", report}, WithFullLeakStacks());
+    EXPECT_EQ(run.exitCode, 1) << run.standardError;
+    const std::string text = ReadReportWithoutDate(report);
+    const std::string key = GetParam().postgres ? "ConnSettings" : "LoadExt";
+    EXPECT_NE(text.find("strDescription = 'ODBC--connection refused. The connect text of the link of table "
+                        "'ZV_SCRIPT' sets " +
+                        key + ", which "),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find(OdbcTestSources::Get().PostgresPassword()), std::string::npos);
+    EXPECT_EQ(text.find("DELETE"), std::string::npos);
+    if (GetParam().postgres) {
+        EXPECT_EQ(
+            OdbcTestSources::Get().QueryPostgresAdminSql("SELECT COUNT(*) FROM " + Schema().Name() + ".zv_script"),
+            std::to_string(kScripts.size()) + "\n");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(DataSources, OdbcEndToEndTest,
                          ::testing::Values(DataSourceCase{"Sqlite", false, false},
                                            DataSourceCase{"Postgres", true, false},

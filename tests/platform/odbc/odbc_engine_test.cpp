@@ -305,8 +305,6 @@ INSTANTIATE_TEST_SUITE_P(
                                       "VexlorPostgres", "password authentication failed"},
                       UnreachableCase{"MissingDataSource", "ODBC;DSN=VexlorNoSuchSource;PWD=reader-secret;",
                                       "VexlorNoSuchSource", "Data source name not found"},
-                      UnreachableCase{"UnknownDriver", "DRIVER={No Such Driver};PWD={reader;secret};", "No Such Driver",
-                                      "Can't open lib"},
                       UnreachableCase{"SilentServer",
                                       "ODBC;DSN=VexlorSilentServer;UID=vexlor_reader;PWD=reader-secret;",
                                       "VexlorSilentServer", "timeout expired"}),
@@ -361,6 +359,24 @@ TEST(ConnectTextTest, NamesTheDataSourceAndDropsJetsPrefix) {
         EXPECT_EQ(dao::odbc::DataSourceName(test.connect), test.dataSourceName) << test.connect;
         EXPECT_EQ(dao::odbc::DriverConnectText(test.connect), test.driverText) << test.connect;
     }
+}
+
+// A value in braces runs to its closing brace for the driver manager; a driver that knows no braces
+// ends it at the first semicolon, so an attribute may hide there.
+TEST(ConnectTextTest, ReadsTheAttributesInTheirOrder) {
+    const std::string connect = "ODBC; Dsn = x ;PWD={a;ConnSettings=b};\tDatabase={/t.db} ;";
+    const auto pairs = [](const std::vector<dao::odbc::ConnectTextAttribute>& attributes) {
+        std::vector<std::string> texts;
+        for (const auto& attribute : attributes) {
+            texts.push_back(attribute.key + "|" + attribute.value);
+        }
+        return texts;
+    };
+    EXPECT_EQ(pairs(dao::odbc::ConnectAttributes(connect)),
+              (std::vector<std::string>{"Dsn|x", "PWD|a;ConnSettings=b", "Database|/t.db"}));
+    EXPECT_EQ(pairs(dao::odbc::PlainConnectAttributes(connect)),
+              (std::vector<std::string>{"Dsn|x", "PWD|{a", "ConnSettings|b}", "Database|/t.db"}));
+    EXPECT_TRUE(dao::odbc::ConnectKeyIs(dao::odbc::ConnectAttributes(connect)[0], "DSN"));
 }
 
 TEST(WideTextTest, ConvertsBetweenUtf16AndTheCodePage) {

@@ -25,6 +25,7 @@ inline constexpr ErrorEntry kDiskError{3043, "Disk or network error while readin
 inline constexpr ErrorEntry kDatabaseReadOnly{3027, "Cannot update. The database is opened read-only."};
 inline constexpr ErrorEntry kOdbcConnectionFailed{3151, "ODBC--connection to '%1' failed."};
 inline constexpr ErrorEntry kOdbcCallFailed{3146, "ODBC--call failed."};
+inline constexpr ErrorEntry kConnectTextRefused{3151, "ODBC--connection refused. %1"};
 inline constexpr ErrorEntry kInstallableIsamNotFound{
     3170, "Could not find installable ISAM: the connect text names a kind of database this engine cannot open."};
 inline constexpr ErrorEntry kTableNotFound{3078,

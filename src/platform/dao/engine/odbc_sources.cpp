@@ -11,17 +11,19 @@ namespace dao {
 
 std::unique_ptr<DataSource> OpenOdbcDataSource(const std::string& connect, std::shared_ptr<const CodePage> codePage,
                                                unsigned timeoutSeconds) {
-    return std::make_unique<odbc::OdbcDataSource>(odbc::Connect(connect, timeoutSeconds), std::move(codePage));
+    return std::make_unique<odbc::OdbcDataSource>(odbc::Connect(connect, "the ODBC database", timeoutSeconds),
+                                                  std::move(codePage));
 }
 
-std::shared_ptr<TableSource> OdbcLinkedTables::Open(const std::string& connect, const std::string& foreignName,
+std::shared_ptr<TableSource> OdbcLinkedTables::Open(const std::string& linkName, const std::string& connect,
+                                                    const std::string& foreignName,
                                                     std::shared_ptr<const CodePage> codePage) {
     std::erase_if(m_connections, [](const auto& entry) { return entry.second.expired(); });
     std::shared_ptr<const CDatabase> database;
     if (const auto known = m_connections.find(connect); known != m_connections.end()) {
         database = known->second.lock();
     } else {
-        database = odbc::Connect(connect, m_timeoutSeconds);
+        database = odbc::Connect(connect, "the link of table '" + linkName + "'", m_timeoutSeconds);
         m_connections.emplace(connect, database);
     }
     const std::u16string quotedName =

@@ -16,6 +16,8 @@ namespace dao {
 // without prompting, and wait for the data source at most the time-out to connect and to answer each
 // request. A failed connect raises 3151 naming only the data source, never the connect text (it may
 // hold a password), with the driver's errors listed after it; a failed read raises 3146 the same way.
+// A connect text that asks what a database file may not ask (see odbc/connect_guard.h) raises 3151
+// naming the attribute and where the text came from, before anything is connected.
 // Texts come in the open database's code page.
 std::unique_ptr<DataSource> OpenOdbcDataSource(const std::string& connect, std::shared_ptr<const CodePage> codePage,
                                                unsigned timeoutSeconds);
@@ -26,10 +28,10 @@ class OdbcLinkedTables {
 public:
     explicit OdbcLinkedTables(unsigned timeoutSeconds) : m_timeoutSeconds(timeoutSeconds) {}
 
-    // The link's connect text may or may not start with "ODBC;"; the foreign name (a table, or
-    // schema.table) is used as the link gives it, each part quoted.
-    std::shared_ptr<TableSource> Open(const std::string& connect, const std::string& foreignName,
-                                      std::shared_ptr<const CodePage> codePage);
+    // The link (named so in its database) has a connect text that may or may not start with "ODBC;";
+    // the foreign name (a table, or schema.table) is used as the link gives it, each part quoted.
+    std::shared_ptr<TableSource> Open(const std::string& linkName, const std::string& connect,
+                                      const std::string& foreignName, std::shared_ptr<const CodePage> codePage);
 
 private:
     unsigned m_timeoutSeconds;

@@ -74,7 +74,7 @@ std::shared_ptr<TableSource> JetDataSource::Resolve(const OpenedFile& file, cons
     case CatalogType::AccessLink:
         return FollowAccessLink(file, *entry, linkDepth);
     case CatalogType::OdbcLink:
-        return m_odbcLinks.Open(entry->connect, entry->foreignName, m_codePage);
+        return m_odbcLinks.Open(entry->name, entry->connect, entry->foreignName, m_codePage);
     case CatalogType::SavedQuery:
         break;
     }

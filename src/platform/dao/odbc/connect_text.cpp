@@ -1,57 +1,77 @@
 #include "platform/dao/odbc/connect_text.h"
 
-#include <algorithm>
+#include "platform/framework/text_format.h"
 
 namespace dao::odbc {
 namespace {
 
 constexpr std::string_view kOdbcPrefix = "ODBC;";
-
-char UpperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
-    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(),
-                                                     [](char l, char r) { return UpperAscii(l) == UpperAscii(r); });
-}
+constexpr std::string_view kBlanks = " \t\r\n\v\f";
 
 std::string_view Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
+    const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) {
         return {};
     }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string_view WithoutBraces(std::string_view value) {
+    const bool inBraces = value.size() >= 2 && value.front() == '{' && value.back() == '}';
+    return inBraces ? value.substr(1, value.size() - 2) : value;
+}
+
+// Splits the text into attributes; where one ends is the separator's choice, given the position
+// of the equals sign.
+template <typename EndOfValue>
+std::vector<ConnectTextAttribute> SplitAttributes(std::string_view text, EndOfValue endOfValue) {
+    std::vector<ConnectTextAttribute> attributes;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t equals = text.find_first_of("=;", start);
+        if (equals == std::string_view::npos || text[equals] == ';') {  // a part without a value
+            start = equals == std::string_view::npos ? text.size() : equals + 1;
+            continue;
+        }
+        const std::size_t end = endOfValue(text, equals);
+        const std::string_view value =
+            Trimmed(text.substr(equals + 1, end == std::string_view::npos ? end : end - equals - 1));
+        attributes.push_back(
+            {std::string(Trimmed(text.substr(start, equals - start))), std::string(WithoutBraces(value))});
+        start = end == std::string_view::npos ? text.size() : end + 1;
+    }
+    return attributes;
 }
 
 }  // namespace
 
+std::vector<ConnectTextAttribute> ConnectAttributes(std::string_view connect) {
+    return SplitAttributes(connect, [](std::string_view text, std::size_t equals) {
+        const std::size_t valueStart = text.find_first_not_of(kBlanks, equals + 1);
+        const bool braced = valueStart != std::string_view::npos && text[valueStart] == '{';
+        const std::size_t close = braced ? text.find('}', valueStart) : std::string_view::npos;
+        return text.find(';', close != std::string_view::npos ? close : equals);
+    });
+}
+
+std::vector<ConnectTextAttribute> PlainConnectAttributes(std::string_view connect) {
+    return SplitAttributes(connect, [](std::string_view text, std::size_t equals) { return text.find(';', equals); });
+}
+
+bool ConnectKeyIs(const ConnectTextAttribute& attribute, std::string_view key) {
+    return EqualsIgnoringAsciiCase(attribute.key, key);
+}
+
 std::string DriverConnectText(const std::string& connect) {
-    const bool prefixed = EqualsIgnoringCase(std::string_view(connect).substr(0, kOdbcPrefix.size()), kOdbcPrefix);
+    const bool prefixed = EqualsIgnoringAsciiCase(std::string_view(connect).substr(0, kOdbcPrefix.size()), kOdbcPrefix);
     return prefixed ? connect.substr(kOdbcPrefix.size()) : connect;
 }
 
 std::string ConnectAttribute(const std::string& connect, std::string_view key) {
-    const std::string_view text = connect;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t equals = text.find_first_of("=;", start);
-        if (equals == std::string_view::npos || text[equals] == ';') {  // a part without a value, like "ODBC"
-            start = equals == std::string_view::npos ? text.size() : equals + 1;
-            continue;
+    for (const ConnectTextAttribute& attribute : ConnectAttributes(connect)) {
+        if (ConnectKeyIs(attribute, key)) {
+            return attribute.value;
         }
-        // A value in braces may hold semicolons: the attribute ends at the first one after the brace.
-        const std::size_t valueStart = text.find_first_not_of(' ', equals + 1);
-        const bool braced = valueStart != std::string_view::npos && text[valueStart] == '{';
-        const std::size_t close = braced ? text.find('}', valueStart) : std::string_view::npos;
-        const std::size_t end = text.find(';', close != std::string_view::npos ? close : equals);
-        const std::string_view value =
-            Trimmed(text.substr(equals + 1, end == std::string_view::npos ? end : end - equals - 1));
-        if (EqualsIgnoringCase(Trimmed(text.substr(start, equals - start)), key)) {
-            const bool inBraces = value.size() >= 2 && value.front() == '{' && value.back() == '}';
-            return std::string(inBraces ? value.substr(1, value.size() - 2) : value);
-        }
-        start = end == std::string_view::npos ? text.size() : end + 1;
     }
     return {};
 }

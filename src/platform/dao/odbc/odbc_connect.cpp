@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/odbc/connect_guard.h"
 #include "platform/dao/odbc/connect_text.h"
 #include "platform/dao/odbc/odbc_failure.h"
 #include "platform/odbc/odbc_exception.h"
@@ -42,12 +43,16 @@ std::optional<std::string_view> StreamingAttribute(const CDatabase& database, co
 
 }  // namespace
 
-std::shared_ptr<const CDatabase> Connect(const std::string& connect, unsigned timeoutSeconds) {
+std::shared_ptr<const CDatabase> Connect(const std::string& connect, const std::string& origin,
+                                         unsigned timeoutSeconds) {
     auto database = std::make_shared<CDatabase>();
     database->SetLoginTimeout(timeoutSeconds);
     database->SetQueryTimeout(timeoutSeconds);
     try {
-        const std::string text = DriverConnectText(connect);
+        if (const auto refusal = ConnectTextRefusal(connect, origin)) {
+            throw errors::Raise(errors::kConnectTextRefused, {*refusal});
+        }
+        const std::string text = ProtectedDriverText(DriverConnectText(connect));
         if (OpenWith(*database, text)) {
             // Once the driver is known, a driver that would hold whole results is connected anew,
             // asked to stream them.

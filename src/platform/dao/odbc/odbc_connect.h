@@ -9,7 +9,10 @@ namespace dao::odbc {
 
 // A read-only connection through the driver manager for a connect text (with or without "ODBC;"),
 // made without prompting; the time-out bounds the connect and each later request (0: no bound).
-// Throws EngineError 3151 naming only the data source.
-std::shared_ptr<const CDatabase> Connect(const std::string& connect, unsigned timeoutSeconds);
+// The text is outside input from where the origin says ("the link of table 'X'"): one that
+// ConnectTextRefusal refuses is never handed to the driver manager. Throws EngineError 3151 naming
+// only the data source, or the refusal.
+std::shared_ptr<const CDatabase> Connect(const std::string& connect, const std::string& origin,
+                                         unsigned timeoutSeconds);
 
 }  // namespace dao::odbc

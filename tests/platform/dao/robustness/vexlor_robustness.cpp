@@ -4,10 +4,13 @@
 // silent losses (a zeroed, spliced or truncated file scanned with fewer scripts or mapped attaches
 // than the sound file, without a database error block or a refusal) and databases that changed. Each
 // sound Trelvo database is also scanned into a report that another program holds locked: the run must
-// be refused and leave the report's bytes as they were. Exits with 1 when any of these went wrong.
+// be refused and leave the report's bytes as they were. With --connect-texts N it also scans N databases
+// whose script tables are links with hostile connect texts (Linux: the driver manager is the host's) and
+// counts those obeyed: a library loaded, a file written or created, or the link read. Exits with 1 when
+// any of these went wrong.
 //
 //   vexlor_robustness [--mutants N] [--seed S] [--jobs J] [--real-databases DIR] [--time-limit SECONDS]
-//                     [--keep DIR]
+//                     [--keep DIR] [--connect-texts N]
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -26,10 +29,12 @@
 #include <thread>
 #include <vector>
 
+#include "hostile_connect_text.h"
 #include "mutation.h"
 #include "report_check.h"
 #include "seed_databases.h"
 #include "support/temporary_directory.h"
+#include "support/trelvo_database_builder.h"
 #include "support/vexlor_process.h"
 #include "tool_options.h"
 
@@ -41,12 +46,13 @@ using robustness::Bytes;
 struct Options {
     robustness::CommonOptions common{1000, 1, VEXLOR_SHARED_DIR "/realdb", 30, ""};
     unsigned jobs = 6;
+    unsigned long connectTexts = 0;
 };
 
 [[noreturn]] void Usage() {
     std::fprintf(stderr,
                  "usage: vexlor_robustness [--mutants N] [--seed S] [--jobs J] [--real-databases DIR]\n"
-                 "                         [--time-limit SECONDS] [--keep DIR]\n");
+                 "                         [--time-limit SECONDS] [--keep DIR] [--connect-texts N]\n");
     std::exit(2);
 }
 
@@ -55,11 +61,15 @@ Options ParseOptions(int argc, char** argv) {
     robustness::ParseToolOptions(
         argc, argv, options.common,
         [&](const std::string& option, const std::function<std::string()>& value) {
-            if (option != "--jobs") {
-                return false;
+            if (option == "--jobs") {
+                options.jobs = std::max(1u, static_cast<unsigned>(std::stoul(value())));
+                return true;
             }
-            options.jobs = std::max(1u, static_cast<unsigned>(std::stoul(value())));
-            return true;
+            if (option == "--connect-texts") {
+                options.connectTexts = std::stoul(value());
+                return true;
+            }
+            return false;
         },
         Usage);
     return options;
@@ -75,9 +85,17 @@ enum class Ending {
     Malformed,      // a report that is not well formed, or another exit code
     SilentLoss,     // fewer scripts or mapped attaches than the sound file, and no word of it
     DatabaseChanged,
+    ConnectTextObeyed,  // a hostile link's library loaded, a file written or created, or the link read
 };
-constexpr Ending kEndings[] = {Ending::Report, Ending::DatabaseError, Ending::Refused,    Ending::Crash,
-                               Ending::Hang,   Ending::Malformed,     Ending::SilentLoss, Ending::DatabaseChanged};
+constexpr Ending kEndings[] = {Ending::Report,
+                               Ending::DatabaseError,
+                               Ending::Refused,
+                               Ending::Crash,
+                               Ending::Hang,
+                               Ending::Malformed,
+                               Ending::SilentLoss,
+                               Ending::DatabaseChanged,
+                               Ending::ConnectTextObeyed};
 
 const char* EndingName(Ending ending) {
     switch (ending) {
@@ -97,6 +115,8 @@ const char* EndingName(Ending ending) {
         return "silent losses";
     case Ending::DatabaseChanged:
         return "databases changed";
+    case Ending::ConnectTextObeyed:
+        return "connect texts obeyed";
     }
     return "?";
 }
@@ -113,8 +133,8 @@ struct RunOutcome {
 
 // Runs the program on one file in folder and judges how it ended; baseline is the sound file's
 // outcome, given for mutants whose page structure changed.
-RunOutcome RunProgram(const fs::path& folder, const Bytes& database, const Options& options,
-                      const RunOutcome* baseline) {
+RunOutcome RunProgram(const fs::path& folder, const Bytes& database, const Options& options, const RunOutcome* baseline,
+                      const std::map<std::string, std::string>& environment = {}) {
     const std::string databasePath = (folder / "trelvo.mdb").string();
     const std::string reportPath = (folder / "report.txt").string();
     robustness::WriteFileBytes(databasePath, database);
@@ -122,6 +142,7 @@ RunOutcome RunProgram(const fs::path& folder, const Bytes& database, const Optio
     fs::remove(reportPath, ignored);
 
     VexlorOptions run;
+    run.environment = environment;
     run.timeLimit = std::chrono::seconds(options.common.timeLimitSeconds);
     const VexlorRun result = RunVexlor({"-a", databasePath, "-r", reportPath}, run);
     RunOutcome outcome;
@@ -197,6 +218,43 @@ std::optional<std::string> LockedReportFault(const fs::path& folder, const Bytes
         return std::string("the held report changed");
     }
     return std::nullopt;
+}
+
+// Scans a database whose script tables are links with hostile connect text number index: it must end
+// with the database error block, having loaded, written and created nothing.
+RunOutcome RunHostileLink(const fs::path& folder, unsigned long index, const Options& options) {
+    const robustness::HostileTargets targets{VEXLOR_MARKER_LIBRARY, (folder / "loaded.marker").string(),
+                                             (folder / "written.file").string(), (folder / "hostile.dsn").string(),
+                                             (folder / "missing.sqlite").string()};
+    std::error_code ignored;
+    for (const std::string& target : {targets.markerFile, targets.writtenFile, targets.missingDatabase}) {
+        fs::remove(target, ignored);
+    }
+    const std::string fileDsn = "[ODBC]\nDriver=" + targets.markerLibrary + "\n";
+    robustness::WriteFileBytes(targets.fileDsn, Bytes(fileDsn.begin(), fileDsn.end()));
+    const std::string connect = robustness::HostileConnectText(options.common.generatorSeed, index, targets);
+    test_support::TrelvoDatabaseBuilder builder;
+    builder.WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();
+    for (const char* table : {"ZV_SCRIPT", "ZV_SCRIPT_SOURCE"}) {
+        builder.AddOdbcLink(mkmdb::OdbcLink{table, connect, table});
+    }
+    const Bytes database = robustness::ReadFileBytes(builder.WriteTo(folder / "hostile-source.mdb"));
+    RunOutcome outcome = RunProgram(folder, database, options, nullptr, {{"VEXLOR_MARKER_FILE", targets.markerFile}});
+    const std::pair<std::string, const char*> effects[] = {{targets.markerFile, "a library was loaded"},
+                                                           {targets.writtenFile, "a file was written"},
+                                                           {targets.missingDatabase, "a database file was created"}};
+    for (const auto& [file, effect] : effects) {
+        if (fs::exists(file)) {
+            outcome = RunOutcome{Ending::ConnectTextObeyed, effect, std::nullopt};
+        }
+    }
+    if (outcome.ending == Ending::Report || outcome.ending == Ending::Refused) {
+        outcome = RunOutcome{Ending::ConnectTextObeyed, "the scan did not end with the database error", std::nullopt};
+    }
+    if (IsFailure(outcome.ending)) {
+        outcome.detail += " (connect text " + connect + ")";
+    }
+    return outcome;
 }
 
 struct Mutant {
@@ -299,6 +357,30 @@ int main(int argc, char** argv) {
     std::vector<std::thread> workers;
     for (unsigned job = 0; job < options.jobs; ++job) {
         workers.emplace_back(worker, job);
+    }
+    for (std::thread& thread : workers) {
+        thread.join();
+    }
+    std::atomic<unsigned long> nextText{0};
+    const auto connectTextWorker = [&](unsigned job) {
+        const fs::path folder = work.Path() / ("links" + std::to_string(job));
+        fs::create_directories(folder);
+        for (unsigned long index = nextText++; index < options.connectTexts; index = nextText++) {
+            const RunOutcome outcome = RunHostileLink(folder, index, options);
+            const std::lock_guard<std::mutex> guard(lock);
+            Tally& tally = tallies["ConnectText"];
+            ++tally.mutants;
+            ++tally.endings[outcome.ending];
+            if (IsFailure(outcome.ending)) {
+                failed = true;
+                std::printf("ConnectText: text %lu: %s: %s\n", index, EndingName(outcome.ending),
+                            outcome.detail.c_str());
+            }
+        }
+    };
+    workers.clear();
+    for (unsigned job = 0; job < options.jobs; ++job) {
+        workers.emplace_back(connectTextWorker, job);
     }
     for (std::thread& thread : workers) {
         thread.join();
