@@ -1,6 +1,25 @@
 #include "ui/scan_progress_dlg.h"
 
+#include <algorithm>
+
 #include "resources/progress_dialog_template.h"
+
+namespace {
+
+// A bar is drawn in fewer than this many steps (it is some hundred pixels wide).
+constexpr long long kShownSteps = 1024;
+
+// The step of the bar a position draws: 0 for an empty range or a position below it, kShownSteps for one
+// at or above its upper end.
+int ShownStep(int lower, int upper, int position) {
+    if (upper <= lower) {
+        return 0;
+    }
+    const long long clamped = std::clamp<long long>(position, lower, upper);
+    return static_cast<int>((clamped - lower) * kShownSteps / (upper - lower));
+}
+
+}  // namespace
 
 CScanProgressDlg::CScanProgressDlg(FrontEnd& frontEnd)
     : m_frontEnd(frontEnd), m_window(frontEnd.CreateDialogWindow(ProgressDialogTemplate(), *this)) {
@@ -28,9 +47,17 @@ void CScanProgressDlg::SetProgressRange(int lower, int upper, int step) {
         (static_cast<unsigned long>(lower) & 0xFFFFu) | ((static_cast<unsigned long>(upper) & 0xFFFFu) << 16);
     m_ctlProgress.SendMessage(PBM_SETRANGE, 0, bounds);
     m_ctlProgress.SendMessage(PBM_SETSTEP, static_cast<unsigned long>(step), 0);
+    m_nLower = static_cast<int>(bounds & 0xFFFFu);
+    m_nUpper = static_cast<int>(bounds >> 16);
+    m_nShownStep = -1;
 }
 
 void CScanProgressDlg::SetProgressPos(int position) {
+    const int step = ShownStep(m_nLower, m_nUpper, position);
+    if (step == m_nShownStep) {
+        return;
+    }
+    m_nShownStep = step;
     m_ctlProgress.SendMessage(PBM_SETPOS, static_cast<unsigned long>(position), 0);
 }
 

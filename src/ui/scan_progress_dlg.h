@@ -22,6 +22,8 @@ public:
     void ShowWindow();
     void SetStatusText(const std::string& text);
     void SetProgressRange(int lower, int upper, int step);
+    // Moves the bar only when the position changes what it draws: each move is a round trip to the window
+    // system, and a scan sets a position per script.
     void SetProgressPos(int position);
     // Handles what is pending, then idle work; false when the quit request was met (it stays posted).
     bool PumpMessages();
@@ -40,4 +42,8 @@ private:
     CProgressCtrl m_ctlProgress;
     CStatic m_ctlStatus;
     CWnd m_ctlCancel;
+    // The bar's range as the control keeps it, and the step of it last drawn (-1: none yet).
+    int m_nLower = 0;
+    int m_nUpper = 100;
+    int m_nShownStep = -1;
 };

@@ -25,6 +25,7 @@ public:
         unsigned short lower = 0;
         unsigned short upper = 100;
         int position = 0;
+        int positionUpdates = 0;  // how often the bar was moved
     };
     enum class Event { Command, Quit };
 
@@ -96,7 +97,10 @@ private:
             m_owner.dialog_.lower = lower;
             m_owner.dialog_.upper = upper;
         }
-        void SetProgressPos(int, int position) override { m_owner.dialog_.position = position; }
+        void SetProgressPos(int, int position) override {
+            m_owner.dialog_.position = position;
+            ++m_owner.dialog_.positionUpdates;
+        }
 
     private:
         RecordingFrontEnd& m_owner;

@@ -44,6 +44,38 @@ TEST(ScanProgressDlg, TheRangeKeepsSixteenBitsOfEachBound) {
     EXPECT_EQ(frontEnd.dialog_.position, 70000);
 }
 
+struct ProgressCase {
+    int upper;
+    int last;           // positions 0..last are set one by one, as a scan sets them
+    int maxUpdates;     // the bar moves at most this often
+    int shownAtTheEnd;  // the position the bar was given last
+};
+
+TEST(ScanProgressDlg, TheBarMovesOnlyWhenWhatItDrawsChanges) {
+    for (const ProgressCase& c : {ProgressCase{100, 100, 101, 100}, ProgressCase{20000, 20000, 1025, 20000},
+                                  ProgressCase{200000 & 0xFFFF, 200000, 1025, 3392}, ProgressCase{0, 5000, 1, 0}}) {
+        RecordingFrontEnd frontEnd;
+        CScanProgressDlg dialog(frontEnd);
+        dialog.SetProgressRange(0, c.upper, 1);
+        for (int position = 0; position <= c.last; ++position) {
+            dialog.SetProgressPos(position);
+        }
+        EXPECT_LE(frontEnd.dialog_.positionUpdates, c.maxUpdates) << "range " << c.upper;
+        EXPECT_EQ(frontEnd.dialog_.position, c.shownAtTheEnd) << "range " << c.upper;
+    }
+}
+
+TEST(ScanProgressDlg, ANewRangeDrawsTheNextPositionAgain) {
+    RecordingFrontEnd frontEnd;
+    CScanProgressDlg dialog(frontEnd);
+    dialog.SetProgressRange(0, 10, 1);
+    dialog.SetProgressPos(10);
+    dialog.SetProgressRange(0, 20, 1);
+    dialog.SetProgressPos(10);
+    EXPECT_EQ(frontEnd.dialog_.positionUpdates, 2);
+    EXPECT_EQ(frontEnd.dialog_.position, 10);
+}
+
 TEST(ScanProgressDlg, AnEmptyQueueRunsOnlyTheIdleWork) {
     RecordingFrontEnd frontEnd;
     frontEnd.idleRounds = 3;
