@@ -2,7 +2,7 @@
 ; Program Files\Vexlor, Start-menu entries, and an uninstaller. Built by the Windows build's "installer"
 ; target, which passes the files' paths:
 ;   makensis -DVERSION=x.y.z -DPROGRAM=vexlor.exe -DCONSOLE_PROGRAM=vexlor-console.exe -DICON=vexlor.ico
-;            -DREADME=README.md -DLICENSE=LICENSE -DEXAMPLE=trelvo-example.mdb -DOUTFILE=vexlor-x.y.z-setup.exe
+;            -DREADME=README.md -DLICENSE=LICENSE -DNOTICE=NOTICE -DEXAMPLE=trelvo-example.mdb -DOUTFILE=vexlor-x.y.z-setup.exe
 ;            vexlor.nsi
 Unicode true
 Target amd64-unicode
@@ -48,6 +48,7 @@ Section "Vexlor"
   File "/oname=vexlor-console.exe" "${CONSOLE_PROGRAM}"
   File "/oname=README.txt" "${README}"
   File "/oname=LICENSE.txt" "${LICENSE}"
+  File "/oname=NOTICE.txt" "${NOTICE}"
   File "/oname=trelvo-example.mdb" "${EXAMPLE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
@@ -83,6 +84,7 @@ Section "Uninstall"
   Delete "$INSTDIR\vexlor-console.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\NOTICE.txt"
   Delete "$INSTDIR\trelvo-example.mdb"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

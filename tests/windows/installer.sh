@@ -25,7 +25,7 @@ folder="$drive/Program Files/Vexlor"
 menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Vexlor"
 
 wine "$installer" /S </dev/null >install.log 2>&1 || fail "the silent install failed: $(cat install.log)"
-for file in vexlor.exe vexlor-console.exe README.txt LICENSE.txt trelvo-example.mdb uninstall.exe; do
+for file in vexlor.exe vexlor-console.exe README.txt LICENSE.txt NOTICE.txt trelvo-example.mdb uninstall.exe; do
   [[ -f "$folder/$file" ]] || fail "Program Files\\Vexlor\\$file is missing"
 done
 [[ -f "$menu/Vexlor.lnk" ]] || fail "the Start-menu entry is missing"
