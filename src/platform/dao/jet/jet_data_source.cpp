@@ -28,11 +28,6 @@ std::string AbsolutePath(const std::string& path) {
     return error ? path : absolute.string();
 }
 
-bool Exists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
-
 }  // namespace
 
 struct JetDataSource::OpenedFile {
@@ -83,11 +78,8 @@ void JetDataSource::ResolveLinks() {
 void JetDataSource::ResolveLinksOf(OpenedFile& file, int linkDepth, std::vector<std::shared_ptr<OpenedFile>>& next) {
     for (const CatalogEntry& entry : file.catalog->Entries()) {
         if (entry.type == CatalogType::OdbcLink) {
-            // Only what exists can be overwritten; a server's database name is no file.
             for (const std::string& dataSourceFile : odbc::DataSourceFiles(entry.connect)) {
-                if (Exists(dataSourceFile)) {
-                    List(dataSourceFile);
-                }
+                List(dataSourceFile);
             }
         }
         if (entry.type != CatalogType::AccessLink || file.linkTargets.contains(entry.database)) {

@@ -1,7 +1,9 @@
 #include "platform/dao/odbc/data_source_files.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <system_error>
 
 #include "platform/dao/odbc/connect_text.h"
 #include "platform/odbc/data_source_attributes.h"
@@ -18,7 +20,9 @@ constexpr const char* kFileKeys[] = {"DATABASE", "DBQ"};
 std::vector<std::string> DataSourceFiles(const std::string& connect) {
     std::vector<std::string> files;
     const auto add = [&files](const std::string& file) {
-        if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end()) {
+        std::error_code error;
+        if (!file.empty() && std::filesystem::exists(file, error) &&
+            std::find(files.begin(), files.end(), file) == files.end()) {
             files.push_back(file);
         }
     };
