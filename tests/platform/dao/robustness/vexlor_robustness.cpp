@@ -3,10 +3,11 @@
 // crashes (a signal or a sanitizer report), hangs, malformed reports (or endings other than 0 and 1),
 // silent losses (a zeroed, spliced or truncated file scanned with fewer scripts or mapped attaches
 // than the sound file, without a database error block or a refusal) and databases that changed.
-// Exits with 1 when any of these happened.
+// With --fifo-swaps N, also scans a sound database N times while its linked file is swapped again and
+// again for a FIFO: every run must end by itself. Exits with 1 when any of these happened.
 //
 //   vexlor_robustness [--mutants N] [--seed S] [--jobs J] [--real-databases DIR] [--time-limit SECONDS]
-//                     [--keep DIR]
+//                     [--keep DIR] [--fifo-swaps N]
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "fifo_swap.h"
 #include "mutation.h"
 #include "report_check.h"
 #include "seed_databases.h"
@@ -36,12 +38,13 @@ using robustness::Bytes;
 struct Options {
     robustness::CommonOptions common{1000, 1, VEXLOR_SHARED_DIR "/realdb", 30, ""};
     unsigned jobs = 6;
+    unsigned long fifoSwaps = 0;
 };
 
 [[noreturn]] void Usage() {
     std::fprintf(stderr,
                  "usage: vexlor_robustness [--mutants N] [--seed S] [--jobs J] [--real-databases DIR]\n"
-                 "                         [--time-limit SECONDS] [--keep DIR]\n");
+                 "                         [--time-limit SECONDS] [--keep DIR] [--fifo-swaps N]\n");
     std::exit(2);
 }
 
@@ -50,11 +53,15 @@ Options ParseOptions(int argc, char** argv) {
     robustness::ParseToolOptions(
         argc, argv, options.common,
         [&](const std::string& option, const std::function<std::string()>& value) {
-            if (option != "--jobs") {
-                return false;
+            if (option == "--jobs") {
+                options.jobs = std::max(1u, static_cast<unsigned>(std::stoul(value())));
+                return true;
             }
-            options.jobs = std::max(1u, static_cast<unsigned>(std::stoul(value())));
-            return true;
+            if (option == "--fifo-swaps") {
+                options.fifoSwaps = std::stoul(value());
+                return true;
+            }
+            return false;
         },
         Usage);
     return options;
@@ -277,6 +284,17 @@ int main(int argc, char** argv) {
     for (const auto& [kind, endings] : byKind) {
         std::printf("  %s", robustness::KindName(kind).c_str());
         print(endings);
+    }
+    if (options.fifoSwaps > 0) {
+        fs::create_directories(work.Path() / "fifo");
+        const robustness::FifoSwapTally swaps =
+            robustness::RunFifoSwaps(work.Path() / "fifo", options.fifoSwaps, options.common.timeLimitSeconds);
+        std::printf("linked file swapped for a FIFO: %lu runs, %lu reports, %lu refused, %zu failures\n",
+                    options.fifoSwaps, swaps.reports, swaps.refused, swaps.failures.size());
+        for (const std::string& failure : swaps.failures) {
+            std::printf("  %s\n", failure.c_str());
+        }
+        failed = failed || !swaps.failures.empty();
     }
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
