@@ -180,18 +180,29 @@ TEST_P(LinkedTables, LinkedFilesFollowEachFileAlongItsShortestWay) {
     }
 }
 
+// The working folder of the test process, changed for the lifetime of the object.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder) : m_saved(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(m_saved); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path m_saved;
+};
+
 // The link is resolved when the database is opened: a file that appears later where the lookup
-// looks first (as a report named like the linked file in the working folder would) is not read.
+// looks first (a report named like the linked file, created in the working folder) is not read.
 TEST_P(LinkedTables, AFileThatAppearsLaterInAnEarlierPlaceIsNotRead) {
     std::filesystem::create_directory(m_folder.Path() / "work");
-    const std::filesystem::path later = m_folder.Path() / "work" / "sources.mdb";
-    // Taken as given, the stored path leads from the working folder to work/sources.mdb; in the
-    // linking folder only its file name finds a file.
-    const std::string storedPath = std::filesystem::relative(later, std::filesystem::current_path()).string();
+    const WorkingFolder working(m_folder.Path() / "work");
     WriteSources("sources.mdb");
     CDaoDatabase database;
-    database.Open(WriteLinking(storedPath), false, false, "");
-    std::ofstream(later) << "a report, not a database";
+    database.Open(WriteLinking("sources.mdb"), false, false, "");
+    std::ofstream("sources.mdb") << "a report, not a database";
 
     EXPECT_EQ(dao_test::ReadRows(database, dao_test::kScriptsQuery, {"ZV_NAME", "SOURCE_CODE"}), m_expected);
 }
