@@ -1,17 +1,10 @@
 #include "app/report_creation.h"
 
-#include "database/database_validation.h"
 #include "platform/framework/file_exception.h"
 #include "platform/framework/file_identity.h"
 #include "platform/framework/text_format.h"
 
 namespace {
-
-constexpr const char* kIsTheDatabase = "The report file '%s' is the database file '%s'. Choose another report file.";
-constexpr const char* kIsALinkedFile =
-    "The report file '%s' is the file '%s' that the database links to. Choose another report file.";
-constexpr const char* kIsTheSchemaFile =
-    "The report file '%s' is the schema file '%s' named in the database. Choose another report file.";
 
 constexpr unsigned kReportFlags = CStdioFile::modeCreate | CStdioFile::modeNoTruncate | CStdioFile::modeWrite |
                                   CStdioFile::shareExclusive | CStdioFile::typeText;
@@ -26,17 +19,6 @@ void RefuseWhenProtected(const std::string& reportPath, const FileIdentity& repo
 }
 
 }  // namespace
-
-std::vector<ProtectedFile> ProtectedFilesOf(const std::string& databasePath, const ValidatedDatabase& database) {
-    std::vector<ProtectedFile> files{{databasePath, kIsTheDatabase}};
-    for (std::string& linked : database.SharedDatabase->LinkedFiles()) {
-        files.push_back({std::move(linked), kIsALinkedFile});
-    }
-    if (!database.ConnectionSettings.schemaFilePath.empty()) {
-        files.push_back({database.ConnectionSettings.schemaFilePath, kIsTheSchemaFile});
-    }
-    return files;
-}
 
 std::unique_ptr<CStdioFile> CreateReportFile(const std::string& reportPath,
                                              const std::vector<ProtectedFile>& protectedFiles) {

@@ -5,21 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/protected_files.h"
 #include "platform/framework/stdio_file.h"
 
 class CFileException;
-struct ValidatedDatabase;
-
-// A file that a report must never be written over, and the box text that refuses it: filled with the
-// report path and this file's path.
-struct ProtectedFile {
-    std::string path;
-    const char* refusalFormat;
-};
-
-// The files of a validated database that its report must not overwrite: the database file, every file
-// its tables link to (or where a missing one would be looked for) and the schema file.
-std::vector<ProtectedFile> ProtectedFilesOf(const std::string& databasePath, const ValidatedDatabase& database);
 
 // The report path names a protected file; what() is the box text.
 class ReportPathRefused : public std::runtime_error {

@@ -84,7 +84,7 @@ OdbcTestSources::OdbcTestSources() : m_parts(std::make_unique<Parts>()) {
     const std::string systemDir = directory.FilePath("system");
     std::filesystem::create_directory(systemDir);
 
-    const std::string sqliteFile = directory.FilePath("trelvo.sqlite");
+    const std::string sqliteFile = SqliteSourceFile();
     const std::string sqliteEmptyFile = directory.FilePath("trelvo-empty.sqlite");
     BuildSqliteDatabase(sqliteFile,
                         "CREATE TABLE ZV_DTLSYSTEM (SCHEMA_VERSION INTEGER, PRODUCT_NAME TEXT);"
@@ -121,6 +121,10 @@ std::string OdbcTestSources::PostgresLogin() const {
 
 const std::string& OdbcTestSources::PostgresPassword() const {
     return m_parts->postgres.Password();
+}
+
+std::string OdbcTestSources::SqliteSourceFile() const {
+    return m_parts->directory.FilePath("trelvo.sqlite");
 }
 
 std::string OdbcTestSources::ConnectString(const std::string& source, const std::string& options) const {

@@ -42,6 +42,8 @@ public:
     std::string PostgresLogin() const;
     // The reader's password, which no message may show.
     const std::string& PostgresPassword() const;
+    // The database file of kSqliteSource.
+    std::string SqliteSourceFile() const;
     // "DSN=name;options" for tests that connect without the connection check.
     std::string ConnectString(const std::string& source, const std::string& options = "") const;
 

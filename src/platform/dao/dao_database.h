@@ -29,8 +29,9 @@ public:
     bool IsOpen() const;
     // Closes the database and every record set and query definition still open on it.
     void Close();
-    // The other Access files its tables link to, at any depth (for a link to a file that is not there,
-    // where it would be found). Throws CDaoException when closed.
+    // The other Access files its tables link to, as deep as queries follow links (for a link to a file
+    // that is not there, where it would be found), and the existing files of the ODBC data sources its
+    // links name. Found when the database was opened. Throws CDaoException when closed.
     std::vector<std::string> LinkedFiles() const;
 
     // For the dao layer's own objects; throws CDaoException (object not open) when closed.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/framework/interrupt_requests.h"
 #include "platform/framework/os_file.h"
 
 namespace {
@@ -17,8 +18,26 @@ void Fill(const struct stat& info, OsFileStatus& status) {
 }  // namespace
 
 int OsOpenForReading(const std::string& path, OsReadShare /*share*/) {
-    // POSIX has no share modes; the reader holds the file it opened even when it is replaced.
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // POSIX has no share modes; the reader holds the file it opened even when it is replaced. Opened
+    // without blocking, so that a FIFO put in the file's place does not wait for a writer (the caller
+    // checks what it opened), then made blocking for the reads; an open that a signal interrupts is
+    // made again unless a cancel or quit request came with it.
+    const unsigned requests = InterruptRequestCount();
+    int descriptor = -1;
+    do {
+        descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (descriptor < 0 && errno == EINTR && InterruptRequestCount() == requests);
+    if (descriptor < 0) {
+        return -1;
+    }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        return -1;
+    }
+    return descriptor;
 }
 
 int OsOpenBytesForReading(const std::string& path) {

@@ -1,10 +1,14 @@
 // Opening databases: files that are no databases, connect texts, the code page setting.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
+#include <set>
+#include <thread>
 
 #include "support/engine_test_support.h"
 
@@ -84,6 +88,64 @@ TEST_F(DatabaseOpen, FoldersAndUnreadableFilesCannotBeOpened) {
         EXPECT_EQ(ErrorCodeAsNobody(path), 3051);
     } else {
         EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open(path, false, false, ""); }), 3051);
+    }
+}
+
+// A linked file swapped again and again for a FIFO that has no writer: an open that meets the FIFO
+// never waits for a writer; it reads the file, or fails saying what it met. A helper opens the
+// FIFO's writing end whenever it can, which frees an open that does wait; that open then reads an
+// empty file (3343), which no try may show.
+TEST_F(DatabaseOpen, ALinkedFileSwappedForAFifoNeverBlocksTheOpen) {
+    const std::string sources =
+        Write(test_support::TrelvoDatabaseBuilder().AddAlias(std::string("a"), std::string("A.EXE")), "sources.mdb");
+    const std::string fifo = m_folder.FilePath("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string linked = m_folder.FilePath("linked.mdb");
+    const std::string swapping = m_folder.FilePath("swapping");
+    ASSERT_EQ(link(sources.c_str(), linked.c_str()), 0);
+    mkmdb::Database linking = test_support::TrelvoDatabaseBuilder().WithSystemTable().Build();
+    linking.accessLinks.push_back(mkmdb::AccessLink{"ZV_MAP_ATTACH_ALIAS", linked, "ZV_MAP_ATTACH_ALIAS"});
+    const std::string database = Write(linking, "linking.mdb");
+
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        for (bool toFifo = true; !done; toFifo = !toFifo) {
+            if (link((toFifo ? fifo : sources).c_str(), swapping.c_str()) == 0) {
+                rename(swapping.c_str(), linked.c_str());
+            }
+        }
+    });
+    std::thread freer([&] {
+        while (!done) {
+            const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                close(writer);
+            }
+            std::this_thread::yield();
+        }
+    });
+    std::set<int> codes;
+    std::set<std::string> failures;
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        try {
+            CDaoDatabase opened;
+            opened.Open(database, false, false, "");
+            dao_test::ReadRows(opened, "ZV_MAP_ATTACH_ALIAS", {"MODULE"});
+            codes.insert(0);
+        } catch (const CDaoException& error) {
+            codes.insert(error.m_pErrorInfo ? error.m_pErrorInfo->m_lErrorCode : -1);
+            failures.insert(error.m_pErrorInfo ? error.m_pErrorInfo->m_strDescription : "no error details");
+        }
+    }
+    done = true;
+    swapper.join();
+    freer.join();
+
+    EXPECT_EQ(codes.count(3343), 0U) << "an open waited for the FIFO's writer";
+    for (const std::string& failure : failures) {
+        EXPECT_TRUE(failure == "The database engine cannot open the file '" + linked + "' (it is not a file)." ||
+                    failure == "Could not find file '" + linked + "'.")
+            << failure;
     }
 }
 

@@ -121,6 +121,92 @@ TEST_P(LinkedTables, LinkedFilesAreEveryFileTheLinksLeadTo) {
     EXPECT_TRUE(plain.LinkedFiles().empty());
 }
 
+TEST_P(LinkedTables, LinkedFilesGoAsDeepAsQueriesFollowLinksAndNoDeeper) {
+    // trelvo.mdb -> c1 -> ... -> c10, each file's T a link to T of the next.
+    constexpr int kChain = 10;
+    for (int i = 1; i <= kChain; ++i) {
+        mkmdb::Database file = Builder().WithAliasTable().Build();
+        file.accessLinks.push_back(
+            mkmdb::AccessLink{"T", m_folder.FilePath("c" + std::to_string(i + 1) + ".mdb"), "T"});
+        Write(file, "c" + std::to_string(i) + ".mdb");
+    }
+    mkmdb::Database linking = Builder().WithAliasTable().Build();
+    linking.accessLinks.push_back(mkmdb::AccessLink{"T", m_folder.FilePath("c1.mdb"), "T"});
+    CDaoDatabase database;
+    database.Open(Write(linking, "linking.mdb"), false, false, "");
+
+    // A query follows eight links, to c8, and refuses its link to c9: c9 is named, c10 is not.
+    EXPECT_EQ(dao_test::ErrorCodeOf([&] { dao_test::ReadRows(database, "T", {}); }), 3011);
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 9; ++i) {
+        expected.push_back(m_folder.FilePath("c" + std::to_string(i) + ".mdb"));
+    }
+    std::vector<std::string> files = database.LinkedFiles();
+    std::sort(files.begin(), files.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
+}
+
+// A file reached both by a short way and by one to the depth limit has its links followed, as a query
+// along the short way follows them, whichever way is met first.
+TEST_P(LinkedTables, LinkedFilesFollowEachFileAlongItsShortestWay) {
+    for (const bool shortWayFirst : {true, false}) {
+        const std::string sources = WriteSources("sources.mdb");
+        mkmdb::Database shared = Builder().Build();
+        shared.accessLinks.push_back(mkmdb::AccessLink{"SOURCES", sources, "ZV_SCRIPT_SOURCE"});
+        Write(shared, "shared.mdb");
+        for (int i = 1; i <= 7; ++i) {  // long1 -> ... -> long7 -> shared: shared at depth 8, the limit
+            mkmdb::Database file = Builder().Build();
+            const std::string next = i == 7 ? "shared.mdb" : "long" + std::to_string(i + 1) + ".mdb";
+            file.accessLinks.push_back(mkmdb::AccessLink{"SOURCES", m_folder.FilePath(next), "SOURCES"});
+            Write(file, "long" + std::to_string(i) + ".mdb");
+        }
+        mkmdb::Database between = Builder().Build();
+        between.accessLinks.push_back(mkmdb::AccessLink{"SOURCES", m_folder.FilePath("shared.mdb"), "SOURCES"});
+        Write(between, "between.mdb");
+        const mkmdb::AccessLink shortWay{"ZV_SCRIPT_SOURCE", m_folder.FilePath("between.mdb"), "SOURCES"};
+        const mkmdb::AccessLink longWay{"LONG", m_folder.FilePath("long1.mdb"), "SOURCES"};
+        mkmdb::Database linking = Builder().AddScript(std::string("first"), 1).Build();
+        linking.tables.erase(std::remove_if(linking.tables.begin(), linking.tables.end(),
+                                            [](const mkmdb::Table& table) { return table.name == "ZV_SCRIPT_SOURCE"; }),
+                             linking.tables.end());
+        linking.accessLinks = shortWayFirst ? std::vector{shortWay, longWay} : std::vector{longWay, shortWay};
+        CDaoDatabase database;
+        database.Open(Write(linking, "linking.mdb"), false, false, "");
+
+        EXPECT_EQ(dao_test::ReadRows(database, dao_test::kScriptsQuery, {"SOURCE_CODE"}), Rows{{"first source"}});
+        const std::vector<std::string> files = database.LinkedFiles();
+        EXPECT_NE(std::find(files.begin(), files.end(), sources), files.end()) << "short way first: " << shortWayFirst;
+    }
+}
+
+// The working folder of the test process, changed for the lifetime of the object.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder) : m_saved(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(m_saved); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path m_saved;
+};
+
+// The link is resolved when the database is opened: a file that appears later where the lookup
+// looks first (a report named like the linked file, created in the working folder) is not read.
+TEST_P(LinkedTables, AFileThatAppearsLaterInAnEarlierPlaceIsNotRead) {
+    std::filesystem::create_directory(m_folder.Path() / "work");
+    const WorkingFolder working(m_folder.Path() / "work");
+    WriteSources("sources.mdb");
+    CDaoDatabase database;
+    database.Open(WriteLinking("sources.mdb"), false, false, "");
+    std::ofstream("sources.mdb") << "a report, not a database";
+
+    EXPECT_EQ(dao_test::ReadRows(database, dao_test::kScriptsQuery, {"ZV_NAME", "SOURCE_CODE"}), m_expected);
+}
+
 TEST_P(LinkedTables, AFailedDataSourceLinkNeverShowsTheConnectText) {
     auto builder = Builder();
     builder.WithAliasTable().AddOdbcLink(

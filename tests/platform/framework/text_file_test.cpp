@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "platform/framework/file_exception.h"
 #include "platform/framework/file_identity.h"
 #include "platform/framework/interrupt_requests.h"
+#include "platform/framework/os_file.h"
 #include "platform/framework/stdio_file.h"
 
 namespace {
@@ -200,6 +202,24 @@ TEST_F(TextFileTest, ByteFileRefusesWhatIsNotARegularFile) {
         EXPECT_EQ(error.m_strFileName, refused.path);
     }
     ::close(held);
+}
+
+// The engine's open of a database file never waits for a FIFO's writer: it gets a descriptor at once,
+// which reads blocking like any other (the engine then refuses what is not a regular file). Tried in
+// a child process that an alarm ends should the open wait.
+TEST_F(TextFileTest, OpenForReadingNeverWaitsForAFifosWriter) {
+    const std::string fifo = (m_dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(30);
+        const int descriptor = OsOpenForReading(fifo, OsReadShare::Shared);
+        _exit(descriptor >= 0 && (fcntl(descriptor, F_GETFL) & O_NONBLOCK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "the open waited for a writer";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no blocking descriptor";
 }
 
 // Two names are one file when they reach one inode; a name that does not exist matches only a name

@@ -320,6 +320,38 @@ TEST_P(OdbcEndToEndTest, AHostileLinkEndsTheScanWithTheRefusalInTheErrorBlock) {
     }
 }
 
+// The SQLite file that the configuration's data source uses, named in the connect options or by the
+// data source itself, is refused as the report; the scripts are stored locally, so no link names it.
+TEST_P(OdbcEndToEndTest, AReportOverTheFileOfTheConfiguredDataSourceIsRefused) {
+    if (GetParam().postgres) {
+        GTEST_SKIP() << "a PostgreSQL data source keeps its data in no file the program could name";
+    }
+    const std::string optionsFile = SqliteFile(GetParam().textNames);
+    const std::string dataSourceFile = OdbcTestSources::Get().SqliteSourceFile();
+    for (const auto& [connectOptions, file] :
+         {std::pair{"Database=" + optionsFile, optionsFile}, std::pair{std::string(), dataSourceFile}}) {
+        const std::string schemaFile = m_dir.FilePath("trelvo.sch");
+        std::ofstream(schemaFile, std::ios::binary) << SchemaFileContents(connectOptions + ";SCH=main");
+        TrelvoDatabaseBuilder backed = BuilderWithAliases();
+        backed.WithScriptTables()
+            .AddOdbcInfo("ODBC CONNECTION", DataSourceName())
+            .AddOdbcInfo("SCHEMA FILE", schemaFile);
+        const std::string database = backed.WriteTo(m_dir.Path() / "backed.mdb");
+        std::ifstream stored(file, std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(stored), {});
+
+        const VexlorRun run = RunVexlor({"-a", database, "-r", file}, WithFullLeakStacks());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.standardError.find("[Vexlor]\nThe report file '" + file + "' is the file '" + file +
+                                         "' that the database links to. Choose another report file.\n"),
+                  std::string::npos)
+            << run.standardError;
+        std::ifstream after(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), bytes)
+            << "the data source's file is untouched";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(DataSources, OdbcEndToEndTest,
                          ::testing::Values(DataSourceCase{"Sqlite", false, false},
                                            DataSourceCase{"Postgres", true, false},

@@ -65,7 +65,8 @@ public:
     // The table with this name (compared without regard to case); throws EngineError 3078 when there
     // is none, or another engine error when it exists but cannot be reached (a broken link).
     virtual std::shared_ptr<TableSource> FindTable(const std::string& name) = 0;
-    // The other files whose tables it links to, at any depth; none for a data source without files.
+    // The other files whose tables it links to, as deep as it follows links, and the files of the data
+    // sources its links name; none for a data source without files.
     virtual std::vector<std::string> LinkedFiles() { return {}; }
     // The sort order its texts are compared by: a Jet file's own, else Jet4's General, as Jet sorts
     // the rows of ODBC data sources itself.

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <system_error>
 #include <utility>
 
 #include "platform/dao/engine/engine_errors.h"
 #include "platform/dao/engine/odbc_sources.h"
 #include "platform/dao/jet/linked_file.h"
+#include "platform/dao/odbc/data_source_files.h"
 #include "platform/dao/text/text_order.h"
 
 namespace dao::jet {
@@ -22,6 +22,12 @@ std::string CanonicalPath(const std::string& path) {
     return error ? path : canonical.string();
 }
 
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
 }  // namespace
 
 struct JetDataSource::OpenedFile {
@@ -29,11 +35,15 @@ struct JetDataSource::OpenedFile {
     std::shared_ptr<const MdbDatabase> database;
     std::shared_ptr<const JetTextDecoder> text;
     std::optional<JetCatalog> catalog;
+    // The canonical path of the file each Access link leads to, by the link's stored path; none
+    // when it leads to no file.
+    std::map<std::string, std::optional<std::string>> linkTargets;
 };
 
 JetDataSource::JetDataSource(const std::string& path, std::shared_ptr<const CodePage> codePage,
                              unsigned odbcTimeoutSeconds)
     : m_codePage(std::move(codePage)), m_odbcLinks(odbcTimeoutSeconds), m_main(Open(path)) {
+    ResolveLinks();
 }
 
 std::shared_ptr<JetDataSource::OpenedFile> JetDataSource::Open(const std::string& path) {
@@ -48,6 +58,61 @@ std::shared_ptr<JetDataSource::OpenedFile> JetDataSource::Open(const std::string
     opened->catalog.emplace(opened->database, opened->text, *m_codePage);
     m_files.emplace(key, opened);
     return opened;
+}
+
+// Nearest files first, so that each file's links are resolved at the least depth a query reaches it.
+void JetDataSource::ResolveLinks() {
+    m_listed.insert(CanonicalPath(m_main->file->Path()));
+    std::vector<std::shared_ptr<OpenedFile>> files{m_main};
+    for (int linkDepth = 0; !files.empty(); ++linkDepth) {
+        std::vector<std::shared_ptr<OpenedFile>> next;
+        for (const auto& file : files) {
+            ResolveLinksOf(*file, linkDepth, next);
+        }
+        files = std::move(next);
+    }
+}
+
+// Finds and lists the files of the links of one file; opens the Access files that a query may follow
+// them to, and adds those not opened before to next.
+void JetDataSource::ResolveLinksOf(OpenedFile& file, int linkDepth, std::vector<std::shared_ptr<OpenedFile>>& next) {
+    for (const CatalogEntry& entry : file.catalog->Entries()) {
+        if (entry.type == CatalogType::OdbcLink) {
+            for (const std::string& dataSourceFile : odbc::DataSourceFiles(entry.connect)) {
+                List(dataSourceFile);
+            }
+        }
+        if (entry.type != CatalogType::AccessLink || file.linkTargets.contains(entry.database)) {
+            continue;
+        }
+        const auto found = FindLinkedFile(entry.database, file.file->Path());
+        if (!found) {
+            file.linkTargets.emplace(entry.database, std::nullopt);
+            for (const std::string& place : LinkedFilePlaces(entry.database, file.file->Path())) {
+                List(place);
+            }
+            continue;
+        }
+        const std::string path = AbsolutePath(*found);
+        const std::string key = CanonicalPath(path);
+        file.linkTargets.emplace(entry.database, key);
+        List(path);
+        // A query follows no link of a file this deep: the files its links name are listed, not opened.
+        if (linkDepth >= kMaxLinkDepth || m_files.contains(key) || m_unopenedFiles.contains(key)) {
+            continue;
+        }
+        try {
+            next.push_back(Open(path));
+        } catch (const EngineError& error) {
+            m_unopenedFiles.emplace(key, error);  // raised again by the query that uses the file
+        }
+    }
+}
+
+void JetDataSource::List(const std::string& path) {
+    if (m_listed.insert(CanonicalPath(path)).second) {
+        m_linkedFiles.push_back(path);
+    }
 }
 
 std::shared_ptr<TableSource> JetDataSource::FindTable(const std::string& name) {
@@ -81,17 +146,21 @@ std::shared_ptr<TableSource> JetDataSource::Resolve(const OpenedFile& file, cons
     throw errors::Raise(errors::kSavedQueryNotSupported, {entry->name});
 }
 
+// Opens nothing: the link leads to the file found for it when the database was opened.
 std::shared_ptr<TableSource> JetDataSource::FollowAccessLink(const OpenedFile& file, const CatalogEntry& link,
                                                              int linkDepth) {
     if (linkDepth >= kMaxLinkDepth) {
         throw errors::Raise(errors::kLinkedTableNotFound, {link.foreignName, link.database});
     }
-    const auto path = FindLinkedFile(link.database, file.file->Path());
-    if (!path) {
+    const auto target = file.linkTargets.find(link.database);
+    if (target == file.linkTargets.end() || !target->second) {
         throw errors::Raise(errors::kFileNotFound, {link.database});
     }
-    const auto linked = Open(*path);
-    return Resolve(*linked, link.foreignName.empty() ? link.name : link.foreignName, linkDepth + 1);
+    if (const auto failed = m_unopenedFiles.find(*target->second); failed != m_unopenedFiles.end()) {
+        throw failed->second;
+    }
+    return Resolve(*m_files.at(*target->second), link.foreignName.empty() ? link.name : link.foreignName,
+                   linkDepth + 1);
 }
 
 JetSortOrder JetDataSource::TextSortOrder() const {
@@ -99,41 +168,7 @@ JetSortOrder JetDataSource::TextSortOrder() const {
 }
 
 std::vector<std::string> JetDataSource::LinkedFiles() {
-    std::vector<std::string> files;
-    std::set<std::string> listed{CanonicalPath(m_main->file->Path())};
-    const auto list = [&](const std::string& path) {
-        const bool added = listed.insert(CanonicalPath(path)).second;
-        if (added) {
-            files.push_back(path);
-        }
-        return added;
-    };
-    std::vector<std::pair<std::shared_ptr<OpenedFile>, int>> pending{{m_main, 0}};
-    while (!pending.empty()) {
-        const auto [file, depth] = pending.back();
-        pending.pop_back();
-        for (const CatalogEntry& entry : file->catalog->Entries()) {
-            if (entry.type != CatalogType::AccessLink) {
-                continue;
-            }
-            const auto found = FindLinkedFile(entry.database, file->file->Path());
-            if (!found) {
-                for (const std::string& place : LinkedFilePlaces(entry.database, file->file->Path())) {
-                    list(place);
-                }
-                continue;
-            }
-            if (!list(*found) || depth + 1 >= kMaxLinkDepth) {
-                continue;
-            }
-            try {
-                pending.emplace_back(Open(*found), depth + 1);
-            } catch (const EngineError&) {
-                // The file is listed; its own links stay unknown, and a query that uses it meets the error.
-            }
-        }
-    }
-    return files;
+    return m_linkedFiles;
 }
 
 }  // namespace dao::jet

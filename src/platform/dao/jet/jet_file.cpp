@@ -35,6 +35,10 @@ bool ReadFully(int descriptor, std::uint8_t* buffer, std::size_t size, std::uint
     return true;
 }
 
+EngineError NotAFile(const std::string& path, const OsFileStatus& status) {
+    return errors::Raise(errors::kCannotOpenFile, {path, status.isDirectory ? "it is a folder" : "it is not a file"});
+}
+
 }  // namespace
 
 std::shared_ptr<const JetFile> JetFile::Open(const std::string& path) {
@@ -46,8 +50,7 @@ std::shared_ptr<const JetFile> JetFile::Open(const std::string& path) {
         throw errors::Raise(errors::kCannotOpenFile, {path, std::strerror(errno)});
     }
     if (!status.isRegular) {
-        throw errors::Raise(errors::kCannotOpenFile,
-                            {path, status.isDirectory ? "it is a folder" : "it is not a file"});
+        throw NotAFile(path, status);
     }
     const int descriptor = OsOpenForReading(path, OsReadShare::Shared);
     if (descriptor < 0) {
@@ -56,6 +59,10 @@ std::shared_ptr<const JetFile> JetFile::Open(const std::string& path) {
     std::shared_ptr<JetFile> file(new JetFile(path, descriptor));
     if (!OsStatusOfFile(descriptor, status)) {
         throw errors::Raise(errors::kDiskError, {path, std::strerror(errno)});
+    }
+    // What was opened counts: the path may name something else since it was looked at (a FIFO).
+    if (!status.isRegular) {
+        throw NotAFile(path, status);
     }
     file->ReadHeader(status.size);
     return file;

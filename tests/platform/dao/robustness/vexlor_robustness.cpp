@@ -6,11 +6,12 @@
 // sound Trelvo database is also scanned into a report that another program holds locked: the run must
 // be refused and leave the report's bytes as they were. With --connect-texts N it also scans N databases
 // whose script tables are links with hostile connect texts (Linux: the driver manager is the host's) and
-// counts those obeyed: a library loaded, a file written or created, or the link read. Exits with 1 when
-// any of these went wrong.
+// counts those obeyed: a library loaded, a file written or created, or the link read. With --fifo-swaps N,
+// it also scans a sound database N times while its linked file is swapped again and again for a FIFO:
+// every run must end by itself. Exits with 1 when any of these went wrong.
 //
 //   vexlor_robustness [--mutants N] [--seed S] [--jobs J] [--real-databases DIR] [--time-limit SECONDS]
-//                     [--keep DIR] [--connect-texts N]
+//                     [--keep DIR] [--connect-texts N] [--fifo-swaps N]
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "fifo_swap.h"
 #include "hostile_connect_text.h"
 #include "mutation.h"
 #include "report_check.h"
@@ -47,12 +49,14 @@ struct Options {
     robustness::CommonOptions common{1000, 1, VEXLOR_SHARED_DIR "/realdb", 30, ""};
     unsigned jobs = 6;
     unsigned long connectTexts = 0;
+    unsigned long fifoSwaps = 0;
 };
 
 [[noreturn]] void Usage() {
     std::fprintf(stderr,
                  "usage: vexlor_robustness [--mutants N] [--seed S] [--jobs J] [--real-databases DIR]\n"
-                 "                         [--time-limit SECONDS] [--keep DIR] [--connect-texts N]\n");
+                 "                         [--time-limit SECONDS] [--keep DIR] [--connect-texts N]\n"
+                 "                         [--fifo-swaps N]\n");
     std::exit(2);
 }
 
@@ -67,6 +71,10 @@ Options ParseOptions(int argc, char** argv) {
             }
             if (option == "--connect-texts") {
                 options.connectTexts = std::stoul(value());
+                return true;
+            }
+            if (option == "--fifo-swaps") {
+                options.fifoSwaps = std::stoul(value());
                 return true;
             }
             return false;
@@ -400,6 +408,17 @@ int main(int argc, char** argv) {
     for (const auto& [kind, endings] : byKind) {
         std::printf("  %s", robustness::KindName(kind).c_str());
         print(endings);
+    }
+    if (options.fifoSwaps > 0) {
+        fs::create_directories(work.Path() / "fifo");
+        const robustness::FifoSwapTally swaps =
+            robustness::RunFifoSwaps(work.Path() / "fifo", options.fifoSwaps, options.common.timeLimitSeconds);
+        std::printf("linked file swapped for a FIFO: %lu runs, %lu reports, %lu refused, %zu failures\n",
+                    options.fifoSwaps, swaps.reports, swaps.refused, swaps.failures.size());
+        for (const std::string& failure : swaps.failures) {
+            std::printf("  %s\n", failure.c_str());
+        }
+        failed = failed || !swaps.failures.empty();
     }
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
