@@ -43,10 +43,11 @@ std::string LinkedFileRefusal(const std::string& report, const std::string& link
 }
 
 // How a link reaches the alias table in a SQLite file: the connect text, from the file's path and the
-// test's folder.
+// test's folder. A file data source is refused before it connects, but its file is still protected.
 struct DataSourceLink {
     const char* name;
     std::string (*connect)(const std::string& sqliteFile, const TemporaryDirectory& dir);
+    bool connects = true;
 };
 
 void PrintTo(const DataSourceLink& link, std::ostream* out) {
@@ -70,7 +71,8 @@ const DataSourceLink kDataSourceLinks[] = {
     {"AFileDataSource",
      [](const std::string&, const TemporaryDirectory& dir) {
          return "ODBC;FILEDSN=" + dir.FilePath("aliases.dsn") + ";";
-     }},
+     },
+     false},
 };
 
 // The alias table in a real SQLite file, reached through the driver manager's configuration that the
@@ -99,12 +101,18 @@ protected:
     VexlorOptions m_options;
 };
 
-// The link is real: with the report elsewhere, the alias is read through it.
+// The link is real: with the report elsewhere, the alias is read through it, or a file data source is
+// refused in the report's error block.
 TEST_P(ReportOverADataSourceFile, TheLinkReadsTheDataSource) {
     const std::string report = m_dir.FilePath("report.txt");
     const VexlorRun run = RunVexlor({"-a", m_database, "-r", report}, m_options);
-    EXPECT_EQ(run.exitCode, 0) << run.standardError;
-    EXPECT_NE(Bytes(report).find(kOneMappedAttach), std::string::npos) << Bytes(report);
+    if (GetParam().connects) {
+        EXPECT_EQ(run.exitCode, 0) << run.standardError;
+        EXPECT_NE(Bytes(report).find(kOneMappedAttach), std::string::npos) << Bytes(report);
+    } else {
+        EXPECT_EQ(run.exitCode, 1) << run.standardError;
+        EXPECT_NE(Bytes(report).find("sets FILEDSN, which"), std::string::npos) << Bytes(report);
+    }
 }
 
 // The file, by its own name or another, is refused as the report before anything is written.
