@@ -57,6 +57,10 @@ std::string CompletionText(const std::string& reportPath) {
            "\r\n\r\nClick OK to view the report in NotePad, click Cancel to quit.";
 }
 
+std::string ViewerCannotStartText(const StartFailure& failure) {
+    return "The viewer '" + failure.program + "' cannot be started to show the report: " + failure.reason + ".";
+}
+
 std::string CannotBeWrittenText(const std::string& reportPath, const CFileException& error) {
     return "The report file '" + reportPath + "' cannot be written: " + error.Reason() +
            ".\r\nThe report is incomplete.";
@@ -120,7 +124,9 @@ int CScanApp::Run() {
 
     dialog.SetStatusText("Done.");
     if (AfxMessageBox(m_frontEnd, CompletionText(reportPath), MB_ICONINFORMATION | MB_OKCANCEL) == IDOK) {
-        m_frontEnd.OpenViewer(reportPath);
+        if (const auto failure = m_frontEnd.OpenViewer(reportPath)) {
+            AfxMessageBox(m_frontEnd, ViewerCannotStartText(*failure), MB_ICONEXCLAMATION);
+        }
     }
     // After a database error the report is complete, but the scan did not reach every script.
     return endedByDatabaseError ? 1 : 0;

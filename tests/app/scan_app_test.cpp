@@ -59,6 +59,22 @@ TEST_F(ScanAppTest, RunsTheWholeScanAndNamesTheReportInTheCompletionBox) {
     EXPECT_EQ(m_frontEnd.dialog_.texts[IDC_STATUS], "Done.");
 }
 
+// OK in the completion box starts the viewer; one that cannot start gets a box naming it and why.
+TEST_F(ScanAppTest, AViewerThatCannotStartIsNamedInABox) {
+    TrelvoDatabaseBuilder builder(JetVersion::Jet4);
+    builder.WithScriptTables().WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();
+    const std::string database = builder.WriteTo(m_dir.Path() / "trelvo.mdb");
+    m_frontEnd.answers = {IDOK};
+    m_frontEnd.viewerFailure = StartFailure{"mousepad", "No such file or directory"};
+
+    EXPECT_EQ(RunApp({"-a", database, "-r", Report()}), 0);
+    EXPECT_EQ(m_frontEnd.viewedPaths, std::vector<std::string>{Report()});
+    ASSERT_EQ(m_frontEnd.boxes.size(), 2u);
+    EXPECT_EQ(m_frontEnd.boxes[1].text,
+              "The viewer 'mousepad' cannot be started to show the report: No such file or directory.");
+    EXPECT_EQ(m_frontEnd.boxes[1].style, static_cast<unsigned>(MB_ICONEXCLAMATION));
+}
+
 TEST_F(ScanAppTest, EachRunUsesTheSettingsItWasGiven) {
     TrelvoDatabaseBuilder builder(JetVersion::Jet4);
     builder.WithScriptTables().WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();

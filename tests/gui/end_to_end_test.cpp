@@ -53,12 +53,14 @@ std::string ScriptsDatabase(const TemporaryDirectory& dir, int scripts) {
     return builder.WriteTo(dir.Path() / "trelvo.mdb");
 }
 
-WindowId AwaitWindow(const std::string& title) {
+// The first visible window with the title other than `besides`; 0 when none came within a minute.
+WindowId AwaitWindow(const std::string& title, WindowId besides = 0) {
     const auto deadline = steady_clock::now() + std::chrono::seconds(60);
     while (steady_clock::now() < deadline) {
-        const auto windows = VisibleWindowsTitled(title);
-        if (!windows.empty()) {
-            return windows.front();
+        for (const WindowId window : VisibleWindowsTitled(title)) {
+            if (window != besides) {
+                return window;
+            }
         }
         std::this_thread::sleep_for(milliseconds(50));
     }
@@ -169,6 +171,26 @@ TEST_F(GuiEndToEndTest, ReturnInTheCompletionBoxOpensTheReportInTheViewer) {
         std::this_thread::sleep_for(milliseconds(20));
     }
     EXPECT_EQ(FileText(ViewerRecord()), "1\n" + report + "\n");
+}
+
+TEST_F(GuiEndToEndTest, AViewerThatCannotStartIsNamedInABox) {
+    m_options.environment["VEXLOR_VIEWER"] = m_dir.FilePath("no-such-viewer");
+    bool failureBoxShown = false;
+    m_options.whileRunning = [&](int) {
+        const WindowId completion = AwaitWindow(kBoxCaption);
+        ASSERT_NE(completion, 0u) << "the completion box did not appear";
+        PressKey(completion, "Return");
+        const WindowId failure = AwaitWindow(kBoxCaption, completion);
+        failureBoxShown = failure != 0;
+        if (failureBoxShown) {
+            SaveScreenshot(failure, "viewer-failure-box");
+            PressKey(failure, "Return");
+        }
+    };
+    const VexlorRun run = RunVexlor({"-a", ScriptsDatabase(m_dir, 1), "-r", m_dir.FilePath("report.txt")}, m_options);
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(failureBoxShown) << "no box named the viewer";
 }
 
 // Before the toolkit has taken the signals over, a Ctrl-C, SIGTERM or SIGHUP is a quit request: the

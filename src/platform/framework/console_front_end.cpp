@@ -253,7 +253,7 @@ int ConsoleFrontEnd::MessageBox(const std::string& text, const std::string& capt
     return result;
 }
 
-bool ConsoleFrontEnd::OpenViewer(const std::string& path) {
+std::optional<StartFailure> ConsoleFrontEnd::OpenViewer(const std::string& path) {
     if (m_activeDialog != nullptr) {
         m_activeDialog->EndLine();
     }

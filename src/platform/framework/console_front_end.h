@@ -25,7 +25,7 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
-    bool OpenViewer(const std::string& path) override;
+    std::optional<StartFailure> OpenViewer(const std::string& path) override;
 
 private:
     class ConsoleDialog;

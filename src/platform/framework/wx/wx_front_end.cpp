@@ -55,7 +55,7 @@ public:
     void BeginWaitCursor() override { wxBeginBusyCursor(); }
     void EndWaitCursor() override { wxEndBusyCursor(); }
 
-    bool OpenViewer(const std::string& path) override {
+    std::optional<StartFailure> OpenViewer(const std::string& path) override {
         return StartDetachedProcess(ViewerCommand(m_settings.viewer, kDesktopOpener, path));
     }
 
