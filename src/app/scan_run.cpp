@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "app/alias_query_lookup.h"
+#include "app/out_of_memory.h"
 #include "app/report_creation.h"
 #include "app/report_frame.h"
 #include "app/scan_app.h"
@@ -84,8 +85,10 @@ int CScanApp::Run() {
     }
 
     const CDaoWorkspace workspace = WorkspaceFrom(m_settings);
-    std::optional<ValidatedDatabase> database =
-        CDatabaseValidation(databasePath, workspace, m_settings.iceKeyText, m_frontEnd).OpenAndValidateDatabase();
+    std::optional<ValidatedDatabase> database = WhileReading("the database '" + databasePath + "'", [&] {
+        return CDatabaseValidation(databasePath, workspace, m_settings.iceKeyText, m_frontEnd)
+            .OpenAndValidateDatabase();
+    });
     if (!database) {
         return 1;
     }
@@ -107,7 +110,8 @@ int CScanApp::Run() {
         WriteReportHeader(*report, databasePath, COleDateTime::GetCurrentTime().Format());
         EncodedTextOutput body(*report, m_settings.reportEncoding, m_settings.codePage);
         try {
-            ScanAllScripts(*database, scan, body, dialog);
+            WhileReading("the scripts of the database '" + databasePath + "'",
+                         [&] { ScanAllScripts(*database, scan, body, dialog); });
         } catch (const CDaoException& error) {
             WriteDatabaseErrorBlock(body, error);
             endedByDatabaseError = true;
@@ -151,8 +155,10 @@ void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, Text
     AliasQueryLookup aliasLookup(aliasQuery);
     while (!scripts.IsEOF() && dialog.PumpMessages() && !dialog.m_bCancelled) {
         const std::string name = FieldText(scripts, "[ZV_NAME]");
-        const std::string source = FieldText(scripts, "[SOURCE_CODE]");
-        ScanScript(name, source, report, aliasLookup, scan.SuspectList, scan.ScanCounters);
+        WhileReading("the script '" + name + "'", [&] {
+            const std::string source = FieldText(scripts, "[SOURCE_CODE]");
+            ScanScript(name, source, report, aliasLookup, scan.SuspectList, scan.ScanCounters);
+        });
         scripts.MoveNext();
         ++scan.ScanCounters.ScriptsScanned;
         dialog.SetProgressPos(scan.ScanCounters.ScriptsScanned);
