@@ -154,6 +154,41 @@ TEST_F(GuiEndToEndTest, SigtermDuringTheScanCompletesTheReportWithoutTheAbortedB
     EXPECT_TRUE(report.ends_with("You should review and correct the indicated script statements.\r\n"));
 }
 
+// Ctrl-C in the terminal the program was started from is the Cancel button, as in the console.
+TEST_F(GuiEndToEndTest, CtrlCDuringTheScanIsTheCancelButton) {
+    int exitCode = -1;
+    const std::string report = BlockedScan([](int pid, WindowId) { kill(pid, SIGINT); },
+                                           [] {
+                                               const WindowId box = AwaitWindow(kBoxCaption);
+                                               ASSERT_NE(box, 0u) << "the completion box did not appear";
+                                               PressKey(box, "Escape");
+                                           },
+                                           exitCode);
+
+    EXPECT_EQ(exitCode, 0);
+    const int scanned = ScannedTotal(report);
+    EXPECT_GT(scanned, 0);
+    EXPECT_LT(scanned, kManyScripts);
+    EXPECT_NE(report.find("\r\n-------------------\r\n Execution aborted \r\n-------------------\r\n\r\n"
+                          "Total scripts scanned:"),
+              std::string::npos);
+}
+
+// A second Ctrl-C ends the program at once with status 130: the report stays as far as it got.
+TEST_F(GuiEndToEndTest, ASecondCtrlCEndsTheProgramAtOnceWithStatus130) {
+    int exitCode = -1;
+    const std::string report = BlockedScan(
+        [](int pid, WindowId) {
+            SignalAndAwaitItsTaking(pid, SIGINT);
+            kill(pid, SIGINT);
+        },
+        [] {}, exitCode);
+
+    EXPECT_EQ(exitCode, 130);
+    EXPECT_NE(report.find("\r\nScript 'S"), std::string::npos) << "the scan had begun";
+    EXPECT_EQ(report.find("Total scripts scanned:"), std::string::npos);
+}
+
 TEST_F(GuiEndToEndTest, ReturnInTheCompletionBoxOpensTheReportInTheViewer) {
     const std::string report = m_dir.FilePath("the report.txt");
     m_options.whileRunning = [](int) {
@@ -193,9 +228,9 @@ TEST_F(GuiEndToEndTest, AViewerThatCannotStartIsNamedInABox) {
     EXPECT_TRUE(failureBoxShown) << "no box named the viewer";
 }
 
-// Before the toolkit has taken the signals over, a Ctrl-C, SIGTERM or SIGHUP is a quit request: the
-// run ends before the database is opened, quietly, instead of the process being killed.
-TEST_F(GuiEndToEndTest, ASignalBeforeTheToolkitStartsIsAQuitRequest) {
+// Before the toolkit has started, a Ctrl-C is the Cancel button and SIGTERM or SIGHUP a quit request:
+// either ends the run before the database is opened, quietly, instead of the process being killed.
+TEST_F(GuiEndToEndTest, ASignalBeforeTheToolkitStartsIsACancelOrQuitRequest) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         bool heldAtTheStart = false;
         const std::string report = m_dir.FilePath("report.txt");

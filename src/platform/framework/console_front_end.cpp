@@ -206,13 +206,12 @@ std::unique_ptr<DialogWindow> ConsoleFrontEnd::CreateDialogWindow(const DialogTe
 }
 
 bool ConsoleFrontEnd::PeekMessage() {
-    return InterruptCount() > m_cancelsDispatched || IsQuitRequested();
+    return m_interrupts.IsPending() || IsQuitRequested();
 }
 
 bool ConsoleFrontEnd::PumpMessage() {
     // Commands come before the quit request, as a window system retrieves the quit message last.
-    if (InterruptCount() > m_cancelsDispatched) {
-        ++m_cancelsDispatched;
+    if (m_interrupts.Take()) {
         if (m_activeDialog != nullptr) {
             m_activeDialog->Dispatch(kCancelCommand);
         }

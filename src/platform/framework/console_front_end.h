@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/framework/front_end.h"
+#include "platform/framework/signal_requests.h"
 
 // The front end for terminals: the dialog is a status line and a progress bar on standard error
 // (redrawn in place on a terminal, plain lines otherwise); Ctrl-C is the dialog's cancel command,
@@ -33,5 +34,5 @@ private:
 
     FrontEndSettings m_settings;
     ConsoleDialog* m_activeDialog = nullptr;
-    unsigned m_cancelsDispatched = 0;
+    PendingInterrupts m_interrupts;
 };
