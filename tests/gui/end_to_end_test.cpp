@@ -189,6 +189,23 @@ TEST_F(GuiEndToEndTest, ASecondCtrlCEndsTheProgramAtOnceWithStatus130) {
     EXPECT_EQ(report.find("Total scripts scanned:"), std::string::npos);
 }
 
+// In a box, Ctrl-C is Escape, as it takes the negative answer in the console: the viewer is declined.
+TEST_F(GuiEndToEndTest, CtrlCInTheCompletionBoxIsItsCancel) {
+    const std::string report = m_dir.FilePath("report.txt");
+    m_options.timeLimit = std::chrono::seconds(30);
+    m_options.whileRunning = [](int pid) {
+        ASSERT_NE(AwaitWindow(kBoxCaption), 0u) << "the completion box did not appear";
+        SignalAndAwaitItsTaking(pid, SIGINT);
+    };
+    const VexlorRun run = RunVexlor({"-a", ScriptsDatabase(m_dir, 3), "-r", report}, m_options);
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.timedOut) << "the box stayed open";
+    EXPECT_EQ(ScannedTotal(FileText(report)), 3);
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_FALSE(std::filesystem::exists(ViewerRecord())) << "Ctrl-C started the viewer";
+}
+
 TEST_F(GuiEndToEndTest, ReturnInTheCompletionBoxOpensTheReportInTheViewer) {
     const std::string report = m_dir.FilePath("the report.txt");
     m_options.whileRunning = [](int) {
