@@ -111,19 +111,17 @@ protected:
         return report;
     }
 
+    void ExpectCancelledScan(const std::function<void(int pid, WindowId dialog)>& cancel);
+
     TemporaryDirectory m_dir;
     VexlorOptions m_options;
 };
 
-TEST_F(GuiEndToEndTest, CancelDuringTheScanWritesTheAbortedBlockAndEscapeDeclinesTheViewer) {
+// A Cancel, then Escape in the completion box: the report has the aborted block, the viewer is not started.
+void GuiEndToEndTest::ExpectCancelledScan(const std::function<void(int pid, WindowId dialog)>& cancel) {
     int exitCode = -1;
     const std::string report = BlockedScan(
-        [](int, WindowId dialog) {
-            ASSERT_NE(dialog, 0u) << "the dialog did not appear";
-            SaveScreenshot(dialog, "progress-dialog");
-            const Rectangle button = ControlArea(IDC_CANCEL_BUTTON, WindowRectangle(dialog));
-            ClickAt(dialog, button.x + button.width / 2, button.y + button.height / 2);
-        },
+        cancel,
         [] {
             const WindowId box = AwaitWindow(kBoxCaption);
             ASSERT_NE(box, 0u) << "the completion box did not appear";
@@ -142,6 +140,20 @@ TEST_F(GuiEndToEndTest, CancelDuringTheScanWritesTheAbortedBlockAndEscapeDecline
     EXPECT_FALSE(std::filesystem::exists(ViewerRecord())) << "Escape started the viewer";
 }
 
+TEST_F(GuiEndToEndTest, CancelDuringTheScanWritesTheAbortedBlockAndEscapeDeclinesTheViewer) {
+    ExpectCancelledScan([](int, WindowId dialog) {
+        ASSERT_NE(dialog, 0u) << "the dialog did not appear";
+        SaveScreenshot(dialog, "progress-dialog");
+        const Rectangle button = ControlArea(IDC_CANCEL_BUTTON, WindowRectangle(dialog));
+        ClickAt(dialog, button.x + button.width / 2, button.y + button.height / 2);
+    });
+}
+
+// Ctrl-C in the terminal the program was started from is the Cancel button, as in the console.
+TEST_F(GuiEndToEndTest, CtrlCDuringTheScanIsTheCancelButton) {
+    ExpectCancelledScan([](int pid, WindowId) { kill(pid, SIGINT); });
+}
+
 TEST_F(GuiEndToEndTest, SigtermDuringTheScanCompletesTheReportWithoutTheAbortedBlockOrABox) {
     int exitCode = -1;
     const std::string report = BlockedScan([](int pid, WindowId) { kill(pid, SIGTERM); }, [] {}, exitCode);
@@ -152,26 +164,6 @@ TEST_F(GuiEndToEndTest, SigtermDuringTheScanCompletesTheReportWithoutTheAbortedB
     EXPECT_LT(scanned, kManyScripts);
     EXPECT_EQ(report.find("Execution aborted"), std::string::npos);
     EXPECT_TRUE(report.ends_with("You should review and correct the indicated script statements.\r\n"));
-}
-
-// Ctrl-C in the terminal the program was started from is the Cancel button, as in the console.
-TEST_F(GuiEndToEndTest, CtrlCDuringTheScanIsTheCancelButton) {
-    int exitCode = -1;
-    const std::string report = BlockedScan([](int pid, WindowId) { kill(pid, SIGINT); },
-                                           [] {
-                                               const WindowId box = AwaitWindow(kBoxCaption);
-                                               ASSERT_NE(box, 0u) << "the completion box did not appear";
-                                               PressKey(box, "Escape");
-                                           },
-                                           exitCode);
-
-    EXPECT_EQ(exitCode, 0);
-    const int scanned = ScannedTotal(report);
-    EXPECT_GT(scanned, 0);
-    EXPECT_LT(scanned, kManyScripts);
-    EXPECT_NE(report.find("\r\n-------------------\r\n Execution aborted \r\n-------------------\r\n\r\n"
-                          "Total scripts scanned:"),
-              std::string::npos);
 }
 
 // A second Ctrl-C ends the program at once with status 130: the report stays as far as it got.
