@@ -1,5 +1,7 @@
 #include "app/failure_message.h"
 
+#include <new>
+
 #include "platform/dao/dao_exception.h"
 #include "platform/framework/file_exception.h"
 #include "platform/odbc/odbc_exception.h"
@@ -14,6 +16,8 @@ std::string StoppedMessage(const std::exception_ptr& failure) {
                (error.m_pErrorInfo ? error.m_pErrorInfo->m_strDescription : error.FrameworkDescription());
     } catch (const CDBException& error) {
         return "The program stopped on a data source error: " + error.m_strError;
+    } catch (const std::bad_alloc&) {
+        return "The program stopped: Out of memory.";
     } catch (const std::exception& error) {
         return std::string("The program stopped: ") + error.what();
     } catch (...) {

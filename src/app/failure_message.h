@@ -5,7 +5,8 @@
 
 // How failures reach main. Each layer throws its own type by value: CFileException (files),
 // CDaoException (the engine), CDBException (ODBC), SettingsError (settings); anything else derives from
-// std::exception. An ending that has already been shown to the user travels as ProgramEnd instead.
+// std::exception (running out of memory as OutOfMemory, naming what was being read, where the run knows
+// it). An ending that has already been shown to the user travels as ProgramEnd instead.
 // main catches all of them in one place: ProgramEnd gives the exit code, a failure the text below in a
 // box, then exit code 1.
 

@@ -2,6 +2,7 @@
 
 #include "app/alias_query_lookup.h"
 #include "app/protected_files.h"
+#include "app/out_of_memory.h"
 #include "app/report_creation.h"
 #include "app/report_frame.h"
 #include "app/scan_app.h"
@@ -74,6 +75,10 @@ std::string CompletionText(const std::string& reportPath, const ScanEnding& endi
            "\r\n\r\nClick OK to view the report in NotePad, click Cancel to quit.";
 }
 
+std::string ViewerCannotStartText(const StartFailure& failure) {
+    return "The viewer '" + failure.program + "' cannot be started to show the report: " + failure.reason + ".";
+}
+
 std::string CannotBeWrittenText(const std::string& reportPath, const CFileException& error) {
     return "The report file '" + reportPath + "' cannot be written: " + error.Reason() +
            ".\r\nThe report is incomplete.";
@@ -97,8 +102,10 @@ int CScanApp::Run() {
     }
 
     const CDaoWorkspace workspace = WorkspaceFrom(m_settings);
-    std::optional<ValidatedDatabase> database =
-        CDatabaseValidation(databasePath, workspace, m_settings.iceKeyText, m_frontEnd).OpenAndValidateDatabase();
+    std::optional<ValidatedDatabase> database = WhileReading("the database '" + databasePath + "'", [&] {
+        return CDatabaseValidation(databasePath, workspace, m_settings.iceKeyText, m_frontEnd)
+            .OpenAndValidateDatabase();
+    });
     if (!database) {
         return 1;
     }
@@ -123,7 +130,8 @@ int CScanApp::Run() {
         WriteReportHeader(*report, databasePath, COleDateTime::GetCurrentTime().Format());
         EncodedTextOutput body(*report, m_settings.reportEncoding, m_settings.codePage);
         try {
-            ScanAllScripts(*database, scan, body, dialog, ending);
+            WhileReading("the scripts of the database '" + databasePath + "'",
+                         [&] { ScanAllScripts(*database, scan, body, dialog, ending); });
         } catch (const CDaoException& error) {
             WriteDatabaseErrorBlock(body, error);
             ending.stop = ScanEnding::Stop::DatabaseError;
@@ -141,7 +149,9 @@ int CScanApp::Run() {
     dialog.SetStatusText("Done.");
     if (AfxMessageBox(m_frontEnd, CompletionText(reportPath, ending, scan.ScanCounters.ScriptsScanned),
                       MB_ICONINFORMATION | MB_OKCANCEL) == IDOK) {
-        m_frontEnd.OpenViewer(reportPath);
+        if (const auto failure = m_frontEnd.OpenViewer(reportPath)) {
+            AfxMessageBox(m_frontEnd, ViewerCannotStartText(*failure), MB_ICONEXCLAMATION);
+        }
     }
     // After a database error the report is complete, but the scan did not reach every script.
     return ending.stop == ScanEnding::Stop::DatabaseError ? 1 : 0;
@@ -174,8 +184,10 @@ void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, Text
             break;
         }
         const std::string name = FieldText(scripts, "[ZV_NAME]");
-        const std::string source = FieldText(scripts, "[SOURCE_CODE]");
-        ScanScript(name, source, report, aliasLookup, scan.SuspectList, scan.ScanCounters);
+        WhileReading("the script '" + name + "'", [&] {
+            const std::string source = FieldText(scripts, "[SOURCE_CODE]");
+            ScanScript(name, source, report, aliasLookup, scan.SuspectList, scan.ScanCounters);
+        });
         scripts.MoveNext();
         ++scan.ScanCounters.ScriptsScanned;
         dialog.SetProgressPos(scan.ScanCounters.ScriptsScanned);

@@ -1,11 +1,20 @@
 #include "app/scan_app.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/failure_message.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/settings.h"
 #include "resources/progress_dialog_template.h"
@@ -130,6 +139,22 @@ TEST_P(StoppedScanTest, TheReportAndTheBoxSayThatTheScanStopped) {
 INSTANTIATE_TEST_SUITE_P(Requests, StoppedScanTest, ::testing::ValuesIn(kStopRequests),
                          [](const auto& request) { return std::string(request.param.name); });
 
+// OK in the completion box starts the viewer; one that cannot start gets a box naming it and why.
+TEST_F(ScanAppTest, AViewerThatCannotStartIsNamedInABox) {
+    TrelvoDatabaseBuilder builder(JetVersion::Jet4);
+    builder.WithScriptTables().WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();
+    const std::string database = builder.WriteTo(m_dir.Path() / "trelvo.mdb");
+    m_frontEnd.answers = {IDOK};
+    m_frontEnd.viewerFailure = StartFailure{"mousepad", "No such file or directory"};
+
+    EXPECT_EQ(RunApp({"-a", database, "-r", Report()}), 0);
+    EXPECT_EQ(m_frontEnd.viewedPaths, std::vector<std::string>{Report()});
+    ASSERT_EQ(m_frontEnd.boxes.size(), 2u);
+    EXPECT_EQ(m_frontEnd.boxes[1].text,
+              "The viewer 'mousepad' cannot be started to show the report: No such file or directory.");
+    EXPECT_EQ(m_frontEnd.boxes[1].style, static_cast<unsigned>(MB_ICONEXCLAMATION));
+}
+
 TEST_F(ScanAppTest, EachRunUsesTheSettingsItWasGiven) {
     TrelvoDatabaseBuilder builder(JetVersion::Jet4);
     builder.WithScriptTables().WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();
@@ -157,6 +182,71 @@ TEST_F(ScanAppTest, AFailedValidationEndsWithOneAndWritesNoReport) {
     EXPECT_FALSE(std::filesystem::exists(Report()));
     ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
     EXPECT_TRUE(m_frontEnd.boxes[0].text.starts_with("Failed to open database [" + database + "]."));
+}
+
+// The address space this process has mapped, in bytes (VmSize of /proc/self/status).
+rlim_t MappedBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmSize:")) {
+            return static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+        }
+    }
+    return 0;
+}
+
+// A database with a script of 12 MB, written by a child process so that this one's heap never holds it.
+void WriteLargeScriptDatabase(const std::filesystem::path& path) {
+    const pid_t writer = fork();
+    if (writer == 0) {
+        TrelvoDatabaseBuilder builder(JetVersion::Jet3);
+        builder.WithScriptTables().WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();
+        builder.AddScriptWithSource("Small", "Attach \"~IE4.EXE~Main\"\n");
+        std::string large = "Attach \"~IE4.EXE~Main\"\r\n";
+        while (large.size() < 12 * 1024 * 1024) {
+            large += "ListBox(\"a line of the large script\")\r\n";
+        }
+        builder.AddScriptWithSource("Large", large);
+        builder.WriteTo(path);
+        std::_Exit(0);
+    }
+    int status = -1;
+    waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the database was not written";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A script larger than the memory left: the failure that reaches main names the script, not the
+// allocator's exception. The run goes in a child process whose address space may grow by 8 MB only.
+TEST_F(ScanAppTest, RunningOutOfMemoryNamesTheScriptBeingRead) {
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << "the address sanitizer's allocator does not throw std::bad_alloc";
+    }
+    const std::filesystem::path database = m_dir.Path() / "trelvo.mdb";
+    ASSERT_NO_FATAL_FAILURE(WriteLargeScriptDatabase(database));
+
+    const auto runWithLittleMemory = [&] {
+        malloc_trim(0);
+        const rlim_t limit = MappedBytes() + 8 * 1024 * 1024;
+        const rlimit addressSpace{limit, limit};
+        setrlimit(RLIMIT_AS, &addressSpace);
+        try {
+            RunApp({"-a", database.string(), "-r", Report()});
+            std::fputs("no failure\n", stderr);
+        } catch (...) {
+            std::fprintf(stderr, "%s\n", StoppedMessage(std::current_exception()).c_str());
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(runWithLittleMemory(), testing::ExitedWithCode(0),
+                "^The program stopped: Out of memory while reading the script 'Large'\\.\n$");
 }
 
 TEST_F(ScanAppTest, AnInvalidCommandLineEndsAsAValueWithOneAfterTheUsageBox) {

@@ -57,27 +57,6 @@ InterruptedScan ScanAndSignalMidway(const TemporaryDirectory& dir, int signal) {
     return ScanAndInterruptMidway(dir, [signal](int pid) { kill(pid, signal); });
 }
 
-// Whether the signal waits, sent but not yet taken by the process (/proc/PID/status, SigPnd and ShdPnd).
-bool IsPending(int pid, int signal) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    const std::uint64_t bit = std::uint64_t{1} << (signal - 1);
-    for (std::string line; std::getline(status, line);) {
-        if ((line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) &&
-            (std::stoull(line.substr(7), nullptr, 16) & bit) != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Sends the signal and waits until the process has taken it, so that a second one is not merged into it.
-void SignalAndAwaitItsTaking(int pid, int signal) {
-    kill(pid, signal);
-    for (int i = 0; i < 60000 && IsPending(pid, signal); ++i) {
-        usleep(1000);  // a bound for a broken run only
-    }
-}
-
 int Count(const std::string& text, const std::string& what) {
     int count = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {

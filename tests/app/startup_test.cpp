@@ -193,4 +193,14 @@ TEST_F(StartupTest, ABadSettingIsRefusedBeforeAnythingElse) {
     EXPECT_EQ(run.standardError.find("sssss"), std::string::npos) << "the key is never shown";
 }
 
+// A code page that is not single-byte would make every text unreadable to the scan: refused at the start.
+TEST_F(StartupTest, ACodePageThatIsNotSingleByteIsABadSetting) {
+    const VexlorRun run = RunVexlor({"-a", Path("missing.mdb"), "-r", Path("report.txt")},
+                                    WithEnvironment({{"VEXLOR_CODE_PAGE", "UTF-16"}}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              "Vexlor: The CodePage setting 'UTF-16' is not a single-byte code page known to this system.\n");
+    EXPECT_TRUE(fs::is_empty(m_dir));
+}
+
 }  // namespace

@@ -53,12 +53,14 @@ std::string ScriptsDatabase(const TemporaryDirectory& dir, int scripts) {
     return builder.WriteTo(dir.Path() / "trelvo.mdb");
 }
 
-WindowId AwaitWindow(const std::string& title) {
+// The first visible window with the title other than `besides`; 0 when none came within a minute.
+WindowId AwaitWindow(const std::string& title, WindowId besides = 0) {
     const auto deadline = steady_clock::now() + std::chrono::seconds(60);
     while (steady_clock::now() < deadline) {
-        const auto windows = VisibleWindowsTitled(title);
-        if (!windows.empty()) {
-            return windows.front();
+        for (const WindowId window : VisibleWindowsTitled(title)) {
+            if (window != besides) {
+                return window;
+            }
         }
         std::this_thread::sleep_for(milliseconds(50));
     }
@@ -116,19 +118,17 @@ protected:
         return report;
     }
 
+    void ExpectCancelledScan(const std::function<void(int pid, WindowId dialog)>& cancel);
+
     TemporaryDirectory m_dir;
     VexlorOptions m_options;
 };
 
-TEST_F(GuiEndToEndTest, CancelDuringTheScanWritesTheAbortedBlockAndEscapeDeclinesTheViewer) {
+// A Cancel, then Escape in the completion box: the report has the aborted block, the viewer is not started.
+void GuiEndToEndTest::ExpectCancelledScan(const std::function<void(int pid, WindowId dialog)>& cancel) {
     int exitCode = -1;
     const std::string report = BlockedScan(
-        [](int, WindowId dialog) {
-            ASSERT_NE(dialog, 0u) << "the dialog did not appear";
-            SaveScreenshot(dialog, "progress-dialog");
-            const Rectangle button = ControlArea(IDC_CANCEL_BUTTON, WindowRectangle(dialog));
-            ClickAt(dialog, button.x + button.width / 2, button.y + button.height / 2);
-        },
+        cancel,
         [] {
             const WindowId box = AwaitWindow(kBoxCaption);
             ASSERT_NE(box, 0u) << "the completion box did not appear";
@@ -148,6 +148,20 @@ TEST_F(GuiEndToEndTest, CancelDuringTheScanWritesTheAbortedBlockAndEscapeDecline
     EXPECT_FALSE(std::filesystem::exists(ViewerRecord())) << "Escape started the viewer";
 }
 
+TEST_F(GuiEndToEndTest, CancelDuringTheScanWritesTheAbortedBlockAndEscapeDeclinesTheViewer) {
+    ExpectCancelledScan([](int, WindowId dialog) {
+        ASSERT_NE(dialog, 0u) << "the dialog did not appear";
+        SaveScreenshot(dialog, "progress-dialog");
+        const Rectangle button = ControlArea(IDC_CANCEL_BUTTON, WindowRectangle(dialog));
+        ClickAt(dialog, button.x + button.width / 2, button.y + button.height / 2);
+    });
+}
+
+// Ctrl-C in the terminal the program was started from is the Cancel button, as in the console.
+TEST_F(GuiEndToEndTest, CtrlCDuringTheScanIsTheCancelButton) {
+    ExpectCancelledScan([](int pid, WindowId) { kill(pid, SIGINT); });
+}
+
 TEST_F(GuiEndToEndTest, SigtermDuringTheScanCompletesTheReportWithoutTheAbortedBlockOrABox) {
     int exitCode = -1;
     const std::string report = BlockedScan([](int pid, WindowId) { kill(pid, SIGTERM); }, [] {}, exitCode);
@@ -158,6 +172,38 @@ TEST_F(GuiEndToEndTest, SigtermDuringTheScanCompletesTheReportWithoutTheAbortedB
     EXPECT_LT(scanned, kManyScripts);
     EXPECT_EQ(report.find("Execution aborted"), std::string::npos);
     EXPECT_TRUE(report.ends_with(StoppedLine("after a request to quit", scanned)));
+}
+
+// A second Ctrl-C ends the program at once with status 130: the report stays as far as it got.
+TEST_F(GuiEndToEndTest, ASecondCtrlCEndsTheProgramAtOnceWithStatus130) {
+    int exitCode = -1;
+    const std::string report = BlockedScan(
+        [](int pid, WindowId) {
+            SignalAndAwaitItsTaking(pid, SIGINT);
+            kill(pid, SIGINT);
+        },
+        [] {}, exitCode);
+
+    EXPECT_EQ(exitCode, 130);
+    EXPECT_NE(report.find("\r\nScript 'S"), std::string::npos) << "the scan had begun";
+    EXPECT_EQ(report.find("Total scripts scanned:"), std::string::npos);
+}
+
+// In a box, Ctrl-C is Escape, as it takes the negative answer in the console: the viewer is declined.
+TEST_F(GuiEndToEndTest, CtrlCInTheCompletionBoxIsItsCancel) {
+    const std::string report = m_dir.FilePath("report.txt");
+    m_options.timeLimit = std::chrono::seconds(30);
+    m_options.whileRunning = [](int pid) {
+        ASSERT_NE(AwaitWindow(kBoxCaption), 0u) << "the completion box did not appear";
+        SignalAndAwaitItsTaking(pid, SIGINT);
+    };
+    const VexlorRun run = RunVexlor({"-a", ScriptsDatabase(m_dir, 3), "-r", report}, m_options);
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.timedOut) << "the box stayed open";
+    EXPECT_EQ(ScannedTotal(FileText(report)), 3);
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_FALSE(std::filesystem::exists(ViewerRecord())) << "Ctrl-C started the viewer";
 }
 
 TEST_F(GuiEndToEndTest, ReturnInTheCompletionBoxOpensTheReportInTheViewer) {
@@ -179,10 +225,29 @@ TEST_F(GuiEndToEndTest, ReturnInTheCompletionBoxOpensTheReportInTheViewer) {
     EXPECT_EQ(FileText(ViewerRecord()), "1\n" + report + "\n");
 }
 
-// Before the toolkit has taken the signals over, a Ctrl-C, SIGTERM or SIGHUP is a quit request: the
-// run ends before the database is opened, quietly, instead of the process being killed. The signal is
-// pending from the program's first instruction and arrives as its handlers are put in place.
-TEST_F(GuiEndToEndTest, ASignalBeforeTheToolkitStartsIsAQuitRequest) {
+TEST_F(GuiEndToEndTest, AViewerThatCannotStartIsNamedInABox) {
+    m_options.environment["VEXLOR_VIEWER"] = m_dir.FilePath("no-such-viewer");
+    bool failureBoxShown = false;
+    m_options.whileRunning = [&](int) {
+        const WindowId completion = AwaitWindow(kBoxCaption);
+        ASSERT_NE(completion, 0u) << "the completion box did not appear";
+        PressKey(completion, "Return");
+        const WindowId failure = AwaitWindow(kBoxCaption, completion);
+        failureBoxShown = failure != 0;
+        if (failureBoxShown) {
+            SaveScreenshot(failure, "viewer-failure-box");
+            PressKey(failure, "Return");
+        }
+    };
+    const VexlorRun run = RunVexlor({"-a", ScriptsDatabase(m_dir, 1), "-r", m_dir.FilePath("report.txt")}, m_options);
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(failureBoxShown) << "no box named the viewer";
+}
+
+// Before the toolkit has started, a Ctrl-C is the Cancel button and SIGTERM or SIGHUP a quit request:
+// either ends the run before the database is opened, quietly, instead of the process being killed.
+TEST_F(GuiEndToEndTest, ASignalBeforeTheToolkitStartsIsACancelOrQuitRequest) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         const std::string report = m_dir.FilePath("report.txt");
         VexlorOptions options = m_options;

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(OpenViewerTest, StartsTheViewerSettingWithThePathAsOneArgument) {
     ASSERT_NO_FATAL_FAILURE(UseViewer("sh  " + kRecorder + "\t" + m_record));
-    EXPECT_TRUE(Desktop().OpenViewer(m_report));
+    EXPECT_EQ(Desktop().OpenViewer(m_report), std::nullopt);
     EXPECT_EQ(RecordedArguments(m_record), "1\n" + m_report + "\n");
 }
 
@@ -59,16 +59,34 @@ TEST_F(OpenViewerTest, WithoutAViewerSettingStartsTheDesktopsOpener) {
     const std::string path = std::getenv("PATH");
     setenv("PATH", (bin + ":" + path).c_str(), 1);
     ASSERT_NO_FATAL_FAILURE(UseViewer(""));
-    const bool started = Desktop().OpenViewer(m_report);
+    const auto failure = Desktop().OpenViewer(m_report);
     setenv("PATH", path.c_str(), 1);
 
-    EXPECT_TRUE(started);
+    EXPECT_EQ(failure, std::nullopt);
     EXPECT_EQ(RecordedArguments(m_record), "1\n" + m_report + "\n");
 }
 
-TEST_F(OpenViewerTest, AViewerThatCannotStartIsReported) {
-    ASSERT_NO_FATAL_FAILURE(UseViewer(m_directory.FilePath("no-such-viewer")));
-    EXPECT_FALSE(Desktop().OpenViewer(m_report));
+// A viewer that cannot start is named, with the system's reason: the Viewer setting's program, or the
+// desktop's opener when there is none and it is missing.
+TEST_F(OpenViewerTest, AViewerThatCannotStartIsNamedWithTheReason) {
+    const std::string missing = m_directory.FilePath("no-such-viewer");
+    ASSERT_NO_FATAL_FAILURE(UseViewer(missing + " --read-only"));
+    const auto failure = Desktop().OpenViewer(m_report);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->program, missing);
+    EXPECT_EQ(failure->reason, "No such file or directory");
+}
+
+TEST_F(OpenViewerTest, AMissingDesktopOpenerIsNamed) {
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", m_directory.FilePath("empty").c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(UseViewer(""));
+    const auto failure = Desktop().OpenViewer(m_report);
+    setenv("PATH", path.c_str(), 1);
+
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->program, "xdg-open");
+    EXPECT_EQ(failure->reason, "No such file or directory");
 }
 
 }  // namespace

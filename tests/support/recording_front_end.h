@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,9 @@ public:
     }
     void BeginWaitCursor() override { ++waitCursorDepth; }
     void EndWaitCursor() override { --waitCursorDepth; }
-    bool OpenViewer(const std::string& path) override {
+    std::optional<StartFailure> OpenViewer(const std::string& path) override {
         viewedPaths.push_back(path);
-        return true;
+        return viewerFailure;
     }
 
     DialogState dialog_;
@@ -85,6 +86,7 @@ public:
     std::deque<int> answers;
     int waitCursorDepth = 0;
     std::vector<std::string> viewedPaths;
+    std::optional<StartFailure> viewerFailure;  // what OpenViewer answers
 
 private:
     class Window : public DialogWindow {

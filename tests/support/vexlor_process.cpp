@@ -9,8 +9,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -166,4 +168,28 @@ VexlorRun RunVexlor(const std::vector<std::string>& arguments, const VexlorOptio
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
+}
+
+namespace {
+
+// Whether the signal waits, sent but not yet taken by the process (/proc/PID/status, SigPnd and ShdPnd).
+bool IsPending(int pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const std::uint64_t bit = std::uint64_t{1} << (signal - 1);
+    for (std::string line; std::getline(status, line);) {
+        if ((line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) &&
+            (std::stoull(line.substr(7), nullptr, 16) & bit) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void SignalAndAwaitItsTaking(int pid, int signal) {
+    kill(pid, signal);
+    for (int i = 0; i < 60000 && IsPending(pid, signal); ++i) {
+        usleep(1000);  // a bound for a broken run only
+    }
 }

@@ -33,5 +33,8 @@ struct VexlorOptions {
 // launcher VEXLOR_TEST_LAUNCHER names), else the build's own.
 std::string VexlorBinary();
 
+// Sends the signal and waits until the process has taken it, so that a second one is not merged into it.
+void SignalAndAwaitItsTaking(int pid, int signal);
+
 // Runs vexlor with the console front end and no terminal; waits at most options.timeLimit.
 VexlorRun RunVexlor(const std::vector<std::string>& arguments, const VexlorOptions& options = {});

@@ -10,7 +10,8 @@
 inline constexpr char16_t kNoUnicodeCharacter = 0xFFFF;
 
 // The character of every byte (kNoUnicodeCharacter where the byte has none); none when the system
-// does not know the code page.
+// does not know the code page or it is not a single-byte one (a byte that begins a longer sequence or
+// switches a state: UTF-8, UTF-16, SHIFT_JIS).
 std::optional<std::array<char16_t, 256>> CodePageCharacters(const std::string& name);
 
 // The upper-case form of a character (the character itself when it has none).

@@ -206,13 +206,12 @@ std::unique_ptr<DialogWindow> ConsoleFrontEnd::CreateDialogWindow(const DialogTe
 }
 
 bool ConsoleFrontEnd::PeekMessage() {
-    return InterruptCount() > m_cancelsDispatched || IsQuitRequested();
+    return m_interrupts.IsPending() || IsQuitRequested();
 }
 
 bool ConsoleFrontEnd::PumpMessage() {
     // Commands come before the quit request, as a window system retrieves the quit message last.
-    if (InterruptCount() > m_cancelsDispatched) {
-        ++m_cancelsDispatched;
+    if (m_interrupts.Take()) {
         if (m_activeDialog != nullptr) {
             m_activeDialog->Dispatch(kCancelCommand);
         }
@@ -253,7 +252,7 @@ int ConsoleFrontEnd::MessageBox(const std::string& text, const std::string& capt
     return result;
 }
 
-bool ConsoleFrontEnd::OpenViewer(const std::string& path) {
+std::optional<StartFailure> ConsoleFrontEnd::OpenViewer(const std::string& path) {
     if (m_activeDialog != nullptr) {
         m_activeDialog->EndLine();
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/framework/front_end.h"
+#include "platform/framework/signal_requests.h"
 
 // The front end for terminals: the dialog is a status line and a progress bar on standard error
 // (redrawn in place on a terminal, plain lines otherwise); Ctrl-C is the dialog's cancel command,
@@ -25,7 +26,7 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
-    bool OpenViewer(const std::string& path) override;
+    std::optional<StartFailure> OpenViewer(const std::string& path) override;
 
 private:
     class ConsoleDialog;
@@ -33,5 +34,5 @@ private:
 
     FrontEndSettings m_settings;
     ConsoleDialog* m_activeDialog = nullptr;
-    unsigned m_cancelsDispatched = 0;
+    PendingInterrupts m_interrupts;
 };

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+
+#include "platform/framework/process.h"
 
 // The console front end's terminal, as each platform reaches it.
 namespace console_terminal {
@@ -12,7 +15,7 @@ bool StandardInputIsTerminal();
 long ReadStandardInput(char* buffer, std::size_t size);
 
 // Opens the report for the user: the Viewer setting, else the pager ($PAGER, else less), waited for,
-// on Linux; the Viewer setting, else Notepad, not waited for, on Windows. False when nothing could start.
-bool OpenViewer(const std::string& viewerSetting, const std::string& path);
+// on Linux; the Viewer setting, else Notepad, not waited for, on Windows. Why not when nothing could start.
+std::optional<StartFailure> OpenViewer(const std::string& viewerSetting, const std::string& path);
 
 }  // namespace console_terminal

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/framework/console_terminal.h"
 #include "platform/framework/process.h"
@@ -19,10 +20,14 @@ long ReadStandardInput(char* buffer, std::size_t size) {
     return static_cast<long>(::read(STDIN_FILENO, buffer, size));
 }
 
-bool OpenViewer(const std::string& viewerSetting, const std::string& path) {
+std::optional<StartFailure> OpenViewer(const std::string& viewerSetting, const std::string& path) {
     const char* pager = std::getenv("PAGER");
     const std::string fallback = pager != nullptr && *pager != '\0' ? pager : "less";
-    return RunProcessAndWait(ViewerCommand(viewerSetting, fallback, path)) >= 0;
+    auto outcome = RunProcessToItsEnd(ViewerCommand(viewerSetting, fallback, path));
+    if (auto* failure = std::get_if<StartFailure>(&outcome)) {
+        return std::move(*failure);
+    }
+    return std::nullopt;
 }
 
 }  // namespace console_terminal

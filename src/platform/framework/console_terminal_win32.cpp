@@ -28,7 +28,7 @@ long ReadStandardInput(char* buffer, std::size_t size) {
     return _read(0, buffer, static_cast<unsigned>(size));
 }
 
-bool OpenViewer(const std::string& viewerSetting, const std::string& path) {
+std::optional<StartFailure> OpenViewer(const std::string& viewerSetting, const std::string& path) {
     return StartDetachedProcess(ViewerCommand(viewerSetting, "notepad.exe", path));
 }
 

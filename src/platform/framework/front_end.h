@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/framework/dialog_template.h"
+#include "platform/framework/process.h"
 #include "platform/framework/settings.h"
 
 // Receives the commands of a modeless dialog (its cancel command among them).
@@ -54,6 +55,6 @@ public:
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
 
-    // Opens the report for the user; false when no viewer could be started.
-    virtual bool OpenViewer(const std::string& path) = 0;
+    // Opens the report for the user; why not when no viewer could be started.
+    virtual std::optional<StartFailure> OpenViewer(const std::string& path) = 0;
 };

@@ -28,3 +28,9 @@ std::vector<std::string> ViewerCommand(const std::string& viewerSetting, const s
     command.push_back(path);
     return command;
 }
+
+int RunProcessAndWait(const std::vector<std::string>& argv) {
+    const auto outcome = RunProcessToItsEnd(argv);
+    const int* exitStatus = std::get_if<int>(&outcome);
+    return exitStatus != nullptr ? *exitStatus : -1;
+}

@@ -1,12 +1,24 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
-// Starts a program with the given arguments, without a shell; does not wait. False when it cannot start.
-bool StartDetachedProcess(const std::vector<std::string>& argv);
+// Why a program could not be started: the program as the command names it, and the system's reason.
+struct StartFailure {
+    std::string program;
+    std::string reason;
+};
 
-// Starts a program without a shell and waits for it; its exit status, or -1 when it cannot start.
+// Starts a program with the given arguments, without a shell; does not wait. The failure when it
+// cannot start, none when it started.
+std::optional<StartFailure> StartDetachedProcess(const std::vector<std::string>& argv);
+
+// Starts a program without a shell and waits for it: its exit status, or the failure when it cannot start.
+std::variant<int, StartFailure> RunProcessToItsEnd(const std::vector<std::string>& argv);
+
+// RunProcessToItsEnd's exit status, or -1 when the program cannot start.
 int RunProcessAndWait(const std::vector<std::string>& argv);
 
 // Splits a command setting ("less -R") into words at blanks; no shell syntax is interpreted.

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/framework/process.h"
 
@@ -9,10 +10,10 @@ extern char** environ;
 
 namespace {
 
-// Spawns argv[0] found on PATH with the run's own environment; the child's pid, or -1.
-pid_t Spawn(const std::vector<std::string>& argv) {
+// Spawns argv[0] found on PATH with the run's own environment: the child's pid, or why it cannot start.
+std::variant<pid_t, StartFailure> Spawn(const std::vector<std::string>& argv) {
     if (argv.empty() || argv.front().empty()) {
-        return -1;
+        return StartFailure{"", "No program is named"};
     }
     std::vector<char*> arguments;
     arguments.reserve(argv.size() + 1);
@@ -21,23 +22,28 @@ pid_t Spawn(const std::vector<std::string>& argv) {
     }
     arguments.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, arguments[0], nullptr, nullptr, arguments.data(), environ) != 0) {
-        return -1;
+    if (const int error = posix_spawnp(&pid, arguments[0], nullptr, nullptr, arguments.data(), environ); error != 0) {
+        return StartFailure{argv.front(), std::strerror(error)};
     }
     return pid;
 }
 
 }  // namespace
 
-bool StartDetachedProcess(const std::vector<std::string>& argv) {
-    return Spawn(argv) > 0;
+std::optional<StartFailure> StartDetachedProcess(const std::vector<std::string>& argv) {
+    auto started = Spawn(argv);
+    if (auto* failure = std::get_if<StartFailure>(&started)) {
+        return std::move(*failure);
+    }
+    return std::nullopt;
 }
 
-int RunProcessAndWait(const std::vector<std::string>& argv) {
-    const pid_t pid = Spawn(argv);
-    if (pid <= 0) {
-        return -1;
+std::variant<int, StartFailure> RunProcessToItsEnd(const std::vector<std::string>& argv) {
+    auto started = Spawn(argv);
+    if (auto* failure = std::get_if<StartFailure>(&started)) {
+        return std::move(*failure);
     }
+    const pid_t pid = std::get<pid_t>(started);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {

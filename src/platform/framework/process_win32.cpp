@@ -6,18 +6,38 @@
 
 namespace {
 
+// The system's text for an error number, without its closing period and line end.
+std::string SystemReason(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0 || text == nullptr) {
+        return "Windows error " + std::to_string(error);
+    }
+    std::wstring reason(text, length);
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L'.')) {
+        reason.pop_back();
+    }
+    return AnsiFromWideLossy(reason);
+}
+
 // Starts the program through CreateProcess with no application name (the system finds the program
 // named first on the command line), no inherited handles, the run's own environment and folder.
-bool Start(const std::vector<std::string>& argv, PROCESS_INFORMATION& process) {
+std::optional<StartFailure> Start(const std::vector<std::string>& argv, PROCESS_INFORMATION& process) {
     if (argv.empty() || argv.front().empty()) {
-        return false;
+        return StartFailure{"", "No program is named"};
     }
     std::wstring commandLine = WideFromAnsi(WindowsCommandLine(argv));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     process = PROCESS_INFORMATION{};
-    return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process) != FALSE;
+    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) ==
+        FALSE) {
+        return StartFailure{argv.front(), SystemReason(GetLastError())};
+    }
+    return std::nullopt;
 }
 
 void CloseHandles(PROCESS_INFORMATION& process) {
@@ -27,19 +47,19 @@ void CloseHandles(PROCESS_INFORMATION& process) {
 
 }  // namespace
 
-bool StartDetachedProcess(const std::vector<std::string>& argv) {
+std::optional<StartFailure> StartDetachedProcess(const std::vector<std::string>& argv) {
     PROCESS_INFORMATION process;
-    if (!Start(argv, process)) {
-        return false;
+    if (auto failure = Start(argv, process)) {
+        return failure;
     }
     CloseHandles(process);
-    return true;
+    return std::nullopt;
 }
 
-int RunProcessAndWait(const std::vector<std::string>& argv) {
+std::variant<int, StartFailure> RunProcessToItsEnd(const std::vector<std::string>& argv) {
     PROCESS_INFORMATION process;
-    if (!Start(argv, process)) {
-        return -1;
+    if (auto failure = Start(argv, process)) {
+        return std::move(*failure);
     }
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD exitCode = 0;

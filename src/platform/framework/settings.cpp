@@ -1,5 +1,6 @@
 #include "platform/framework/settings.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -108,9 +109,42 @@ ReportEncoding ParseReportEncoding(const std::string& value) {
     throw SettingsError("The report encoding setting '" + value + "' is not one of windows-1252 or UTF-8.");
 }
 
+// A value as a message shows it: bytes outside printable ASCII as \xNN.
+std::string Printable(const std::string& value) {
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    std::string printable;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            printable += c;
+        } else {
+            printable += std::string("\\x") + kHexDigits[byte >> 4] + kHexDigits[byte & 0xF];
+        }
+    }
+    return printable;
+}
+
+// The scanner finds statement names and attach texts by their ASCII bytes, so the code page must hold
+// the printable ASCII characters at their own bytes (EBCDIC does not).
+bool KeepsPrintableAscii(const std::array<char16_t, 256>& characters) {
+    for (char16_t byte = 0x20; byte < 0x7F; ++byte) {
+        if (characters[byte] != byte) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CheckCodePage(const std::string& codePage) {
-    if (!CodePageCharacters(codePage)) {
-        throw SettingsError("The code page setting '" + codePage + "' is not known to this system.");
+    const auto characters = CodePageCharacters(codePage);
+    if (!characters) {
+        throw SettingsError("The CodePage setting '" + Printable(codePage) +
+                            "' is not a single-byte code page known to this system.");
+    }
+    if (!KeepsPrintableAscii(*characters)) {
+        throw SettingsError("The CodePage setting '" + Printable(codePage) +
+                            "' does not hold the ASCII characters at their own bytes (0x20 to 0x7E), which the "
+                            "scan needs to find the statements.");
     }
 }
 

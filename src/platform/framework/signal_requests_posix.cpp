@@ -70,8 +70,3 @@ bool TakeQuitRequest() {
     g_quitRequested = 0;
     return requested;
 }
-
-bool ReleaseInterruptSignal() {
-    Handle(SIGINT, SIG_DFL);
-    return g_interruptCount > 0;
-}

@@ -11,7 +11,6 @@ namespace {
 
 std::atomic<unsigned> g_interruptCount{0};
 std::atomic<bool> g_quitRequested{false};
-std::atomic<bool> g_interruptReleased{false};
 
 constexpr UINT kSecondInterruptStatus = 130;
 
@@ -19,9 +18,6 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
     switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
-        if (g_interruptReleased) {
-            return FALSE;  // the default action: the process ends
-        }
         if (g_interruptCount.fetch_add(1) > 0) {
             ExitProcess(kSecondInterruptStatus);
         }
@@ -77,9 +73,4 @@ void RequestQuit() {
 
 bool TakeQuitRequest() {
     return g_quitRequested.exchange(false);
-}
-
-bool ReleaseInterruptSignal() {
-    g_interruptReleased = true;
-    return g_interruptCount.load() > 0;
 }

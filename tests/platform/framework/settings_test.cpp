@@ -58,7 +58,7 @@ TEST(Settings, AKeyOfFortyNineCharactersIsTheLongestAccepted) {
 TEST(Settings, BadValuesAreRefusedWithAClearMessage) {
     const std::vector<std::pair<Environment, std::string>> cases = {
         {{{"VEXLOR_FRONT_END", "x11"}}, "front-end"},
-        {{{"VEXLOR_CODE_PAGE", "NO-SUCH-CODEPAGE"}}, "code page"},
+        {{{"VEXLOR_CODE_PAGE", "NO-SUCH-CODEPAGE"}}, "CodePage setting 'NO-SUCH-CODEPAGE' is not a single-byte"},
         {{{"VEXLOR_ODBC_LOGIN_TIMEOUT", "0"}}, "time-out"},
         {{{"VEXLOR_ODBC_LOGIN_TIMEOUT", "15s"}}, "time-out"},
         {{{"VEXLOR_REPORT_ENCODING", "latin1"}}, "report encoding"},
@@ -73,6 +73,33 @@ TEST(Settings, BadValuesAreRefusedWithAClearMessage) {
         }
     }
     EXPECT_THROW(ParseSettings({}, "IceKeyText\n"), SettingsError);
+}
+
+// Texts are single bytes, and the scanner finds its statements by their ASCII bytes: a code page whose
+// bytes begin longer sequences, one that moves ASCII elsewhere (EBCDIC), and a value that names nothing
+// (the system's converter would take it as the locale's code page) are refused.
+TEST(Settings, OnlySingleByteCodePagesThatKeepAsciiAreAccepted) {
+    for (const char* accepted : {"WINDOWS-1252", "cp1252", "CP850", "ISO-8859-15", "KOI8-R"}) {
+        EXPECT_EQ(ParseSettings(Environment{{"VEXLOR_CODE_PAGE", accepted}}, "").codePage, accepted);
+    }
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"UTF-16", "'UTF-16' is not a single-byte code page"},
+        {"UTF-8", "'UTF-8' is not a single-byte code page"},
+        {"SHIFT_JIS", "'SHIFT_JIS' is not a single-byte code page"},
+        {"IBM037", "'IBM037' does not hold the ASCII characters at their own bytes"},
+        {"EBCDIC-US", "'EBCDIC-US' "},
+        {"\xE9\xE9", "'\\xE9\\xE9' is not a single-byte code page"},
+        {"!!!", "'!!!' is not a single-byte code page"},
+        {"WINDOWS-1252//TRANSLIT", "'WINDOWS-1252//TRANSLIT' is not a single-byte code page"},
+    };
+    for (const auto& [codePage, expected] : refused) {
+        try {
+            ParseSettings({}, "CodePage = " + codePage + "\n");
+            ADD_FAILURE() << "accepted " << codePage;
+        } catch (const SettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find("The CodePage setting " + expected), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

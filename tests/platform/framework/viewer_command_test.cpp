@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/framework/console_front_end.h"
 #include "platform/framework/process.h"
 
 namespace {
@@ -19,6 +20,15 @@ TEST(ViewerCommand, TheSettingIsSplitIntoWordsAndThePathFollows) {
 TEST(ViewerCommand, ThePathStaysOneArgumentWhateverItHolds) {
     const std::string path = "/home/me/my reports/it's \"done\"; rm -rf $HOME.txt";
     EXPECT_EQ(ViewerCommand("less", "xdg-open", path), (Words{"less", path}));
+}
+
+// The console's viewer that cannot start is named with the system's reason, for the box that says so.
+TEST(ConsoleViewer, ThatCannotStartIsNamedWithTheReason) {
+    ConsoleFrontEnd console(FrontEndSettings{.viewer = "no-such-viewer-program --read-only"});
+    const auto failure = console.OpenViewer("report.txt");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->program, "no-such-viewer-program");
+    EXPECT_FALSE(failure->reason.empty());
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ inline constexpr ErrorEntry kCannotOpenFile{3051, "The database engine cannot op
 inline constexpr ErrorEntry kUnrecognizedFormat{3343, "Unrecognized database format '%1'."};
 inline constexpr ErrorEntry kDamagedFile{3049, "The database '%1' is damaged: %2."};
 inline constexpr ErrorEntry kDiskError{3043, "Disk or network error while reading '%1' (%2)."};
+inline constexpr ErrorEntry kTemporaryFileWriteError{
+    3043, "Disk or network error while writing the temporary file of long texts in '%1' (%2)."};
+inline constexpr ErrorEntry kTemporaryFileReadError{
+    3043, "Disk or network error while reading the temporary file of long texts in '%1' (%2)."};
 inline constexpr ErrorEntry kDatabaseReadOnly{3027, "Cannot update. The database is opened read-only."};
 inline constexpr ErrorEntry kOdbcConnectionFailed{3151, "ODBC--connection to '%1' failed."};
 inline constexpr ErrorEntry kOdbcCallFailed{3146, "ODBC--call failed."};

@@ -10,11 +10,12 @@
 namespace dao::odbc {
 
 // Long texts of a data source's rows kept out of memory until they are asked for: each is appended
-// to an unnamed temporary file as it arrives and read back by its offset, so a result (and its sort)
-// holds a locator per row, whatever the size of its texts. The file goes with the last value kept.
+// to an unnamed file in the folder for temporary files (TMPDIR) as it arrives and read back by its
+// offset, so a result (and its sort) holds a locator per row, whatever the size of its texts. The file
+// goes with the last value kept.
 class SpillFile final : public LazySource, public std::enable_shared_from_this<SpillFile> {
 public:
-    // Throws EngineError 3043 when no temporary file can be made.
+    // Throws EngineError 3043 (a write error) when no temporary file can be made.
     static std::shared_ptr<SpillFile> Create();
     ~SpillFile() override;
     SpillFile(const SpillFile&) = delete;
@@ -22,14 +23,18 @@ public:
 
     // Appends the text; the value reads it back. Throws EngineError 3043 when the write fails.
     LazyValue Keep(const std::string& text);
+    // Throws EngineError 3043: a write error when texts kept before cannot be written out (a full
+    // disk shows here, as they wait in the file's buffer), else a read error.
     std::string Read(std::uint64_t locator) const override;
 
 private:
-    explicit SpillFile(std::FILE* file);
-    [[noreturn]] void Fail(const char* what) const;
+    SpillFile(std::FILE* file, std::string folder);
+    [[noreturn]] void Fail(bool writing) const;
 
     std::FILE* m_file;
-    std::uint64_t m_end = 0;  // where the next text goes
+    std::string m_folder;              // named in the errors
+    std::uint64_t m_end = 0;           // where the next text goes
+    mutable bool m_unwritten = false;  // texts kept since the buffer was last written out
 };
 
 }  // namespace dao::odbc

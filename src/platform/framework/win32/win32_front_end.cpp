@@ -131,7 +131,7 @@ public:
     }
 
     // Notepad as the original started it, notepad.exe "path", unless the Viewer setting names another.
-    bool OpenViewer(const std::string& path) override {
+    std::optional<StartFailure> OpenViewer(const std::string& path) override {
         return StartDetachedProcess(ViewerCommand(m_settings.viewer, "notepad.exe", path));
     }
 

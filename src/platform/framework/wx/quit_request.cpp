@@ -87,9 +87,8 @@ private:
 
 QuitRequest::QuitRequest()
     : m_relay(std::make_shared<Relay>(Relay{this})), m_signalWatch(std::make_unique<SignalWatch>(m_relay)) {
-    // A signal caught before the toolkit took the signals over is not lost: it asks to quit.
-    const bool interrupted = ReleaseInterruptSignal();
-    if (TakeQuitRequest() || interrupted) {
+    // A SIGTERM or SIGHUP caught before the toolkit took the signals over is not lost: it asks to quit.
+    if (TakeQuitRequest()) {
         Post();
     }
 }

@@ -6,8 +6,8 @@
 // The quit request of the desktop front end. It is posted by PostQuitMessage, by SIGTERM or SIGHUP
 // (watched on a thread of its own for the life of the object: the signal ends a wait on a data source
 // at once and is posted when the toolkit's queue is next served), by the end of the desktop session, and at
-// construction by a SIGTERM, SIGHUP or Ctrl-C caught before (Ctrl-C then gets its default action back); it stays
-// pending until taken.
+// construction by a SIGTERM or SIGHUP caught before; it stays pending until taken. (Ctrl-C is the dialog's
+// cancel command, as in the console: see signal_requests.h.)
 class QuitRequest {
 public:
     QuitRequest();

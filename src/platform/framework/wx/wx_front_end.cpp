@@ -3,9 +3,11 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include <optional>
 #include <utility>
 
 #include "platform/framework/process.h"
+#include "platform/framework/signal_requests.h"
 #include "platform/framework/wx/quit_request.h"
 #include "platform/framework/wx/toolkit_session.h"
 #include "platform/framework/wx/wx_dialog_window.h"
@@ -17,6 +19,48 @@ namespace {
 constexpr long kMaxIdleRounds = 8;
 // Opens a file with the application the desktop associates with its type.
 constexpr const char* kDesktopOpener = "xdg-open";
+
+// A dialog of the front end that Ctrl-C reaches as its cancel command while it lives.
+class InterruptibleDialog : public DialogWindow {
+public:
+    InterruptibleDialog(const DialogTemplate& dialog, DialogCommandTarget& target, const std::string& codePage,
+                        InterruptibleDialog*& active)
+        : m_window(CreateWxDialogWindow(dialog, target, codePage)), m_target(target), m_active(active) {
+        for (const DialogControl& control : dialog.controls) {
+            if (control.isCancelCommand) {
+                m_cancelId = control.id;
+            }
+        }
+        m_active = this;
+    }
+    ~InterruptibleDialog() override {
+        if (m_active == this) {
+            m_active = nullptr;
+        }
+    }
+    InterruptibleDialog(const InterruptibleDialog&) = delete;
+    InterruptibleDialog& operator=(const InterruptibleDialog&) = delete;
+
+    void Show() override { m_window->Show(); }
+    void SetItemText(int controlId, const std::string& text) override { m_window->SetItemText(controlId, text); }
+    void EnableItem(int controlId, bool enable) override { m_window->EnableItem(controlId, enable); }
+    void SetProgressRange(int controlId, unsigned short lower, unsigned short upper) override {
+        m_window->SetProgressRange(controlId, lower, upper);
+    }
+    void SetProgressPos(int controlId, int position) override { m_window->SetProgressPos(controlId, position); }
+
+    void Cancel() {
+        if (m_cancelId) {
+            m_target.OnDialogCommand(*m_cancelId);
+        }
+    }
+
+private:
+    std::unique_ptr<DialogWindow> m_window;
+    DialogCommandTarget& m_target;
+    InterruptibleDialog*& m_active;
+    std::optional<int> m_cancelId;
+};
 
 class WxFrontEnd : public FrontEnd {
 public:
@@ -30,15 +74,22 @@ public:
 
     std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
                                                      DialogCommandTarget& target) override {
-        return CreateWxDialogWindow(dialog, target, m_settings.codePage);
+        return std::make_unique<InterruptibleDialog>(dialog, target, m_settings.codePage, m_activeDialog);
     }
 
-    bool PeekMessage() override { return m_quit.IsPending() || m_session->HasEvent(); }
+    bool PeekMessage() override { return m_quit.IsPending() || m_interrupts.IsPending() || m_session->HasEvent(); }
 
-    // Toolkit events come first: a window system hands out the quit request when nothing else waits.
+    // Toolkit events come first, then a Ctrl-C as the dialog's cancel command: a window system hands
+    // out the quit request when nothing else waits.
     bool PumpMessage() override {
         if (m_session->HasEvent()) {
             m_session->HandleEvent();
+            return true;
+        }
+        if (m_interrupts.Take()) {
+            if (m_activeDialog != nullptr) {
+                m_activeDialog->Cancel();
+            }
             return true;
         }
         return !m_quit.Take();
@@ -55,7 +106,7 @@ public:
     void BeginWaitCursor() override { wxBeginBusyCursor(); }
     void EndWaitCursor() override { wxEndBusyCursor(); }
 
-    bool OpenViewer(const std::string& path) override {
+    std::optional<StartFailure> OpenViewer(const std::string& path) override {
         return StartDetachedProcess(ViewerCommand(m_settings.viewer, kDesktopOpener, path));
     }
 
@@ -63,6 +114,8 @@ private:
     std::unique_ptr<ToolkitSession> m_session;
     FrontEndSettings m_settings;
     QuitRequest m_quit;
+    PendingInterrupts m_interrupts;
+    InterruptibleDialog* m_activeDialog = nullptr;
 };
 
 }  // namespace

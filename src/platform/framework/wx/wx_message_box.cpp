@@ -2,10 +2,12 @@
 
 #include <glib-object.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 
 #include <optional>
 
 #include "platform/framework/message_box.h"
+#include "platform/framework/signal_requests.h"
 #include "platform/framework/wx/quit_request.h"
 #include "platform/framework/wx/toolkit_text.h"
 
@@ -55,22 +57,42 @@ int AnswerOf(int toolkitResult, const Buttons& buttons) {
     }
 }
 
-// While the box is open, the quit request closes it as Escape would.
-class QuitClosesBox {
+// Ten times a second: a signal handler may not call the toolkit, so a Ctrl-C is looked for.
+constexpr int kInterruptPollMilliseconds = 100;
+
+// While the box is open, the quit request and a Ctrl-C close it as Escape would (as a Ctrl-C takes
+// the negative answer in the console); the Ctrl-C stays pending for the dialog.
+class RequestsCloseBox {
 public:
-    QuitClosesBox(QuitRequest& quit, wxMessageDialog& box) : m_quit(quit) {
-        m_quit.SetPostedHandler([&box] {
-            if (WXWidget window = box.GetHandle()) {
-                g_signal_emit_by_name(window, "close");
+    RequestsCloseBox(QuitRequest& quit, wxMessageDialog& box)
+        : m_quit(quit), m_box(box), m_interruptsSeen(InterruptCount()) {
+        m_quit.SetPostedHandler([this] { Close(); });
+        m_interruptPoll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (InterruptCount() != m_interruptsSeen) {
+                m_interruptsSeen = InterruptCount();
+                Close();
             }
         });
+        m_interruptPoll.Start(kInterruptPollMilliseconds);
     }
-    ~QuitClosesBox() { m_quit.SetPostedHandler({}); }
-    QuitClosesBox(const QuitClosesBox&) = delete;
-    QuitClosesBox& operator=(const QuitClosesBox&) = delete;
+    ~RequestsCloseBox() {
+        m_interruptPoll.Stop();
+        m_quit.SetPostedHandler({});
+    }
+    RequestsCloseBox(const RequestsCloseBox&) = delete;
+    RequestsCloseBox& operator=(const RequestsCloseBox&) = delete;
 
 private:
+    void Close() const {
+        if (WXWidget window = m_box.GetHandle()) {
+            g_signal_emit_by_name(window, "close");
+        }
+    }
+
     QuitRequest& m_quit;
+    wxMessageDialog& m_box;
+    unsigned m_interruptsSeen;
+    wxTimer m_interruptPoll;
 };
 
 }  // namespace
@@ -86,6 +108,6 @@ int ShowWxMessageBox(const std::string& text, const std::string& caption, unsign
     }
     wxMessageDialog box(nullptr, wxString::FromUTF8(ToToolkitText(text, codePage)),
                         wxString::FromUTF8(ToToolkitText(caption, codePage)), buttons->toolkitStyle | IconOf(style));
-    const QuitClosesBox closing(quit, box);
+    const RequestsCloseBox closing(quit, box);
     return AnswerOf(box.ShowModal(), *buttons);
 }
