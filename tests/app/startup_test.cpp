@@ -186,6 +186,24 @@ TEST_F(StartupTest, ASettingsFileOf64KilobytesIsRead) {
               "Vexlor: The ODBC login time-out setting must be a number of seconds from 1 to 3600.\n");
 }
 
+// A misspelt name in the settings file never passes unnoticed: a warning names the file, the line and the
+// setting meant, and the run goes on with what it knows.
+TEST_F(StartupTest, AnUnknownNameInTheSettingsFileIsAWarning) {
+    fs::create_directories(m_dir / "vexlor");
+    const std::string file = (m_dir / "vexlor" / "vexlor.conf").string();
+    std::ofstream(file) << "\xEF\xBB\xBF" "FrontEnd = console\nRepot = " << Path("report.txt") << "\n";
+    const VexlorRun run =
+        RunVexlor({"-a", Path("missing.mdb")}, WithEnvironment({{"XDG_CONFIG_HOME", m_dir.string()}}));
+    EXPECT_EQ(run.exitCode, 1) << "the missing database fails the validation";
+    EXPECT_EQ(run.standardError.rfind("Vexlor: warning: The settings file '" + file +
+                                          "', line 2: 'Repot' is not a setting (did you mean 'Report'?); it is "
+                                          "ignored.\n",
+                                      0),
+              0u)
+        << run.standardError;
+    EXPECT_NE(run.standardError.find("Opening the database ..."), std::string::npos) << "the run went on";
+}
+
 TEST_F(StartupTest, ABadSettingIsRefusedBeforeAnythingElse) {
     const VexlorRun run = RunVexlor({}, WithEnvironment({{"VEXLOR_ICE_KEY_TEXT", std::string(50, 's')}}));
     EXPECT_EQ(run.exitCode, 1);

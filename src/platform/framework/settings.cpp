@@ -1,9 +1,13 @@
 #include "platform/framework/settings.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "platform/framework/byte_file.h"
 #include "platform/framework/code_page_table.h"
@@ -29,6 +33,11 @@ constexpr SettingName kOdbcTimeout{"VEXLOR_ODBC_LOGIN_TIMEOUT", "OdbcLoginTimeou
 constexpr SettingName kDatabase{"VEXLOR_DATABASE", "Database"};
 constexpr SettingName kReport{"VEXLOR_REPORT", "Report"};
 constexpr SettingName kReportEncoding{"VEXLOR_REPORT_ENCODING", "ReportEncoding"};
+constexpr SettingName kAllSettings[] = {kIceKey,      kCodePage, kFrontEnd, kViewer,
+                                        kOdbcTimeout, kDatabase, kReport,   kReportEncoding};
+
+// What Notepad and other editors put before UTF-8 text.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -39,10 +48,20 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// "Name = value" lines; blank lines and lines starting with '#' are passed over.
-std::map<std::string, std::string> ParseConfigText(const std::string& configText) {
-    std::map<std::string, std::string> values;
-    std::istringstream lines(configText);
+struct ConfigLine {
+    int number = 0;
+    std::string name;
+    std::string value;
+};
+
+// "Name = value" lines, after a byte-order mark if the file starts with one; blank lines and lines
+// starting with '#' are passed over.
+std::vector<ConfigLine> ParseConfigLines(std::string_view configText) {
+    if (configText.starts_with(kUtf8ByteOrderMark)) {
+        configText.remove_prefix(kUtf8ByteOrderMark.size());
+    }
+    std::vector<ConfigLine> parsed;
+    std::istringstream lines{std::string(configText)};
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
@@ -56,9 +75,51 @@ std::map<std::string, std::string> ParseConfigText(const std::string& configText
             throw SettingsError("Line " + std::to_string(number) +
                                 " of the configuration file is not of the form Name = value.");
         }
-        values[Trim(trimmed.substr(0, equals))] = Trim(trimmed.substr(equals + 1));
+        parsed.push_back({number, Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))});
+    }
+    return parsed;
+}
+
+std::map<std::string, std::string> ParseConfigText(const std::string& configText) {
+    std::map<std::string, std::string> values;
+    for (ConfigLine& line : ParseConfigLines(configText)) {
+        values[line.name] = std::move(line.value);
     }
     return values;
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// How many letters must change, be added or be removed to turn one name into the other, case aside.
+std::size_t EditDistance(std::string_view from, std::string_view to) {
+    std::vector<std::size_t> previous(to.size() + 1);
+    std::iota(previous.begin(), previous.end(), std::size_t{0});
+    std::vector<std::size_t> current(to.size() + 1);
+    for (std::size_t i = 1; i <= from.size(); ++i) {
+        current[0] = i;
+        for (std::size_t j = 1; j <= to.size(); ++j) {
+            const std::size_t change = LowerAscii(from[i - 1]) == LowerAscii(to[j - 1]) ? 0 : 1;
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + change});
+        }
+        std::swap(previous, current);
+    }
+    return previous[to.size()];
+}
+
+// The setting's name nearest to a name, if it is near enough to be a slip: a third of its letters at most.
+std::string NearestSettingName(const std::string& name) {
+    std::string nearest;
+    std::size_t best = name.size() / 3 + 1;
+    for (const SettingName& setting : kAllSettings) {
+        const std::size_t distance = EditDistance(name, setting.fileName);
+        if (distance < best) {
+            best = distance;
+            nearest = setting.fileName;
+        }
+    }
+    return nearest;
 }
 
 class SettingSources {
@@ -218,7 +279,31 @@ Settings ParseSettings(const std::map<std::string, std::string>& environment, co
     return settings;
 }
 
+std::vector<UnknownSetting> UnknownSettings(const std::string& configText) {
+    std::vector<UnknownSetting> unknown;
+    for (const ConfigLine& line : ParseConfigLines(configText)) {
+        const bool known = std::any_of(std::begin(kAllSettings), std::end(kAllSettings),
+                                       [&](const SettingName& setting) { return line.name == setting.fileName; });
+        if (!known) {
+            unknown.push_back({line.number, line.name, NearestSettingName(line.name)});
+        }
+    }
+    return unknown;
+}
+
+std::string UnknownSettingWarning(const std::string& path, const UnknownSetting& unknown) {
+    const std::string suggestion = unknown.nearest.empty() ? "" : " (did you mean '" + unknown.nearest + "'?)";
+    return "The settings file '" + path + "', line " + std::to_string(unknown.line) + ": '" + unknown.name +
+           "' is not a setting" + suggestion + "; it is ignored.";
+}
+
 Settings LoadSettings() {
     const auto environment = ProcessEnvironment();
-    return ParseSettings(environment, UserConfigText(environment));
+    const std::string configText = UserConfigText(environment);
+    Settings settings = ParseSettings(environment, configText);
+    for (const UnknownSetting& unknown : UnknownSettings(configText)) {
+        std::fprintf(stderr, "Vexlor: warning: %s\n",
+                     UnknownSettingWarning(UserConfigPath(environment), unknown).c_str());
+    }
+    return settings;
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 enum class FrontEndChoice { Automatic, Console, Gui };
 
@@ -36,4 +37,17 @@ public:
 Settings ParseSettings(const std::map<std::string, std::string>& environment, const std::string& configText);
 
 // Reads the settings from the process environment and the user's config file. Throws SettingsError.
+// A name in the file that is no setting is ignored with a warning on standard error, so that a
+// misspelt setting never passes unnoticed and an older program still reads a newer file.
 Settings LoadSettings();
+
+// A line of a config file whose name is no setting: its number, the name, and the setting's name nearest
+// to it (empty when none is near).
+struct UnknownSetting {
+    int line = 0;
+    std::string name;
+    std::string nearest;
+};
+std::vector<UnknownSetting> UnknownSettings(const std::string& configText);
+// "The settings file 'PATH', line N: 'Name' is not a setting (did you mean 'Other'?); it is ignored."
+std::string UnknownSettingWarning(const std::string& path, const UnknownSetting& unknown);

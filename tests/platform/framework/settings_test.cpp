@@ -55,6 +55,32 @@ TEST(Settings, AKeyOfFortyNineCharactersIsTheLongestAccepted) {
     }
 }
 
+// What Notepad writes: a byte-order mark before the first name, which is still that name.
+TEST(Settings, AByteOrderMarkBeforeTheFirstLineIsPassedOver) {
+    const Settings settings = ParseSettings({}, "\xEF\xBB\xBFViewer = mousepad\r\nCodePage = CP850\r\n");
+    EXPECT_EQ(settings.viewer, "mousepad");
+    EXPECT_EQ(settings.codePage, "CP850");
+    EXPECT_TRUE(UnknownSettings("\xEF\xBB\xBFViewer = mousepad\n").empty());
+}
+
+TEST(Settings, NamesThatAreNoSettingAreListedWithTheNearestName) {
+    const std::vector<UnknownSetting> unknown = UnknownSettings(
+        "# settings\nViewr = mousepad\nCodePage = CP850\n\ncodepage = CP850\n"
+        "ReportEncodng = UTF-8\nColour = blue\nDatabase = x.mdb\n");
+    ASSERT_EQ(unknown.size(), 4u);
+    const std::vector<std::pair<int, std::string>> expected = {
+        {2, "Viewer"}, {5, "CodePage"}, {6, "ReportEncoding"}, {7, ""}};
+    for (std::size_t i = 0; i < unknown.size(); ++i) {
+        EXPECT_EQ(unknown[i].line, expected[i].first);
+        EXPECT_EQ(unknown[i].nearest, expected[i].second) << unknown[i].name;
+    }
+    EXPECT_EQ(UnknownSettingWarning("/home/u/.config/vexlor/vexlor.conf", unknown[0]),
+              "The settings file '/home/u/.config/vexlor/vexlor.conf', line 2: 'Viewr' is not a setting (did you "
+              "mean 'Viewer'?); it is ignored.");
+    EXPECT_EQ(UnknownSettingWarning("vexlor.conf", unknown[3]),
+              "The settings file 'vexlor.conf', line 7: 'Colour' is not a setting; it is ignored.");
+}
+
 TEST(Settings, BadValuesAreRefusedWithAClearMessage) {
     const std::vector<std::pair<Environment, std::string>> cases = {
         {{{"VEXLOR_FRONT_END", "x11"}}, "front-end"},
