@@ -191,7 +191,9 @@ TEST_F(StartupTest, ASettingsFileOf64KilobytesIsRead) {
 TEST_F(StartupTest, AnUnknownNameInTheSettingsFileIsAWarning) {
     fs::create_directories(m_dir / "vexlor");
     const std::string file = (m_dir / "vexlor" / "vexlor.conf").string();
-    std::ofstream(file) << "\xEF\xBB\xBF" "FrontEnd = console\nRepot = " << Path("report.txt") << "\n";
+    std::ofstream(file) << "\xEF\xBB\xBF"
+                           "FrontEnd = console\nRepot = "
+                        << Path("report.txt") << "\n";
     const VexlorRun run =
         RunVexlor({"-a", Path("missing.mdb")}, WithEnvironment({{"XDG_CONFIG_HOME", m_dir.string()}}));
     EXPECT_EQ(run.exitCode, 1) << "the missing database fails the validation";
