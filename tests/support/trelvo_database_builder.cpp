@@ -102,6 +102,11 @@ TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::CompressText(bool compress) {
     return *this;
 }
 
+TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::UsageMapPagePerTable(bool perTable) {
+    database_.usageMapPagePerTable = perTable;
+    return *this;
+}
+
 mkmdb::Database TrelvoDatabaseBuilder::Build() const {
     mkmdb::Database database = database_;
     for (const auto* table : {&script_, &scriptSource_, &alias_, &system_, &odbcInfo_}) {

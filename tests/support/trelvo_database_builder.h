@@ -39,11 +39,13 @@ public:
     TrelvoDatabaseBuilder& WithOdbcInfoTable(mkmdb::ColumnType dataType = mkmdb::ColumnType::Text);
     TrelvoDatabaseBuilder& AddOdbcInfo(mkmdb::Value key, mkmdb::Value data);
 
-    // Anything else a test needs: a further table as given, links, the text compression (Jet4).
+    // Anything else a test needs: a further table as given, links, the text compression (Jet4), each
+    // table's usage maps on a page of its own.
     TrelvoDatabaseBuilder& AddTable(mkmdb::Table table);
     TrelvoDatabaseBuilder& AddAccessLink(mkmdb::AccessLink link);
     TrelvoDatabaseBuilder& AddOdbcLink(mkmdb::OdbcLink link);
     TrelvoDatabaseBuilder& CompressText(bool compress);
+    TrelvoDatabaseBuilder& UsageMapPagePerTable(bool perTable);
 
     mkmdb::Database Build() const;
     // Writes the database to path and returns path as text, ready for the code under test.

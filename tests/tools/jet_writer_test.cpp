@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "sample_databases.h"
 #include "tools/mkmdb/byte_order.h"
@@ -231,6 +232,44 @@ TEST(UsageMapTest, InlineMapsWhereTheyReachReferenceMapsBeyond) {
     EXPECT_EQ(image.Page(bitmapPage)[0], 0x05);
     EXPECT_EQ(image.Page(bitmapPage)[4 + 3 / 8], 1 << 3);
     EXPECT_EQ(image.Page(bitmapPage)[4 + 700 / 8], 1 << (700 % 8));
+}
+
+std::uint32_t MapPointer(std::span<const std::uint8_t> definition, std::size_t offset) {
+    return GetU16(definition, offset) | GetU16(definition, offset + 2) << 16;
+}
+
+// Each table's two maps as rows 0 and 1 of the page after its definition, or all of them on one page.
+TEST(UsageMapTest, APagePerTableHoldsTheTablesMapsRightAfterItsDefinition) {
+    for (const JetVersion version : {JetVersion::Jet3, JetVersion::Jet4}) {
+        for (const bool perTable : {false, true}) {
+            Database database = OneTable({"A", {{"X", ColumnType::Long}}, {{1}}});
+            database.tables.push_back({"B", {{"Y", ColumnType::Long}}, {{2}, {3}}});
+            database.version = version;
+            database.usageMapPagePerTable = perTable;
+            const auto bytes = BuildDatabase(database);
+            const JetFormat& format = FormatOf(version);
+            const std::size_t mapOffset = version == JetVersion::Jet3 ? 35 : 55;
+            const auto page = [&](std::uint32_t number) {
+                return std::span(bytes).subspan(number * format.pageSize, format.pageSize);
+            };
+            std::vector<std::uint32_t> mapPages;
+            for (const std::uint32_t definition : {2u, perTable ? 4u : 3u, perTable ? 6u : 4u}) {
+                ASSERT_EQ(page(definition)[0], 0x02) << definition;
+                const std::uint32_t used = MapPointer(page(definition), mapOffset);
+                const std::uint32_t free = MapPointer(page(definition), mapOffset + 4);
+                EXPECT_EQ(free, used + 1) << definition;
+                mapPages.push_back(used >> 8);
+                if (perTable) {
+                    EXPECT_EQ(used, (definition + 1) << 8) << definition;
+                    EXPECT_EQ(page(definition + 1)[0], 0x01);
+                    EXPECT_EQ(GetU16(page(definition + 1), format.dataRowCountOffset), 2u);
+                }
+            }
+            if (!perTable) {
+                EXPECT_EQ(std::set(mapPages.begin(), mapPages.end()).size(), 1u);
+            }
+        }
+    }
 }
 
 }  // namespace

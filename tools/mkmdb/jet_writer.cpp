@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "tools/mkmdb/catalog.h"
@@ -42,10 +43,12 @@ TableLayout LayoutOf(const JetFormat& format, const Table& table, bool compressT
     return MakeTableLayout(format, table.name, false, columns, compressText);
 }
 
-// A table on its way into the file: layout, definition page and the data pages its rows went to.
+// A table on its way into the file: layout, definition page, the page reserved for its usage maps (0:
+// they go to the shared map pages) and the data pages its rows went to.
 struct PlacedTable {
     TableLayout layout;
     std::uint32_t definitionPage;
+    std::uint32_t mapPage = 0;
     std::uint32_t rowCount = 0;
     std::vector<std::uint32_t> dataPages;
 };
@@ -94,7 +97,15 @@ std::vector<std::uint32_t> PagesWithFreeSpace(const PageImage& image, const std:
     return withSpace;
 }
 
-// Builds both usage maps of every table, places them as rows on map pages and writes the definitions.
+// Places a map as the next row of mapRows and returns its pointer.
+std::uint32_t PlaceMap(RowAppender& mapRows, const Bytes& map) {
+    const PlacedRow row = mapRows.Add(map.size());
+    std::copy(map.begin(), map.end(), row.bytes.begin());
+    return row.pointer;
+}
+
+// Builds both usage maps of every table, places them as rows on map pages (the table's own, or the
+// shared ones) and writes the definitions.
 void WriteDefinitions(PageImage& image, const std::vector<PlacedTable>& tables) {
     std::vector<std::pair<Bytes, Bytes>> maps;
     for (const PlacedTable& table : tables) {
@@ -102,15 +113,27 @@ void WriteDefinitions(PageImage& image, const std::vector<PlacedTable>& tables) 
         Bytes free = BuildUsageMap(image, PagesWithFreeSpace(image, table.dataPages));
         maps.emplace_back(std::move(used), std::move(free));
     }
-    RowAppender mapRows(image, kUsageMapOwner);
+    RowAppender sharedMapRows(image, kUsageMapOwner);  // opens its first page with its first row
     for (std::size_t t = 0; t < tables.size(); ++t) {
-        const PlacedRow used = mapRows.Add(maps[t].first.size());
-        std::copy(maps[t].first.begin(), maps[t].first.end(), used.bytes.begin());
-        const PlacedRow free = mapRows.Add(maps[t].second.size());
-        std::copy(maps[t].second.begin(), maps[t].second.end(), free.bytes.begin());
+        std::optional<RowAppender> ownMapRows;
+        if (tables[t].mapPage != 0) {
+            ownMapRows.emplace(image, kUsageMapOwner, tables[t].mapPage);
+        }
+        RowAppender& mapRows = ownMapRows ? *ownMapRows : sharedMapRows;
+        const std::uint32_t used = PlaceMap(mapRows, maps[t].first);
+        const std::uint32_t free = PlaceMap(mapRows, maps[t].second);
         WriteTableDefinition(image.Page(tables[t].definitionPage), image.Format(), tables[t].layout,
-                             {tables[t].rowCount, used.pointer, free.pointer});
+                             {tables[t].rowCount, used, free});
     }
+}
+
+// A table's definition page, and the page for its usage maps right after it when each table has its own.
+PlacedTable PlaceTable(PageImage& image, TableLayout layout, bool usageMapPagePerTable) {
+    PlacedTable table{std::move(layout), image.AppendPage(), 0, 0, {}};
+    if (usageMapPagePerTable) {
+        table.mapPage = image.AppendPage();
+    }
+    return table;
 }
 
 }  // namespace
@@ -123,10 +146,11 @@ std::vector<std::uint8_t> BuildDatabase(const Database& database) {
     const std::uint32_t globalUsagePage = image.AppendPage();
 
     std::vector<PlacedTable> tables;
-    tables.push_back({CatalogLayout(format), image.AppendPage(), 0, {}});
+    tables.push_back(PlaceTable(image, CatalogLayout(format), database.usageMapPagePerTable));
     std::vector<LocalTable> localTables;
     for (const Table& table : database.tables) {
-        tables.push_back({LayoutOf(format, table, database.compressText), image.AppendPage(), 0, {}});
+        tables.push_back(
+            PlaceTable(image, LayoutOf(format, table, database.compressText), database.usageMapPagePerTable));
         localTables.push_back({table.name, tables.back().definitionPage});
     }
 

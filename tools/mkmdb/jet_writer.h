@@ -54,6 +54,9 @@ struct OdbcLink {
 struct Database {
     JetVersion version = JetVersion::Jet4;
     bool compressText = true;  // Jet4: store texts with the FF FE compression where possible
+    // Each table's two usage maps on a data page of their own right after its definition page, as
+    // Access writes them; otherwise the maps of all tables share pages after the data.
+    bool usageMapPagePerTable = false;
     std::vector<Table> tables;
     std::vector<AccessLink> accessLinks;
     std::vector<OdbcLink> odbcLinks;

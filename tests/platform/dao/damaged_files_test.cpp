@@ -65,6 +65,7 @@ public:
     }
 
     std::size_t UsageMapOffset() const { return m_jet3 ? 35 : 55; }
+    std::size_t RowCountOffset() const { return m_jet3 ? 12 : 16; }
     std::size_t PageSize() const { return m_pageSize; }
     bool IsLongValuePage(std::size_t page) { return Page(page)[0] == 0x01 && U32(Page(page) + 4) == kLongValueOwner; }
 
@@ -245,6 +246,80 @@ TEST_P(DamagedFiles, APageThatIsNotWhatTheTableNeedsEndsTheReadNamingTableAndPag
             << damage.what << ": " << description;
         EXPECT_NE(description.find("page " + std::to_string(page)), std::string::npos)
             << damage.what << ": " << description;
+    }
+}
+
+// A usage map that the table's definition names but that is not sound, or a table with fewer rows
+// than its definition counts, ends the read in the damage error naming the table instead of giving an
+// empty or short table. The maps lie on a page of the table's own, as Access writes them.
+struct MapDamage {
+    const char* what;
+    const char* described;  // a part of the error's description besides the table
+    // Damages the file, given the table's definition page and its map pointers.
+    std::function<void(PageEditor&, std::uint8_t* definition, std::uint32_t usedMap, std::uint32_t freeMap)> apply;
+};
+
+constexpr std::size_t kAliasRows = 20;
+
+void MarkRowDeleted(PageEditor& editor, std::uint32_t pointer) {
+    std::uint8_t* entry = editor.RowOffsetEntry(pointer >> 8, pointer & 0xFF);
+    entry[1] |= 0xC0;  // as Access marks a deleted row
+}
+
+std::uint32_t PastTheLastRow(PageEditor& editor, std::uint32_t pointer) {
+    return (pointer & ~0xFFu) | static_cast<std::uint32_t>(editor.RowCount(pointer >> 8));
+}
+
+const MapDamage kMapDamages[] = {
+    {"map page zeroed", "not a data page",
+     [](PageEditor& editor, std::uint8_t*, std::uint32_t usedMap, std::uint32_t) { ZeroPage(editor, usedMap >> 8); }},
+    {"usage map row past the last row of its page", "holds 2 rows",
+     [](PageEditor& editor, std::uint8_t* definition, std::uint32_t usedMap, std::uint32_t) {
+         editor.PutU32(definition + editor.UsageMapOffset(), PastTheLastRow(editor, usedMap));
+     }},
+    {"free-space map row past the last row of its page", "free-space map",
+     [](PageEditor& editor, std::uint8_t* definition, std::uint32_t, std::uint32_t freeMap) {
+         editor.PutU32(definition + editor.UsageMapOffset() + 4, PastTheLastRow(editor, freeMap));
+     }},
+    {"usage map row deleted", "deleted",
+     [](PageEditor& editor, std::uint8_t*, std::uint32_t usedMap, std::uint32_t) { MarkRowDeleted(editor, usedMap); }},
+    {"free-space map row deleted", "free-space map",
+     [](PageEditor& editor, std::uint8_t*, std::uint32_t, std::uint32_t freeMap) { MarkRowDeleted(editor, freeMap); }},
+    {"free-space map of an unknown type", "unknown type",
+     [](PageEditor& editor, std::uint8_t*, std::uint32_t, std::uint32_t freeMap) { editor.Row(freeMap)[0] = 7; }},
+    {"row count larger than the rows", "21 rows by its definition, but 20",
+     [](PageEditor& editor, std::uint8_t* definition, std::uint32_t, std::uint32_t) {
+         editor.PutU32(definition + editor.RowCountOffset(), kAliasRows + 1);
+     }},
+};
+
+TEST_P(DamagedFiles, AnUnsoundMapRowOrMissingRowsEndTheReadNamingTheTable) {
+    auto builder = Builder().UsageMapPagePerTable(true);
+    for (std::size_t i = 0; i < kAliasRows; ++i) {
+        builder.AddAlias("alias " + std::to_string(i), std::string("MODULE.EXE"));
+    }
+    for (const MapDamage& damage : kMapDamages) {
+        const std::string path = Write(builder);
+        const std::uint32_t definitionPage = DefinitionPage(path, "ZV_MAP_ATTACH_ALIAS");
+        PageEditor editor(path);
+        std::uint8_t* definition = editor.Page(definitionPage);
+        damage.apply(editor, definition, editor.U32(definition + editor.UsageMapOffset()),
+                     editor.U32(definition + editor.UsageMapOffset() + 4));
+        editor.Save();
+
+        CDaoDatabase database;
+        database.Open(path, false, false, "");
+        const CDaoException error =
+            dao_test::ExceptionOf([&] { dao_test::ReadRows(database, "ZV_MAP_ATTACH_ALIAS", {"ATTACH_NAME"}); });
+        if (!error.m_pErrorInfo) {
+            ADD_FAILURE() << damage.what << ": no engine error";
+            continue;
+        }
+        EXPECT_EQ(error.m_pErrorInfo->m_lErrorCode, 3049) << damage.what;
+        const std::string& description = error.m_pErrorInfo->m_strDescription;
+        for (const std::string& part : {std::string("table 'ZV_MAP_ATTACH_ALIAS'"), std::string(damage.described)}) {
+            EXPECT_NE(description.find(part), std::string::npos) << damage.what << ": " << description;
+        }
     }
 }
 

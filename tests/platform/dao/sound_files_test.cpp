@@ -1,7 +1,7 @@
 // Sound files never trip the engine's page checks: every table of the real Access files and of the
 // writer's files (both formats, plain and compressed texts, memos in the row, in one long-value row and
-// in chains, inline and paged usage maps) reads whole, every value included, with as many rows as the
-// table's definition states.
+// in chains, inline and paged usage maps, maps on shared pages and on a page per table) reads whole,
+// every value included, with as many rows as the table's definition states.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,7 +71,9 @@ class SoundFiles : public dao_test::FormatTest {};
 TEST_P(SoundFiles, WriterFilesReadWhole) {
     const std::size_t memoLengths[] = {0, 10, 60, 900, 3000, 5000, 20000, 100000};
     for (const bool compress : {false, true}) {
-        auto builder = Builder().CompressText(compress);
+        // The plain file keeps the maps of all tables on shared pages, the compressed one gives each
+        // table a map page of its own.
+        auto builder = Builder().CompressText(compress).UsageMapPagePerTable(compress);
         for (std::size_t script = 0; script < 40; ++script) {
             const std::string name = "Script \xE9 " + std::to_string(script);
             std::string source = "Attach \"~IEXPLORE.EXE~Main\"\r\n";

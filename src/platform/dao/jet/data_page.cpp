@@ -55,6 +55,10 @@ bool IsDataPageOf(std::span<const std::uint8_t> page, std::uint32_t owner) {
     return IsDataPage(page) && ReadU32(page, kOwnerOffset) == owner;
 }
 
+std::size_t RowCountOf(std::span<const std::uint8_t> page, JetVersion version) {
+    return ReadU16(page, RowCountOffset(version));
+}
+
 std::optional<RowPlace> FindRow(std::span<const std::uint8_t> page, JetVersion version, std::size_t row) {
     std::size_t count = 0;
     const auto tableEnd = RowTableEnd(page, version, count);

@@ -25,6 +25,8 @@ struct RowPlace {
 // row i ends where row i - 1 starts.
 bool IsDataPage(std::span<const std::uint8_t> page);
 bool IsDataPageOf(std::span<const std::uint8_t> page, std::uint32_t owner);
+// The number of rows the page's header states.
+std::size_t RowCountOf(std::span<const std::uint8_t> page, JetVersion version);
 // The row, or nothing when the page has no such row or its offsets are not sound.
 std::optional<RowPlace> FindRow(std::span<const std::uint8_t> page, JetVersion version, std::size_t row);
 

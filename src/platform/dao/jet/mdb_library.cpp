@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/dao/jet/mdb_platform.h"
+#include "platform/dao/jet/table_definition_header.h"
 #include "platform/dao/jet/table_page_check.h"
 #include "platform/dao/jet/usage_map.h"
 
@@ -80,8 +81,12 @@ struct MdbTableReader::State {
             table->num_idxs > kMaxIndexes) {
             throw file->Damaged("the definition of table '" + name + "' is not sound");
         }
+        const TableDefinitionHeader header = ReadTableDefinitionHeader(*file, entry.table_pg);
+        CheckUsageMapRow(*file, header.usageMap, UsageMapRole::OwnedPages, name);
+        CheckUsageMapRow(*file, header.freeSpaceMap, UsageMapRole::FreeSpace, name);
         pageCheck.emplace(*file, name, entry.table_pg,
-                          UsageMapPages(std::span<const std::uint8_t>(table->usage_map, table->map_sz), *file, name));
+                          UsageMapPages(std::span<const std::uint8_t>(table->usage_map, table->map_sz), *file, name),
+                          header.rowCount);
         if (mdb_read_columns(table) == nullptr || table->columns->len != table->num_cols) {
             throw file->Damaged("the columns of table '" + name + "' cannot be read");
         }

@@ -5,8 +5,12 @@
 namespace dao::jet {
 
 TablePageCheck::TablePageCheck(const JetFile& file, std::string table, std::uint32_t definitionPage,
-                               std::vector<std::uint32_t> mapPages)
-    : m_file(file), m_table(std::move(table)), m_definitionPage(definitionPage), m_mapPages(std::move(mapPages)) {
+                               std::vector<std::uint32_t> mapPages, std::uint32_t statedRows)
+    : m_file(file),
+      m_table(std::move(table)),
+      m_definitionPage(definitionPage),
+      m_mapPages(std::move(mapPages)),
+      m_statedRows(statedRows) {
 }
 
 void TablePageCheck::RowReturned(std::uint32_t page, std::span<const std::uint8_t> bytes, std::size_t row) {
@@ -22,11 +26,16 @@ void TablePageCheck::RowReturned(std::uint32_t page, std::span<const std::uint8_
         throw m_file.Damaged(RowOf(m_liveRows[m_nextLiveRow], page) + " cannot be read");
     }
     ++m_nextLiveRow;
+    ++m_rowsReturned;
 }
 
 void TablePageCheck::TableEnded() {
     CheckNoRowsLeft();
     PassPagesBefore(UINT64_MAX);
+    if (m_rowsReturned < m_statedRows) {
+        throw m_file.Damaged("table '" + m_table + "' holds " + std::to_string(m_statedRows) +
+                             " rows by its definition, but " + std::to_string(m_rowsReturned) + " could be read");
+    }
 }
 
 void TablePageCheck::PassPagesBefore(std::uint64_t page) {

@@ -1,6 +1,8 @@
 // Damages databases (written by our writer, and real Access files) in many ways and reads every
 // mutant through the engine in a child process with a time and memory limit, counting clean errors,
-// crashes, hangs and memory blow-ups. Exits with 1 when anything but clean errors happened.
+// crashes, hangs, memory blow-ups and silent losses (a mutant whose page structure changed with a
+// table that reads without an error but with fewer rows than in the sound file). Exits with 1 when
+// anything but clean errors happened.
 //
 //   dao_robustness [--mutants N] [--seed S] [--real-databases DIR] [--time-limit SECONDS]
 //                  [--memory-limit MEGABYTES] [--keep DIR]
@@ -71,6 +73,8 @@ const char* OutcomeName(Outcome outcome) {
         return "memory blow-ups";
     case Outcome::UnexpectedError:
         return "unexpected errors";
+    case Outcome::SilentLoss:
+        return "silent losses";
     }
     return "?";
 }
@@ -91,8 +95,8 @@ int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
     const robustness::Limits limits{options.common.timeLimitSeconds, options.memoryMegabytes};
     if (!options.replayFile.empty()) {
-        const int errors = robustness::ReadDatabase(options.replayFile, {}, options.replayTrelvo);
-        std::printf("%d engine errors\n", errors);
+        const auto read = robustness::ReadDatabase(options.replayFile, {}, options.replayTrelvo);
+        std::printf("%d engine errors\n", read.errors);
         return 0;
     }
     const test_support::TemporaryDirectory work;
@@ -100,10 +104,24 @@ int main(int argc, char** argv) {
         robustness::MakeSeeds(work.Path().string(), options.common.realDatabases, robustness::SeedUse::Engine);
     const std::string mutantPath = work.FilePath("mutant.mdb");
     std::map<std::string, Tally> tallies;
+    std::map<robustness::MutationKind, std::map<Outcome, unsigned long>> byKind;
     bool failed = false;
     for (const std::string format : {"Jet3", "Jet4"}) {
         const auto formatSeeds = robustness::SeedsOfFormat(seeds, format);
         const auto mutators = robustness::MutatorsFor(formatSeeds);
+        std::vector<std::vector<std::size_t>> soundRows;
+        for (const robustness::SeedDatabase* seed : formatSeeds) {
+            robustness::WriteFileBytes(mutantPath, seed->bytes);
+            const auto read = robustness::ReadDatabase(mutantPath, seed->tables, seed->trelvo);
+            auto& rows = soundRows.emplace_back();
+            for (const auto& tableRows : read.rows) {
+                rows.push_back(tableRows.value_or(0));
+            }
+            if (read.errors != 0) {
+                std::printf("sound %s: %d engine errors; it must read completely\n", seed->name.c_str(), read.errors);
+                failed = true;
+            }
+        }
         Tally& tally = tallies[format];
         for (unsigned long index = 0; index < options.common.mutantsPerFormat; ++index) {
             const std::size_t which = index % formatSeeds.size();
@@ -111,9 +129,12 @@ int main(int argc, char** argv) {
             robustness::MutationKind kind{};
             const auto mutant = mutators[which].Mutate(options.common.generatorSeed, index, kind);
             robustness::WriteFileBytes(mutantPath, mutant);
-            const auto result = robustness::RunMutant(mutantPath, seed.tables, seed.trelvo, limits);
+            const auto result =
+                robustness::RunMutant(mutantPath, seed.tables, seed.trelvo, limits,
+                                      robustness::ChangesPageStructure(kind) ? &soundRows[which] : nullptr);
             ++tally.mutants;
             ++tally.outcomes[result.outcome];
+            ++byKind[kind][result.outcome];
             tally.maxResidentKilobytes = std::max(tally.maxResidentKilobytes, result.maxResidentKilobytes);
             if (IsFailure(result.outcome)) {
                 failed = true;
@@ -126,14 +147,22 @@ int main(int argc, char** argv) {
             }
         }
     }
+    const auto print = [](const std::map<Outcome, unsigned long>& outcomes) {
+        for (const Outcome outcome : {Outcome::ReadCompletely, Outcome::CleanError, Outcome::Crash, Outcome::Hang,
+                                      Outcome::MemoryBlowUp, Outcome::UnexpectedError, Outcome::SilentLoss}) {
+            const auto found = outcomes.find(outcome);
+            std::printf(", %lu %s", found == outcomes.end() ? 0ul : found->second, OutcomeName(outcome));
+        }
+    };
     for (const auto& [format, tally] : tallies) {
         std::printf("%s: %lu mutants", format.c_str(), tally.mutants);
-        for (const Outcome outcome : {Outcome::ReadCompletely, Outcome::CleanError, Outcome::Crash, Outcome::Hang,
-                                      Outcome::MemoryBlowUp, Outcome::UnexpectedError}) {
-            const auto found = tally.outcomes.find(outcome);
-            std::printf(", %lu %s", found == tally.outcomes.end() ? 0ul : found->second, OutcomeName(outcome));
-        }
+        print(tally.outcomes);
         std::printf("; largest child %ld KB\n", tally.maxResidentKilobytes);
+    }
+    for (const auto& [kind, outcomes] : byKind) {
+        std::printf("  %s", robustness::KindName(kind).c_str());
+        print(outcomes);
+        std::printf("\n");
     }
     std::printf("seeds:");
     for (const auto& seed : seeds) {

@@ -25,6 +25,7 @@ constexpr int kExitRead = 0;
 constexpr int kExitCleanError = 1;
 constexpr int kExitMemory = 3;
 constexpr int kExitUnexpected = 4;
+constexpr int kExitSilentLoss = 5;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
@@ -74,8 +75,17 @@ void SilenceOutput() {
     }
 }
 
+bool LostRows(const DatabaseRead& read, const std::vector<std::size_t>& soundRows) {
+    for (std::size_t table = 0; table < read.rows.size() && table < soundRows.size(); ++table) {
+        if (read.rows[table] && *read.rows[table] < soundRows[table]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 [[noreturn]] void ChildMain(const std::string& path, const std::vector<std::string>& tables, bool trelvo,
-                            const Limits& limits) {
+                            const Limits& limits, const std::vector<std::size_t>* soundRows) {
     SilenceOutput();
     if (!kAddressSanitizer) {
         const rlim_t bytes = static_cast<rlim_t>(limits.megabytes) * 1024 * 1024;
@@ -85,7 +95,12 @@ void SilenceOutput() {
     alarm(limits.seconds);
     int code = kExitRead;
     try {
-        code = ReadDatabase(path, tables, trelvo) == 0 ? kExitRead : kExitCleanError;
+        const DatabaseRead read = ReadDatabase(path, tables, trelvo);
+        if (soundRows != nullptr && LostRows(read, *soundRows)) {
+            code = kExitSilentLoss;
+        } else {
+            code = read.errors == 0 ? kExitRead : kExitCleanError;
+        }
     } catch (const std::bad_alloc&) {
         code = kExitMemory;
     } catch (...) {
@@ -108,6 +123,8 @@ Outcome OutcomeOfExit(int status, bool killedByWatchdog) {
         return Outcome::CleanError;
     case kExitMemory:
         return Outcome::MemoryBlowUp;
+    case kExitSilentLoss:
+        return Outcome::SilentLoss;
     default:
         return Outcome::UnexpectedError;
     }
@@ -115,38 +132,40 @@ Outcome OutcomeOfExit(int status, bool killedByWatchdog) {
 
 }  // namespace
 
-int ReadDatabase(const std::string& path, const std::vector<std::string>& tables, bool trelvo) {
+DatabaseRead ReadDatabase(const std::string& path, const std::vector<std::string>& tables, bool trelvo) {
+    DatabaseRead read;
+    read.rows.resize(tables.size());
     CDaoDatabase database;
     try {
         database.Open(path, false, false, "");
     } catch (const CDaoException&) {
-        return 1;
+        read.errors = 1;
+        return read;
     }
-    int errors = 0;
-    for (const std::string& table : tables) {
+    for (std::size_t table = 0; table < tables.size(); ++table) {
         try {
-            dao_test::ReadWholeTable(database, table);
+            read.rows[table] = dao_test::ReadWholeTable(database, tables[table]);
         } catch (const CDaoException&) {
-            ++errors;
+            ++read.errors;
         } catch (const dao::EngineError&) {
-            ++errors;
+            ++read.errors;
         }
     }
     if (trelvo) {
         try {
             RunScanQueries(database);
         } catch (const CDaoException&) {
-            ++errors;
+            ++read.errors;
         }
     }
-    return errors;
+    return read;
 }
 
-RunResult RunMutant(const std::string& path, const std::vector<std::string>& tables, bool trelvo,
-                    const Limits& limits) {
+RunResult RunMutant(const std::string& path, const std::vector<std::string>& tables, bool trelvo, const Limits& limits,
+                    const std::vector<std::size_t>* soundRows) {
     const pid_t child = fork();
     if (child == 0) {
-        ChildMain(path, tables, trelvo, limits);
+        ChildMain(path, tables, trelvo, limits, soundRows);
     }
     RunResult result;
     if (child < 0) {

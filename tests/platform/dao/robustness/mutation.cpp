@@ -5,7 +5,59 @@
 namespace robustness {
 namespace {
 
-enum PageKind { kHeaderPage, kDefinitionPage, kDataPage, kLongValuePage, kUsageMapPage, kOtherPage, kPageKinds };
+enum PageKind {
+    kHeaderPage,
+    kDefinitionPage,
+    kDataPage,
+    kLongValuePage,
+    kUsageMapPage,
+    kUsageMapRowPage,
+    kOtherPage,
+    kPageKinds
+};
+
+constexpr std::uint8_t kDataPageType = 0x01;
+constexpr std::uint8_t kDefinitionPageType = 0x02;
+
+// Where a page size's format keeps a data page's row count and a definition's usage-map pointers.
+struct FormatOffsets {
+    std::size_t rowCount;
+    std::size_t usageMaps;
+};
+
+FormatOffsets OffsetsFor(std::size_t pageSize) {
+    return pageSize == 2048 ? FormatOffsets{8, 35} : FormatOffsets{12, 55};
+}
+
+std::uint32_t ReadU16(const Bytes& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+std::uint32_t ReadU32(const Bytes& bytes, std::size_t at) {
+    return ReadU16(bytes, at) | ReadU16(bytes, at + 2) << 16;
+}
+
+// The usage-map rows the table definitions of a file name (page << 8 | row) that are rows of data
+// pages; pointers of definition pages that continue a definition are no such rows and are left out.
+std::vector<std::uint32_t> UsageMapRows(const Bytes& bytes, std::size_t pageSize) {
+    const FormatOffsets offsets = OffsetsFor(pageSize);
+    const std::size_t pages = bytes.size() / pageSize;
+    std::vector<std::uint32_t> rows;
+    for (std::size_t definition = 1; definition < pages; ++definition) {
+        if (bytes[definition * pageSize] != kDefinitionPageType) {
+            continue;
+        }
+        for (const std::size_t at : {offsets.usageMaps, offsets.usageMaps + 4}) {
+            const std::uint32_t pointer = ReadU32(bytes, definition * pageSize + at);
+            const std::size_t page = pointer >> 8;
+            if (page > 0 && page < pages && bytes[page * pageSize] == kDataPageType &&
+                (pointer & 0xFF) < ReadU16(bytes, page * pageSize + offsets.rowCount)) {
+                rows.push_back(pointer);
+            }
+        }
+    }
+    return rows;
+}
 
 PageKind KindOfPage(const Bytes& bytes, std::size_t start) {
     if (start == 0) {
@@ -46,18 +98,35 @@ std::string KindName(MutationKind kind) {
         return "zeroed page";
     case MutationKind::SplicedPage:
         return "spliced page";
+    case MutationKind::ZeroedUsageMapPage:
+        return "zeroed usage-map page";
+    case MutationKind::SplicedUsageMapPage:
+        return "spliced usage-map page";
+    case MutationKind::DeletedUsageMapRow:
+        return "deleted usage-map row";
     }
     return "?";
 }
 
 bool ChangesPageStructure(MutationKind kind) {
-    return kind == MutationKind::Truncation || kind == MutationKind::ZeroedPage || kind == MutationKind::SplicedPage;
+    return kind != MutationKind::ByteFlips && kind != MutationKind::PageTargetedFlips &&
+           kind != MutationKind::FieldOverwrite;
 }
 
 Mutator::Mutator(Bytes seed, std::size_t pageSize)
-    : m_seed(std::move(seed)), m_pageSize(pageSize), m_pagesByKind(kPageKinds) {
+    : m_seed(std::move(seed)),
+      m_pageSize(pageSize),
+      m_pagesByKind(kPageKinds),
+      m_usageMapRows(UsageMapRows(m_seed, m_pageSize)) {
+    for (const std::uint32_t row : m_usageMapRows) {
+        m_usageMapPages.push_back(row >> 8);
+    }
+    std::sort(m_usageMapPages.begin(), m_usageMapPages.end());
+    m_usageMapPages.erase(std::unique(m_usageMapPages.begin(), m_usageMapPages.end()), m_usageMapPages.end());
     for (std::size_t start = 0; start + m_pageSize <= m_seed.size(); start += m_pageSize) {
-        m_pagesByKind[KindOfPage(m_seed, start)].push_back(start / m_pageSize);
+        const std::size_t page = start / m_pageSize;
+        const bool holdsMaps = std::binary_search(m_usageMapPages.begin(), m_usageMapPages.end(), page);
+        m_pagesByKind[holdsMaps ? kUsageMapRowPage : KindOfPage(m_seed, start)].push_back(page);
     }
     m_pagesByKind.erase(
         std::remove_if(m_pagesByKind.begin(), m_pagesByKind.end(), [](const auto& pages) { return pages.empty(); }),
@@ -73,7 +142,7 @@ void Mutator::AddDonor(const Bytes& donor) {
 Bytes Mutator::Mutate(std::uint64_t generatorSeed, std::uint64_t index, MutationKind& kind) const {
     std::mt19937_64 random(generatorSeed * 0x9E3779B97F4A7C15ull + index);
     Bytes bytes = m_seed;
-    const std::size_t choice = Below(random, 12);
+    const std::size_t choice = Below(random, 15);
     if (choice < 3) {
         kind = MutationKind::ByteFlips;
         FlipBytes(bytes, random);
@@ -86,15 +155,33 @@ Bytes Mutator::Mutate(std::uint64_t generatorSeed, std::uint64_t index, Mutation
     } else if (choice < 9) {
         kind = MutationKind::Truncation;
         Truncate(bytes, random);
+    } else if (choice < 12 || m_usageMapRows.empty()) {
+        const bool spliced = ZeroOrSplice(bytes, PickPage(random), choice >= 10, random);
+        kind = spliced ? MutationKind::SplicedPage : MutationKind::ZeroedPage;
+    } else if (choice < 14) {
+        const std::size_t page = m_usageMapPages[Below(random, m_usageMapPages.size())];
+        const bool spliced = ZeroOrSplice(bytes, page, choice == 13, random);
+        kind = spliced ? MutationKind::SplicedUsageMapPage : MutationKind::ZeroedUsageMapPage;
     } else {
-        const std::size_t page = PickPage(random);
-        kind = choice < 10 ? MutationKind::ZeroedPage : MutationKind::SplicedPage;
-        if (kind == MutationKind::ZeroedPage || !SplicePage(bytes, page, random)) {
-            kind = MutationKind::ZeroedPage;
-            ZeroPage(bytes, page);
-        }
+        kind = MutationKind::DeletedUsageMapRow;
+        DeleteUsageMapRow(bytes, random);
     }
     return bytes;
+}
+
+bool Mutator::ZeroOrSplice(Bytes& bytes, std::size_t page, bool splice, std::mt19937_64& random) const {
+    if (splice && SplicePage(bytes, page, random)) {
+        return true;
+    }
+    ZeroPage(bytes, page);
+    return false;
+}
+
+// Marks the row's entry in its page's row table deleted, as Access marks deleted rows.
+void Mutator::DeleteUsageMapRow(Bytes& bytes, std::mt19937_64& random) const {
+    const std::uint32_t pointer = m_usageMapRows[Below(random, m_usageMapRows.size())];
+    const std::size_t entry = (pointer >> 8) * m_pageSize + OffsetsFor(m_pageSize).rowCount + 2 + 2 * (pointer & 0xFF);
+    bytes[entry + 1] |= 0xC0;
 }
 
 void Mutator::FlipBytes(Bytes& bytes, std::mt19937_64& random) const {

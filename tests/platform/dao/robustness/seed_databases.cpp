@@ -45,9 +45,10 @@ std::string Source(int script, std::size_t length, const std::string& alias) {
 // Twelve scripts of two versions (memos in the row, in one long-value row and in chains), each current
 // one attaching through an alias of its own; the aliases are long enough to fill several pages, so that
 // losing one page loses mapped attaches.
-test_support::TrelvoDatabaseBuilder TrelvoSeed(mkmdb::JetVersion version, bool compress, bool withOdbcInfo) {
+test_support::TrelvoDatabaseBuilder TrelvoSeed(mkmdb::JetVersion version, bool compress, bool mapPagePerTable,
+                                               bool withOdbcInfo) {
     test_support::TrelvoDatabaseBuilder builder(version);
-    builder.CompressText(compress);
+    builder.CompressText(compress).UsageMapPagePerTable(mapPagePerTable);
     const std::size_t lengths[] = {0, 40, 900, 3000, 5000, 20000};
     for (int script = 0; script < 12; ++script) {
         const std::string name = "Script " + std::to_string(script);
@@ -72,19 +73,24 @@ test_support::TrelvoDatabaseBuilder TrelvoSeed(mkmdb::JetVersion version, bool c
 }  // namespace
 
 std::vector<SeedDatabase> MakeSeeds(const std::string& workFolder, const std::string& realDatabaseFolder, SeedUse use) {
+    // Usage maps on the shared map pages, and on a page per table as Access writes them (there, losing
+    // one map page loses one table).
     struct Written {
         mkmdb::JetVersion version;
         const char* format;
         bool compress;
+        bool mapPagePerTable;
     };
     std::vector<SeedDatabase> seeds;
     for (const Written written :
-         {Written{mkmdb::JetVersion::Jet3, "Jet3", false}, Written{mkmdb::JetVersion::Jet4, "Jet4", false},
-          Written{mkmdb::JetVersion::Jet4, "Jet4", true}}) {
-        const std::string name =
-            std::string("writer ") + written.format + (written.compress ? " compressed" : " plain");
+         {Written{mkmdb::JetVersion::Jet3, "Jet3", false, false}, Written{mkmdb::JetVersion::Jet3, "Jet3", false, true},
+          Written{mkmdb::JetVersion::Jet4, "Jet4", false, false},
+          Written{mkmdb::JetVersion::Jet4, "Jet4", true, true}}) {
+        const std::string name = std::string("writer ") + written.format +
+                                 (written.compress ? " compressed" : " plain") +
+                                 (written.mapPagePerTable ? ", map page per table" : "");
         const std::string path = (fs::path(workFolder) / (name + ".mdb")).string();
-        TrelvoSeed(written.version, written.compress, use == SeedUse::Engine).WriteTo(path);
+        TrelvoSeed(written.version, written.compress, written.mapPagePerTable, use == SeedUse::Engine).WriteTo(path);
         seeds.push_back(SeedDatabase{name, written.format, ReadFileBytes(path),
                                      written.version == mkmdb::JetVersion::Jet3 ? 2048u : 4096u, TablesOf(path), true});
     }

@@ -21,10 +21,10 @@ struct SeedDatabase {
 // with a Memo column too); the program scans them (no ODBCINFO, so that they are accepted).
 enum class SeedUse { Engine, Program };
 
-// Trelvo databases written by our writer (Jet3, Jet4 with plain and with compressed texts; memos kept
-// in the row, in one long-value row and in chains; Nulls; attaches through aliases spread over several
-// pages), and the real Access files found in realDatabaseFolder (skipped when it is empty or absent).
-// Files are written to workFolder.
+// Trelvo databases written by our writer (Jet3, Jet4 with plain and with compressed texts; usage maps
+// on shared pages and on a page per table; memos kept in the row, in one long-value row and in chains;
+// Nulls; attaches through aliases spread over several pages), and the real Access files found in realDatabaseFolder
+// (skipped when it is empty or absent). Files are written to workFolder.
 std::vector<SeedDatabase> MakeSeeds(const std::string& workFolder, const std::string& realDatabaseFolder, SeedUse use);
 
 // A whole file's bytes, and a file written with exactly these bytes.
