@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "app/alias_query_lookup.h"
-#include "app/protected_files.h"
 #include "app/out_of_memory.h"
+#include "app/protected_files.h"
 #include "app/report_creation.h"
 #include "app/report_frame.h"
 #include "app/scan_app.h"
