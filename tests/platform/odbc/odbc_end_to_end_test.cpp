@@ -160,6 +160,18 @@ protected:
                                             prefix + (lowerCase ? "zv_script_source" : "ZV_SCRIPT_SOURCE")});
     }
 
+    // A database backed by the data source: ODBCINFO names it and the schema file, written here with the
+    // connection string given, and the script tables are links to it. The database's path.
+    std::string BackedDatabase(const std::string& schemaFile, const std::string& connectionString) const {
+        std::ofstream(schemaFile, std::ios::binary) << SchemaFileContents(connectionString);
+        TrelvoDatabaseBuilder backed = BuilderWithAliases();
+        backed.WithOdbcInfoTable()
+            .AddOdbcInfo("ODBC CONNECTION", DataSourceName())
+            .AddOdbcInfo("SCHEMA FILE", schemaFile);
+        LinkScriptTables(backed);
+        return backed.WriteTo(m_dir.Path() / "backed.mdb");
+    }
+
     // The same scripts stored in the Access file itself, in Windows-1252.
     std::string LocalDatabase() const {
         TrelvoDatabaseBuilder builder = BuilderWithAliases();
@@ -215,27 +227,18 @@ TEST_P(OdbcEndToEndTest, LinkedScriptTablesGiveTheReportOfTheSameScriptsStoredLo
 }
 
 TEST_P(OdbcEndToEndTest, DatabaseBackedByTheDataSourceIsValidatedAndScanned) {
-    const std::string schemaFile = m_dir.FilePath("trelvo.sch");
-    std::ofstream(schemaFile, std::ios::binary) << SchemaFileContents(ConnectOptions() + ";SCH=" + SchemaName());
-    TrelvoDatabaseBuilder backed = BuilderWithAliases();
-    backed.WithOdbcInfoTable().AddOdbcInfo("ODBC CONNECTION", DataSourceName()).AddOdbcInfo("SCHEMA FILE", schemaFile);
-    LinkScriptTables(backed);
+    const std::string backed = BackedDatabase(m_dir.FilePath("trelvo.sch"), ConnectOptions() + ";SCH=" + SchemaName());
 
     const std::string local = ScanReport(LocalDatabase(), "local.txt");
-    EXPECT_EQ(ScanReport(backed.WriteTo(m_dir.Path() / "backed.mdb"), "backed.txt"), local);
+    EXPECT_EQ(ScanReport(backed, "backed.txt"), local);
 }
 
 TEST_P(OdbcEndToEndTest, DataSourceWithoutTheSystemTableFailsTheValidation) {
-    const std::string schemaFile = m_dir.FilePath("trelvo.sch");
     const std::string schema = GetParam().postgres ? "vexlor_bare" : "temp";
-    std::ofstream(schemaFile, std::ios::binary) << SchemaFileContents(ConnectOptions() + ";SCH=" + schema);
-    TrelvoDatabaseBuilder backed = BuilderWithAliases();
-    backed.WithOdbcInfoTable().AddOdbcInfo("ODBC CONNECTION", DataSourceName()).AddOdbcInfo("SCHEMA FILE", schemaFile);
-    LinkScriptTables(backed);
+    const std::string backed = BackedDatabase(m_dir.FilePath("trelvo.sch"), ConnectOptions() + ";SCH=" + schema);
 
     const std::string report = m_dir.FilePath("report.txt");
-    const VexlorRun run =
-        RunVexlor({"-a", backed.WriteTo(m_dir.Path() / "backed.mdb"), "-r", report}, WithFullLeakStacks());
+    const VexlorRun run = RunVexlor({"-a", backed, "-r", report}, WithFullLeakStacks());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.standardError.find("[Vexlor - Data Source Problem]\nError connecting to ODBC data source '" +
                                      std::string(DataSourceName()) + "'\n"),
@@ -247,14 +250,10 @@ TEST_P(OdbcEndToEndTest, DataSourceWithoutTheSystemTableFailsTheValidation) {
 
 TEST_P(OdbcEndToEndTest, AReportOverTheSchemaFileIsRefused) {
     const std::string schemaFile = m_dir.FilePath("trelvo.sch");
+    const std::string backed = BackedDatabase(schemaFile, ConnectOptions() + ";SCH=" + SchemaName());
     const std::string contents = SchemaFileContents(ConnectOptions() + ";SCH=" + SchemaName());
-    std::ofstream(schemaFile, std::ios::binary) << contents;
-    TrelvoDatabaseBuilder backed = BuilderWithAliases();
-    backed.WithOdbcInfoTable().AddOdbcInfo("ODBC CONNECTION", DataSourceName()).AddOdbcInfo("SCHEMA FILE", schemaFile);
-    LinkScriptTables(backed);
 
-    const VexlorRun run =
-        RunVexlor({"-a", backed.WriteTo(m_dir.Path() / "backed.mdb"), "-r", schemaFile}, WithFullLeakStacks());
+    const VexlorRun run = RunVexlor({"-a", backed, "-r", schemaFile}, WithFullLeakStacks());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.standardError.find("[Vexlor]\nThe report file '" + schemaFile + "' is the schema file '" +
                                      schemaFile + "' named in the database. Choose another report file.\n"),
@@ -271,16 +270,12 @@ std::string HostileAttribute(bool postgres) {
 }
 
 TEST_P(OdbcEndToEndTest, AHostileSchemaFileIsRefusedBeforeTheCheckConnects) {
-    const std::string schemaFile = m_dir.FilePath("trelvo.sch");
-    std::ofstream(schemaFile, std::ios::binary)
-        << SchemaFileContents(ConnectOptions() + ";" + HostileAttribute(GetParam().postgres) + ";SCH=" + SchemaName());
-    TrelvoDatabaseBuilder backed = BuilderWithAliases();
-    backed.WithOdbcInfoTable().AddOdbcInfo("ODBC CONNECTION", DataSourceName()).AddOdbcInfo("SCHEMA FILE", schemaFile);
-    LinkScriptTables(backed);
+    const std::string backed =
+        BackedDatabase(m_dir.FilePath("trelvo.sch"),
+                       ConnectOptions() + ";" + HostileAttribute(GetParam().postgres) + ";SCH=" + SchemaName());
 
     const std::string report = m_dir.FilePath("report.txt");
-    const VexlorRun run =
-        RunVexlor({"-a", backed.WriteTo(m_dir.Path() / "backed.mdb"), "-r", report}, WithFullLeakStacks());
+    const VexlorRun run = RunVexlor({"-a", backed, "-r", report}, WithFullLeakStacks());
     EXPECT_EQ(run.exitCode, 1);
     const std::string key = GetParam().postgres ? "ConnSettings" : "LoadExt";
     EXPECT_NE(run.standardError.find("[Vexlor - Data Source Problem]\nError connecting to ODBC data source '" +
