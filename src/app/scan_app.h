@@ -13,7 +13,7 @@
 
 class CScanProgressDlg;
 class FrontEnd;
-class TextOutput;
+class FindingSink;
 struct ScanEnding;
 struct Settings;
 
@@ -28,8 +28,9 @@ public:
 
     // Parses the command line; an invalid one shows the usage box and throws ProgramEnd.
     bool InitInstance() override;
-    // Validates the database and writes the report; the exit code: 1 when the validation failed, the report
-    // could not be created or written, or a database error ended the scan (each shown in a box).
+    // Validates the database and writes the reports; the exit code: 1 when the validation failed, a report
+    // could not be created or written, or a database error ended the scan (each shown in a box); 2 with
+    // --fail-on-findings when the scan finished and found something; else 0.
     int Run() override;
 
     const CScanCommandLineInfo& CommandLine() const { return m_commandLine; }
@@ -37,8 +38,11 @@ public:
 private:
     // The database-error region of the run: queries, scan loop, closing the database. It notes in the
     // ending the number of scripts once they are counted, and what stopped the loop before their end.
-    static void ScanAllScripts(ValidatedDatabase& database, ScanState& scan, TextOutput& report,
+    static void ScanAllScripts(ValidatedDatabase& database, ScanState& scan, FindingSink& report,
                                CScanProgressDlg& dialog, ScanEnding& ending);
+    // Runs create, which makes a report file; a refused path or a failure shows its box and gives null.
+    template <typename Create>
+    auto CreateShownReport(const std::string& path, Create create) -> decltype(create());
 
     const Settings& m_settings;
     FrontEnd& m_frontEnd;

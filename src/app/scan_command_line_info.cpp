@@ -18,12 +18,18 @@ namespace {
 
 const char* const kOptionsText =
     "\n\nOptions:\n"
-    "  -a FILE      the Trelvo database to scan\n"
-    "  -r FILE      the report file, created anew\n"
-    "  -k KEYWORD   a statement to report after an Attach of Internet Explorer 4, instead of\n"
-    "               COMBOBOX, COMBOTEXT and LISTBOX; repeat it for more than one\n"
-    "  --help       show this text and exit\n"
-    "  --version    show the version of the program and of its libraries and exit\n"
+    "  -a FILE             the Trelvo database to scan\n"
+    "  -r FILE             the report file, created anew\n"
+    "  -k KEYWORD          a statement to report after an Attach of Internet Explorer 4, instead\n"
+    "                      of COMBOBOX, COMBOTEXT and LISTBOX; repeat it for more than one\n"
+    "  --json[=FILE]       also write the findings as JSON to FILE ('-': standard output; without\n"
+    "                      FILE beside the report, named like it with .json)\n"
+    "  --sarif[=FILE]      also write them as SARIF 2.1.0, likewise (.sarif)\n"
+    "  --quiet             show no progress and no completion box; failures are still shown\n"
+    "  --no-viewer         never offer to open the report, never open it\n"
+    "  --fail-on-findings  exit with 2 when the scan finished and found something\n"
+    "  --help              show this text and exit\n"
+    "  --version           show the version of the program and of its libraries and exit\n"
     "\nAn option's value may follow it directly (-aFILE) or as the next parameter; options may start\n"
     "with a slash (/a) as well. See vexlor(1) for the defaults, the settings and the exit codes.\n";
 
@@ -134,14 +140,34 @@ void CScanCommandLineInfo::ParseOption(const std::string& option) {
     }
 }
 
-void CScanCommandLineInfo::ParseLongOption(const std::string& name) {
-    if (name == "help") {
-        PrintAndEnd(HelpText());
+void CScanCommandLineInfo::ParseLongOption(const std::string& option) {
+    const std::size_t equals = option.find('=');
+    const std::string name = option.substr(0, equals);
+    const std::optional<std::string> value =
+        equals == std::string::npos ? std::nullopt : std::optional<std::string>(option.substr(equals + 1));
+    if (name == "json" || name == "sarif") {
+        if (value && value->empty()) {
+            ShowUsageAndEnd("'--" + option + "' needs a file name after '=' ('-' for standard output)");
+        }
+        (name == "json" ? m_strJsonPath : m_strSarifPath) = value.value_or(std::string());
+        return;
     }
-    if (name == "version") {
-        PrintAndEnd(VersionText());
+    bool* const flag = name == "quiet"              ? &m_bQuiet
+                       : name == "no-viewer"        ? &m_bNoViewer
+                       : name == "fail-on-findings" ? &m_bFailOnFindings
+                                                    : nullptr;
+    const bool printing = name == "help" || name == "version";
+    if (flag == nullptr && !printing) {
+        ShowUsageAndEnd("unknown option '--" + option + "'");
     }
-    ShowUsageAndEnd("unknown option '--" + name + "'");
+    if (value) {
+        ShowUsageAndEnd("the option '--" + name + "' takes no value");
+    }
+    if (flag != nullptr) {
+        *flag = true;
+        return;
+    }
+    PrintAndEnd(name == "help" ? HelpText() : VersionText());
 }
 
 void CScanCommandLineInfo::ParsePathOption(Pending pending, bool valueAttached, const std::string& value,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "platform/framework/command_line_info.h"
@@ -11,6 +12,7 @@ class FrontEnd;
 // The command line "-a {MDB-file} -r {report-file} [-k {keyword}]...": any error names the parameter and
 // the reason on one line of the error stream, shows the usage box of the front end and ends the program
 // with exit code 1 (ProgramEnd). --help and --version print to the output stream and end it with 0.
+// Beside them the long options --json[=FILE], --sarif[=FILE], --quiet, --no-viewer and --fail-on-findings.
 class CScanCommandLineInfo : public CCommandLineInfo {
 public:
     enum Pending : std::int32_t { None = 0, DatabasePath = 1, ReportPath = 2, Keyword = 3 };
@@ -28,6 +30,12 @@ public:
     std::string m_strReport;
     std::string m_strKeywords;  // each keyword as a tab and the keyword in upper case
     std::int32_t m_nPending = None;
+    // The machine reports asked for: empty for the path beside the text report, "-" for standard output.
+    std::optional<std::string> m_strJsonPath;
+    std::optional<std::string> m_strSarifPath;
+    bool m_bQuiet = false;           // no progress and no completion box
+    bool m_bNoViewer = false;        // never asks to open the report, never opens it
+    bool m_bFailOnFindings = false;  // exit code 2 when a finished scan found something
 
 private:
     // Writes the problem, shows the usage box, then throws ProgramEnd with exit code 1.
@@ -35,7 +43,8 @@ private:
     // Writes the text to the output stream and throws ProgramEnd: 0, or 1 when it could not be written.
     [[noreturn]] void PrintAndEnd(const std::string& text) const;
     void ParseOption(const std::string& option);
-    void ParseLongOption(const std::string& name);
+    // "name" or "name=value" after the two minus signs.
+    void ParseLongOption(const std::string& option);
     // -a or -r: the value attached, else the next parameter; an attached value where one was given is an error.
     void ParsePathOption(Pending pending, bool valueAttached, const std::string& value, std::string& path);
 

@@ -1,10 +1,10 @@
 #include <algorithm>
 
 #include "app/alias_query_lookup.h"
+#include "app/program_version.h"
 #include "app/report_creation.h"
-#include "app/report_frame.h"
+#include "app/report_destination.h"
 #include "app/scan_app.h"
-#include "app/scan_ending.h"
 #include "app/scan_queries.h"
 #include "app/settled_paths.h"
 #include "platform/dao/dao_database.h"
@@ -13,13 +13,16 @@
 #include "platform/dao/dao_recordset.h"
 #include "platform/dao/dao_workspace.h"
 #include "platform/framework/date_time.h"
-#include "platform/framework/encoded_text_output.h"
 #include "platform/framework/file_exception.h"
 #include "platform/framework/front_end.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/settings.h"
 #include "platform/framework/stdio_file.h"
 #include "platform/framework/text_format.h"
+#include "report/json_report.h"
+#include "report/sarif_report.h"
+#include "report/scan_ending.h"
+#include "report/text_report.h"
 #include "scanner/statement_scanner.h"
 #include "ui/scan_progress_dlg.h"
 
@@ -64,24 +67,56 @@ std::optional<ScanEnding::Stop> StopRequestOf(CScanProgressDlg& dialog) {
     return std::nullopt;
 }
 
-// A stopped scan's box says so in place of "The scan is completed." and offers the report all the same.
-std::string CompletionText(const std::string& reportPath, const ScanEnding& ending, std::int32_t scriptsScanned) {
+// A stopped scan's box says so in place of "The scan is completed." and offers the report all the same,
+// unless the viewer is not to be offered.
+std::string CompletionText(const std::string& reportPath, const ScanEnding& ending, std::int32_t scriptsScanned,
+                           bool offerViewer) {
     const std::string outcome =
         ending.stop ? StoppedScanSentence(*ending.stop, ending.scriptCount, scriptsScanned) : "The scan is completed.";
     return outcome + "\r\nPlease read the report in file " + reportPath +
-           "\r\n\r\nClick OK to view the report in NotePad, click Cancel to quit.";
+           (offerViewer ? "\r\n\r\nClick OK to view the report in NotePad, click Cancel to quit." : "");
 }
 
+DatabaseErrorInfo DatabaseErrorInfoOf(const CDaoException& error) {
+    DatabaseErrorInfo info;
+    info.scode = error.m_scode;
+    info.afxDaoError = error.m_nAfxDaoError;
+    if (error.m_pErrorInfo) {
+        info.details = DatabaseErrorInfo::Details{error.m_pErrorInfo->m_lErrorCode, error.m_pErrorInfo->m_strSource,
+                                                  error.m_pErrorInfo->m_strDescription};
+    }
+    return info;
+}
+
+// The extra reports of the run, each with the file it goes to.
+struct MachineReports {
+    std::unique_ptr<ReportDestination> jsonFile;
+    std::unique_ptr<ReportDestination> sarifFile;
+    std::unique_ptr<JsonReport> json;
+    std::unique_ptr<SarifReport> sarif;
+};
+
+// Names the file that failed: the text report unless the failure names another.
 std::string CannotBeWrittenText(const std::string& reportPath, const CFileException& error) {
-    return "The report file '" + reportPath + "' cannot be written: " + error.Reason() +
-           ".\r\nThe report is incomplete.";
+    const std::string& path = error.m_strFileName.empty() ? reportPath : error.m_strFileName;
+    return "The report file '" + path + "' cannot be written: " + error.Reason() + ".\r\nThe report is incomplete.";
+}
+
+int ExitCodeOf(const ScanEnding& ending, const ScanCounterSet& counters, bool failOnFindings) {
+    // After a database error the report is complete, but the scan did not reach every script.
+    if (ending.stop == ScanEnding::Stop::DatabaseError) {
+        return 1;
+    }
+    return failOnFindings && !ending.stop && counters.ScriptsWithSuspectAttach > 0 ? 2 : 0;
 }
 
 }  // namespace
 
 int CScanApp::Run() {
     CScanProgressDlg dialog(m_frontEnd);
-    dialog.ShowWindow();
+    if (!m_commandLine.m_bQuiet) {
+        dialog.ShowWindow();
+    }
     if (!dialog.PumpMessages() || dialog.m_bCancelled) {
         return 0;
     }
@@ -101,48 +136,94 @@ int CScanApp::Run() {
         return 1;
     }
 
-    std::unique_ptr<CStdioFile> report;
-    try {
-        report = CreateReportFile(reportPath, ProtectedFilesOf(databasePath, *database));
-    } catch (const ReportPathRefused& refusal) {
-        AfxMessageBox(m_frontEnd, refusal.what(), MB_ICONEXCLAMATION);
+    const std::vector<ProtectedFile> protectedFiles = ProtectedFilesOf(databasePath, *database);
+    std::unique_ptr<CStdioFile> report =
+        CreateShownReport(reportPath, [&] { return CreateReportFile(reportPath, protectedFiles); });
+    if (!report) {
         return 1;
-    } catch (const CFileException& error) {
-        AfxMessageBox(m_frontEnd, ReportCannotBeCreatedText(reportPath, error), MB_ICONEXCLAMATION);
-        return 1;
+    }
+    const std::optional<std::string> jsonPath = MachineReportPath(m_commandLine.m_strJsonPath, reportPath, ".json");
+    const std::optional<std::string> sarifPath = MachineReportPath(m_commandLine.m_strSarifPath, reportPath, ".sarif");
+    MachineReports machine;
+    if (jsonPath) {
+        machine.jsonFile = CreateShownReport(*jsonPath, [&] {
+            return std::make_unique<ReportDestination>(*jsonPath, WithReports(protectedFiles, {reportPath}));
+        });
+        if (!machine.jsonFile) {
+            return 1;
+        }
+    }
+    if (sarifPath) {
+        machine.sarifFile = CreateShownReport(*sarifPath, [&] {
+            return std::make_unique<ReportDestination>(
+                *sarifPath, WithReports(protectedFiles, {reportPath, jsonPath.value_or("-")}));
+        });
+        if (!machine.sarifFile) {
+            return 1;
+        }
     }
 
     ScanEnding ending;
     try {
-        // The header's path and date are the system's own texts; what follows comes in the code page.
-        WriteReportHeader(*report, databasePath, COleDateTime::GetCurrentTime().Format());
-        EncodedTextOutput body(*report, m_settings.reportEncoding, m_settings.codePage);
+        const COleDateTime now = COleDateTime::GetCurrentTime();
+        const RunDescription run{"Vexlor", ProgramVersion(), databasePath, now.Format(), now.FormatIso8601()};
+        TextReport text(*report, m_settings.reportEncoding, m_settings.codePage);
+        ScanReportSet reports;
+        reports.Add(text);
+        if (machine.jsonFile) {
+            machine.json = std::make_unique<JsonReport>(*machine.jsonFile, m_settings.codePage);
+            reports.Add(*machine.json);
+        }
+        if (machine.sarifFile) {
+            machine.sarif = std::make_unique<SarifReport>(*machine.sarifFile, m_settings.codePage);
+            reports.Add(*machine.sarif);
+        }
+        reports.BeginRun(run);
         try {
-            ScanAllScripts(*database, scan, body, dialog, ending);
+            ScanAllScripts(*database, scan, reports, dialog, ending);
         } catch (const CDaoException& error) {
-            WriteDatabaseErrorBlock(body, error);
+            ending.databaseError = DatabaseErrorInfoOf(error);
             ending.stop = ScanEnding::Stop::DatabaseError;
         }
-        if (dialog.m_bCancelled) {
-            WriteAbortedBlock(body);
-        }
-        WriteTotalsAndVerdict(body, scan.ScanCounters, ending);
+        ending.cancelled = dialog.m_bCancelled;
+        reports.EndRun(scan.ScanCounters, ending);
         report->Close();
+        for (ReportDestination* file : {machine.jsonFile.get(), machine.sarifFile.get()}) {
+            if (file != nullptr) {
+                file->Close();
+            }
+        }
     } catch (const CFileException& error) {
         AfxMessageBox(m_frontEnd, CannotBeWrittenText(reportPath, error), MB_ICONEXCLAMATION);
         return 1;
     }
 
     dialog.SetStatusText("Done.");
-    if (AfxMessageBox(m_frontEnd, CompletionText(reportPath, ending, scan.ScanCounters.ScriptsScanned),
-                      MB_ICONINFORMATION | MB_OKCANCEL) == IDOK) {
-        m_frontEnd.OpenViewer(reportPath);
+    if (!m_commandLine.m_bQuiet) {
+        const bool offerViewer = !m_commandLine.m_bNoViewer;
+        const std::string completion =
+            CompletionText(reportPath, ending, scan.ScanCounters.ScriptsScanned, offerViewer);
+        if (AfxMessageBox(m_frontEnd, completion, MB_ICONINFORMATION | (offerViewer ? MB_OKCANCEL : MB_OK)) == IDOK &&
+            offerViewer) {
+            m_frontEnd.OpenViewer(reportPath);
+        }
     }
-    // After a database error the report is complete, but the scan did not reach every script.
-    return ending.stop == ScanEnding::Stop::DatabaseError ? 1 : 0;
+    return ExitCodeOf(ending, scan.ScanCounters, m_commandLine.m_bFailOnFindings);
 }
 
-void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, TextOutput& report,
+template <typename Create>
+auto CScanApp::CreateShownReport(const std::string& path, Create create) -> decltype(create()) {
+    try {
+        return create();
+    } catch (const ReportPathRefused& refusal) {
+        AfxMessageBox(m_frontEnd, refusal.what(), MB_ICONEXCLAMATION);
+    } catch (const CFileException& error) {
+        AfxMessageBox(m_frontEnd, ReportCannotBeCreatedText(path, error), MB_ICONEXCLAMATION);
+    }
+    return nullptr;
+}
+
+void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, FindingSink& report,
                               CScanProgressDlg& dialog, ScanEnding& ending) {
     CDaoDatabase& sharedDatabase = *database.SharedDatabase;
     CDaoQueryDef aliasDefinition(&sharedDatabase);
