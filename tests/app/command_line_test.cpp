@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,6 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{{"-a", "-"}, "-a needs a value, but the option '-' follows it"},
         InvalidCase{{"/x"}, "unknown option '-x'"}, InvalidCase{{"--"}, "unknown option '--'"},
         InvalidCase{{"--helpme"}, "unknown option '--helpme'"},
+        InvalidCase{{"--json="}, "'--json=' needs a file name after '=' ('-' for standard output)"},
+        InvalidCase{{"--sarif="}, "'--sarif=' needs a file name after '=' ('-' for standard output)"},
+        InvalidCase{{"--quiet=yes"}, "the option '--quiet' takes no value"},
+        InvalidCase{{"--help=x"}, "the option '--help' takes no value"},
+        InvalidCase{{"--jsonfile"}, "unknown option '--jsonfile'"},
+        InvalidCase{{"-r", "--json"}, "-r needs a value, but the option '--json' follows it"},
         // A long option where a value is expected is still the missing value.
         InvalidCase{{"-a", "--help"}, "-a needs a value, but the option '--help' follows it"}));
 
@@ -145,9 +152,29 @@ TEST(HelpText, HoldsTheUsageTextAndEveryOption) {
     const std::string help = HelpText();
     EXPECT_EQ(help.find('\r'), std::string::npos);
     EXPECT_EQ(help.rfind("The Vexlor utility program locates", 0), 0u);
-    for (const char* option : {"-a FILE", "-r FILE", "-k KEYWORD", "--help", "--version"}) {
+    for (const char* option : {"-a FILE", "-r FILE", "-k KEYWORD", "--json[=FILE]", "--sarif[=FILE]", "--quiet",
+                               "--no-viewer", "--fail-on-findings", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
+}
+
+TEST(LongOptions, AskForTheMachineReportsAndTheConventions) {
+    RecordingFrontEnd frontEnd;
+    const CScanCommandLineInfo bare = Parse({"--json", "--sarif"}, frontEnd);
+    EXPECT_EQ(bare.m_strJsonPath, std::optional<std::string>(""));
+    EXPECT_EQ(bare.m_strSarifPath, std::optional<std::string>(""));
+    EXPECT_FALSE(bare.m_bQuiet || bare.m_bNoViewer || bare.m_bFailOnFindings);
+
+    const CScanCommandLineInfo named = Parse(
+        {"--json=a=b.json", "-a", "x.mdb", "--sarif=-", "--quiet", "--no-viewer", "--fail-on-findings"}, frontEnd);
+    EXPECT_EQ(named.m_strJsonPath, std::optional<std::string>("a=b.json"));
+    EXPECT_EQ(named.m_strSarifPath, std::optional<std::string>("-"));
+    EXPECT_EQ(named.m_strDatabase, "x.mdb");
+    EXPECT_TRUE(named.m_bQuiet && named.m_bNoViewer && named.m_bFailOnFindings);
+
+    const CScanCommandLineInfo none = Parse({"-a", "x.mdb"}, frontEnd);
+    EXPECT_FALSE(none.m_strJsonPath || none.m_strSarifPath);
+    EXPECT_TRUE(frontEnd.boxes.empty());
 }
 
 TEST(VersionText, NamesTheProgramAndItsLibraries) {

@@ -140,7 +140,8 @@ TEST_F(MachineReportTest, StoppedScansSayHowTheyEnded) {
         EXPECT_EQ(RunApp({"-a", database, "-r", Report(), "--json", "--sarif", "--fail-on-findings"}), 0)
             << "only a finished scan fails on findings";
         ExpectValidMachineReports();
-        EXPECT_NE(Bytes(Json()).find(std::string("\"state\": \"") + stop.state + "\", \"scriptCount\": 3, "
+        EXPECT_NE(Bytes(Json()).find(std::string("\"state\": \"") + stop.state +
+                                     "\", \"scriptCount\": 3, "
                                      "\"message\": \"The scan stopped after"),
                   std::string::npos)
             << Bytes(Json());

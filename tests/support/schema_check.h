@@ -19,8 +19,8 @@ struct SchemaCheck {
 };
 
 inline SchemaCheck CheckAgainstSchema(const std::string& schema, const std::string& document) {
-    const std::string command = "python3 '" VEXLOR_SOURCE_DIR "/tests/support/validate_json.py' '" + schema + "' '" +
-                                document + "' 2>&1";
+    const std::string command =
+        "python3 '" VEXLOR_SOURCE_DIR "/tests/support/validate_json.py' '" + schema + "' '" + document + "' 2>&1";
     SchemaCheck check;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -37,9 +37,9 @@ inline SchemaCheck CheckAgainstSchema(const std::string& schema, const std::stri
 }
 
 // Checks the document against the schema with a real validator; a missing validator is a missing part.
-#define EXPECT_MATCHES_SCHEMA(schema, document)                                                         \
-    do {                                                                                                \
-        const SchemaCheck schemaCheck = CheckAgainstSchema((schema), (document));                       \
-        VEXLOR_REQUIRE_PART(schemaCheck.status != 77, "python3-jsonschema is not installed");           \
+#define EXPECT_MATCHES_SCHEMA(schema, document)                                                                   \
+    do {                                                                                                          \
+        const SchemaCheck schemaCheck = CheckAgainstSchema((schema), (document));                                 \
+        VEXLOR_REQUIRE_PART(schemaCheck.status != 77, "python3-jsonschema is not installed");                     \
         EXPECT_EQ(schemaCheck.status, 0) << (document) << " against " << (schema) << ":\n" << schemaCheck.output; \
     } while (false)
