@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "platform/framework/text_format.h"
-
 namespace {
 
 const char* KindName(FindingKind kind) {
@@ -33,37 +31,27 @@ const char* StateName(const ScanEnding& ending) {
     return "quitRequest";
 }
 
-void AppendMember(std::string& json, std::string_view name, std::string_view utf8Value) {
-    AppendJsonString(json, name);
-    json += ": ";
-    AppendJsonString(json, utf8Value);
-}
-
-void AppendNumber(std::string& json, std::string_view name, long value) {
-    AppendJsonString(json, name);
-    json += FormatText(": %ld", value);
-}
-
 void AppendEnding(std::string& json, const ScanCounterSet& counters, const ScanEnding& ending) {
     json += "  \"ending\": {";
-    AppendMember(json, "state", StateName(ending));
+    AppendJsonMember(json, "state", StateName(ending));
     if (ending.scriptCount) {
         json += ", ";
-        AppendNumber(json, "scriptCount", *ending.scriptCount);
+        AppendJsonNumber(json, "scriptCount", *ending.scriptCount);
     }
     if (ending.stop) {
         json += ", ";
-        AppendMember(json, "message", StoppedScanSentence(*ending.stop, ending.scriptCount, counters.ScriptsScanned));
+        AppendJsonMember(json, "message",
+                         StoppedScanSentence(*ending.stop, ending.scriptCount, counters.ScriptsScanned));
     }
     if (ending.databaseError) {
         const DatabaseErrorInfo& error = *ending.databaseError;
         json += ",\n    \"databaseError\": {";
-        AppendNumber(json, "number", error.details ? error.details->errorCode : error.afxDaoError);
+        AppendJsonNumber(json, "number", error.details ? error.details->errorCode : error.afxDaoError);
         json += ", ";
-        AppendMember(json, "description", error.details ? error.details->description : std::string());
+        AppendJsonMember(json, "description", error.details ? error.details->description : std::string());
         if (error.details) {
             json += ", ";
-            AppendMember(json, "source", error.details->source);
+            AppendJsonMember(json, "source", error.details->source);
         }
         json += "}";
     }
@@ -77,13 +65,13 @@ JsonReport::JsonReport(TextOutput& file, const std::string& codePage) : m_file(f
 
 void JsonReport::BeginRun(const RunDescription& run) {
     std::string json = "{\n  \"tool\": {";
-    AppendMember(json, "name", run.toolName);
+    AppendJsonMember(json, "name", run.toolName);
     json += ", ";
-    AppendMember(json, "version", run.toolVersion);
+    AppendJsonMember(json, "version", run.toolVersion);
     json += "},\n  ";
-    AppendMember(json, "database", run.databasePath);
+    AppendJsonMember(json, "database", run.databasePath);
     json += ",\n  ";
-    AppendMember(json, "startTime", run.startTime);
+    AppendJsonMember(json, "startTime", run.startTime);
     json += ",\n  \"scripts\": [";
     m_file.WriteString(json);
 }
@@ -97,7 +85,7 @@ void JsonReport::AddFinding(const Finding& finding) {
     m_piece.clear();
     if (!m_bScriptOpen) {
         m_piece += m_bAnyScript ? ",\n    {" : "\n    {";
-        AppendMember(m_piece, "name", m_utf8.Convert(*m_scriptName));
+        AppendJsonMember(m_piece, "name", m_utf8.Convert(*m_scriptName));
         m_piece += ", \"findings\": [\n";
         m_bScriptOpen = true;
         m_bAnyScript = true;
@@ -105,19 +93,19 @@ void JsonReport::AddFinding(const Finding& finding) {
         m_piece += ",\n";
     }
     m_piece += "      {";
-    AppendMember(m_piece, "kind", KindName(finding.kind));
+    AppendJsonMember(m_piece, "kind", KindName(finding.kind));
     m_piece += ", ";
-    AppendNumber(m_piece, "line", finding.lineNumber);
+    AppendJsonNumber(m_piece, "line", finding.lineNumber);
     m_piece += ", ";
-    AppendMember(m_piece, "text", m_utf8.Convert(finding.storedLine));
+    AppendJsonMember(m_piece, "text", m_utf8.Convert(finding.storedLine));
     if (finding.kind == FindingKind::SuspectStatement) {
         m_piece += ", ";
-        AppendMember(m_piece, "keyword", m_utf8.Convert(finding.keyword));
+        AppendJsonMember(m_piece, "keyword", m_utf8.Convert(finding.keyword));
     } else if (finding.kind == FindingKind::MappedAttach) {
         m_piece += ", ";
-        AppendMember(m_piece, "alias", m_utf8.Convert(finding.alias));
+        AppendJsonMember(m_piece, "alias", m_utf8.Convert(finding.alias));
         m_piece += ", ";
-        AppendMember(m_piece, "module", m_utf8.Convert(finding.module));
+        AppendJsonMember(m_piece, "module", m_utf8.Convert(finding.module));
     }
     m_piece += "}";
     m_file.WriteString(m_piece);
@@ -134,15 +122,15 @@ void JsonReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending
     EndScript();
     std::string json = m_bAnyScript ? "\n  ],\n" : "],\n";
     json += "  \"totals\": {";
-    AppendNumber(json, "scriptsScanned", counters.ScriptsScanned);
+    AppendJsonNumber(json, "scriptsScanned", counters.ScriptsScanned);
     json += ", ";
-    AppendNumber(json, "scriptsWithSuspectAttach", counters.ScriptsWithSuspectAttach);
+    AppendJsonNumber(json, "scriptsWithSuspectAttach", counters.ScriptsWithSuspectAttach);
     json += ", ";
-    AppendNumber(json, "mappedAttaches", counters.MappedAttaches);
+    AppendJsonNumber(json, "mappedAttaches", counters.MappedAttaches);
     json += ", ";
-    AppendNumber(json, "rawAttaches", counters.RawAttaches);
+    AppendJsonNumber(json, "rawAttaches", counters.RawAttaches);
     json += ", ";
-    AppendNumber(json, "suspectOthers", counters.SuspectOthers);
+    AppendJsonNumber(json, "suspectOthers", counters.SuspectOthers);
     json += "},\n";
     AppendEnding(json, counters, ending);
     json += "}\n";

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -88,6 +89,17 @@ void AppendJsonString(std::string& json, std::string_view utf8) {
         }
     }
     json += '"';
+}
+
+void AppendJsonMember(std::string& json, std::string_view name, std::string_view utf8Value) {
+    AppendJsonString(json, name);
+    json += ": ";
+    AppendJsonString(json, utf8Value);
+}
+
+void AppendJsonNumber(std::string& json, std::string_view name, long value) {
+    AppendJsonString(json, name);
+    json += ": " + std::to_string(value);
 }
 
 CodePageToUtf8::CodePageToUtf8(const std::string& codePage) : m_encoder(m_collector, ReportEncoding::Utf8, codePage) {

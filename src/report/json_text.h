@@ -9,6 +9,9 @@
 // Appends the text as a JSON string, quotes included. The text is taken as UTF-8: a byte that does not
 // belong to a well-formed sequence becomes U+FFFD, so that the result is always valid JSON.
 void AppendJsonString(std::string& json, std::string_view utf8);
+// Appends "name": "value" with the value taken as UTF-8, and "name": number.
+void AppendJsonMember(std::string& json, std::string_view name, std::string_view utf8Value);
+void AppendJsonNumber(std::string& json, std::string_view name, long value);
 
 // Turns texts in the code page into UTF-8; a byte the code page has no character for becomes U+FFFD.
 class CodePageToUtf8 {

@@ -40,31 +40,25 @@ std::size_t RuleIndex(FindingKind kind) {
     return 0;
 }
 
-void AppendMember(std::string& json, std::string_view name, std::string_view utf8Value) {
-    AppendJsonString(json, name);
-    json += ": ";
-    AppendJsonString(json, utf8Value);
-}
-
 void AppendText(std::string& json, std::string_view name, std::string_view utf8Text) {
     AppendJsonString(json, name);
     json += ": {";
-    AppendMember(json, "text", utf8Text);
+    AppendJsonMember(json, "text", utf8Text);
     json += "}";
 }
 
 std::string DriverJson(const RunDescription& run) {
     std::string json = "      \"tool\": {\"driver\": {";
-    AppendMember(json, "name", run.toolName);
+    AppendJsonMember(json, "name", run.toolName);
     json += ", ";
-    AppendMember(json, "version", run.toolVersion);
+    AppendJsonMember(json, "version", run.toolVersion);
     json += ",\n        \"rules\": [";
     for (std::size_t index = 0; index < std::size(kRules); ++index) {
         const Rule& rule = kRules[index];
         json += index == 0 ? "\n          {" : ",\n          {";
-        AppendMember(json, "id", rule.id);
+        AppendJsonMember(json, "id", rule.id);
         json += ", ";
-        AppendMember(json, "name", rule.name);
+        AppendJsonMember(json, "name", rule.name);
         json += ",\n           ";
         AppendText(json, "shortDescription", rule.shortDescription);
         json += ",\n           ";
@@ -91,7 +85,7 @@ void SarifReport::BeginRun(const RunDescription& run) {
         "  \"runs\": [\n    {\n";
     json += DriverJson(run);
     json += "      \"artifacts\": [{\"location\": {";
-    AppendMember(json, "uri", m_strDatabaseUri);
+    AppendJsonMember(json, "uri", m_strDatabaseUri);
     json += "}}],\n      \"results\": [";
     m_file.WriteString(json);
 }
@@ -103,15 +97,15 @@ void SarifReport::BeginScript(const std::string& name) {
 void SarifReport::AddFinding(const Finding& finding) {
     m_piece = m_bAnyResult ? ",\n        {" : "\n        {";
     m_bAnyResult = true;
-    AppendMember(m_piece, "ruleId", SarifRuleId(finding.kind));
+    AppendJsonMember(m_piece, "ruleId", SarifRuleId(finding.kind));
     m_piece += FormatText(", \"ruleIndex\": %zu, \"level\": \"warning\", ", RuleIndex(finding.kind));
     AppendText(m_piece, "message", m_utf8.Convert(finding.storedLine));
     m_piece += ",\n         \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {";
-    AppendMember(m_piece, "uri", m_strDatabaseUri);
+    AppendJsonMember(m_piece, "uri", m_strDatabaseUri);
     m_piece +=
         FormatText(", \"index\": 0}, \"region\": {\"startLine\": %ld}},\n", static_cast<long>(finding.lineNumber));
     m_piece += "           \"logicalLocations\": [{";
-    AppendMember(m_piece, "name", m_strScriptName);
+    AppendJsonMember(m_piece, "name", m_strScriptName);
     m_piece += ", \"kind\": \"module\"}]}]}";
     m_file.WriteString(m_piece);
 }
