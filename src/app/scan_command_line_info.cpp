@@ -28,6 +28,10 @@ const char* const kOptionsText =
     "  --quiet             show no progress and no completion box; failures are still shown\n"
     "  --no-viewer         never offer to open the report, never open it\n"
     "  --fail-on-findings  exit with 2 when the scan finished and found something\n"
+    "  --batch             scan each DATABASE given after the options as a run of its own, the\n"
+    "                      reports named after it in the folder -r names; a summary on standard\n"
+    "                      output; the exit code is the worst ending\n"
+    "  --jobs=N            with --batch: N runs at a time (1 to 8; default the processors, at most 8)\n"
     "  --help              show this text and exit\n"
     "  --version           show the version of the program and of its libraries and exit\n"
     "\nAn option's value may follow it directly (-aFILE) or as the next parameter; options may start\n"
@@ -75,11 +79,22 @@ bool CScanCommandLineInfo::IsFlagParameter(const std::string& rawParam) const {
     if (rawParam.front() == '-') {
         return true;
     }
-    return rawParam.front() == '/' && m_nPending == None;
+    return rawParam.front() == '/' && m_nPending == None && !m_bBatch;
 }
 
 void CScanCommandLineInfo::ParseParam(const std::string& param, bool isFlag, bool isLast) {
+    ParseOneParam(param, isFlag, isLast);
+    if (isLast) {
+        CheckBatch();
+    }
+}
+
+void CScanCommandLineInfo::ParseOneParam(const std::string& param, bool isFlag, bool isLast) {
     const std::int32_t pending = m_nPending;
+    if (pending == None && !isFlag && m_bBatch) {
+        m_batchDatabases.push_back(param);
+        return;
+    }
     if (pending == None && !isFlag) {
         ShowUsageAndEnd("'" + param + "' is not an option; a database needs -a before it, a report -r");
     }
@@ -108,6 +123,26 @@ void CScanCommandLineInfo::ParseParam(const std::string& param, bool isFlag, boo
     ParseOption(param);
     if (isLast && m_nPending != None) {
         ShowUsageAndEnd(PendingOptionName(m_nPending) + " needs a value after it");
+    }
+}
+
+void CScanCommandLineInfo::CheckBatch() const {
+    if (!m_bBatch) {
+        if (m_nJobs) {
+            ShowUsageAndEnd("--jobs is an option of --batch");
+        }
+        return;
+    }
+    if (m_batchDatabases.empty()) {
+        ShowUsageAndEnd("--batch needs the databases after the options");
+    }
+    if (!m_strDatabase.empty()) {
+        ShowUsageAndEnd("--batch takes its databases as parameters, not with -a");
+    }
+    for (const std::optional<std::string>* path : {&m_strJsonPath, &m_strSarifPath}) {
+        if (*path && !(*path)->empty()) {
+            ShowUsageAndEnd("with --batch, --json and --sarif take no file: each goes beside its report");
+        }
     }
 }
 
@@ -152,9 +187,14 @@ void CScanCommandLineInfo::ParseLongOption(const std::string& option) {
         (name == "json" ? m_strJsonPath : m_strSarifPath) = value.value_or(std::string());
         return;
     }
+    if (name == "jobs") {
+        ParseJobs(option, value);
+        return;
+    }
     bool* const flag = name == "quiet"              ? &m_bQuiet
                        : name == "no-viewer"        ? &m_bNoViewer
                        : name == "fail-on-findings" ? &m_bFailOnFindings
+                       : name == "batch"            ? &m_bBatch
                                                     : nullptr;
     const bool printing = name == "help" || name == "version";
     if (flag == nullptr && !printing) {
@@ -168,6 +208,14 @@ void CScanCommandLineInfo::ParseLongOption(const std::string& option) {
         return;
     }
     PrintAndEnd(name == "help" ? HelpText() : VersionText());
+}
+
+void CScanCommandLineInfo::ParseJobs(const std::string& option, const std::optional<std::string>& value) {
+    const bool isNumber = value && value->size() == 1 && (*value)[0] >= '1' && (*value)[0] <= '8';
+    if (!isNumber) {
+        ShowUsageAndEnd("'--" + option + "' needs a number of runs from 1 to 8 after '='");
+    }
+    m_nJobs = (*value)[0] - '0';
 }
 
 void CScanCommandLineInfo::ParsePathOption(Pending pending, bool valueAttached, const std::string& value,

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <iostream>
 
 #include "app/alias_query_lookup.h"
+#include "app/batch_run.h"
 #include "app/program_version.h"
 #include "app/report_creation.h"
 #include "app/report_destination.h"
@@ -113,6 +115,9 @@ int ExitCodeOf(const ScanEnding& ending, const ScanCounterSet& counters, bool fa
 }  // namespace
 
 int CScanApp::Run() {
+    if (m_commandLine.m_bBatch) {
+        return RunBatch(m_commandLine, std::cout);
+    }
     CScanProgressDlg dialog(m_frontEnd);
     if (!m_commandLine.m_bQuiet) {
         dialog.ShowWindow();

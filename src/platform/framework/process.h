@@ -9,6 +9,9 @@ bool StartDetachedProcess(const std::vector<std::string>& argv);
 // Starts a program without a shell and waits for it; its exit status, or -1 when it cannot start.
 int RunProcessAndWait(const std::vector<std::string>& argv);
 
+// The path of the running program's own executable file; empty when the system does not tell.
+std::string OwnProgramPath();
+
 // Splits a command setting ("less -R") into words at blanks; no shell syntax is interpreted.
 std::vector<std::string> SplitCommandWords(const std::string& command);
 

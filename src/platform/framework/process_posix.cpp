@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/framework/process.h"
 
@@ -48,4 +50,10 @@ int RunProcessAndWait(const std::vector<std::string>& argv) {
         return WEXITSTATUS(status);
     }
     return 128 + WTERMSIG(status);
+}
+
+std::string OwnProgramPath() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.string();
 }
