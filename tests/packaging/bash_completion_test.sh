@@ -63,7 +63,9 @@ check "LISTBOX" vexlor -a trelvo.mdb -K L
 check "COMBOBOX COMBOTEXT LISTBOX" vexlor -k ""
 check "-a -k -r" vexlor -
 check "-r" vexlor -a trelvo.mdb -r
-check "--fail-on-findings --help --json --json= --no-viewer --quiet --sarif --sarif= --version" vexlor --
+check "--batch --fail-on-findings --help --jobs= --json --json= --no-viewer --quiet --sarif --sarif= --version" vexlor --
+check "data trelvo.mdb" vexlor --batch -r data ""
+check "-a -k -r" vexlor --batch -
 check "--version" vexlor -a trelvo.mdb --v
 check "--no-viewer" vexlor -a trelvo.mdb --no
 check "--sarif --sarif=" vexlor --quiet --sa
