@@ -127,6 +127,9 @@ void CScanCommandLineInfo::ParseOneParam(const std::string& param, bool isFlag, 
 }
 
 void CScanCommandLineInfo::CheckBatch() const {
+    if (m_strJsonPath == "-" && m_strSarifPath == "-") {
+        ShowUsageAndEnd("--json=- and --sarif=- would both write to standard output");
+    }
     if (!m_bBatch) {
         if (m_nJobs) {
             ShowUsageAndEnd("--jobs is an option of --batch");

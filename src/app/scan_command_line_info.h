@@ -53,7 +53,7 @@ private:
     void ParseLongOption(const std::string& option);
     // --jobs=N, N from 1 to 8.
     void ParseJobs(const std::string& option, const std::optional<std::string>& value);
-    // After the last parameter: what a batch cannot take.
+    // After the last parameter: what a batch cannot take, and two reports on standard output.
     void CheckBatch() const;
     // -a or -r: the value attached, else the next parameter; an attached value where one was given is an error.
     void ParsePathOption(Pending pending, bool valueAttached, const std::string& value, std::string& path);

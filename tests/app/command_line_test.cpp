@@ -117,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{{"--help=x"}, "the option '--help' takes no value"},
         InvalidCase{{"--jsonfile"}, "unknown option '--jsonfile'"},
         InvalidCase{{"-r", "--json"}, "-r needs a value, but the option '--json' follows it"},
+        InvalidCase{{"--json=-", "--sarif=-"}, "--json=- and --sarif=- would both write to standard output"},
         InvalidCase{{"--batch"}, "--batch needs the databases after the options"},
         InvalidCase{{"--batch", "-a", "x.mdb", "y.mdb"}, "--batch takes its databases as parameters, not with -a"},
         InvalidCase{{"--batch", "--json=x.json", "y.mdb"},

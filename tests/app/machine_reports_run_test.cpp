@@ -36,4 +36,17 @@ TEST(MachineReportRun, QuietJsonOnStandardOutputAndSarifBesideTheReportFailOnFin
     EXPECT_FALSE(std::filesystem::exists(dir.FilePath("out.json")));
 }
 
+// A machine report that cannot be written ends the run as a report that cannot: a box names it, exit code 1.
+TEST(MachineReportRun, AFailedWriteOfAMachineReportEndsWithABoxNamingIt) {
+    TemporaryDirectory dir;
+    TrelvoDatabaseBuilder builder;
+    builder.WithScriptTables().WithAliasTable().WithSystemTable();
+    builder.AddScriptWithSource("A", "Attach \"~IE4.EXE~x\"\n");
+    const std::string database = builder.WriteTo(dir.Path() / "trelvo.mdb");
+    const VexlorRun run = RunVexlor({"-a", database, "-r", dir.FilePath("out.txt"), "--json=/dev/full"});
+    EXPECT_EQ(run.exitCode, 1) << run.standardError;
+    EXPECT_NE(run.standardError.find("[Vexlor]\nThe report file '/dev/full' "), std::string::npos) << run.standardError;
+    EXPECT_EQ(run.standardError.find("The scan is completed."), std::string::npos) << run.standardError;
+}
+
 }  // namespace

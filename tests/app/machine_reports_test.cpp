@@ -200,6 +200,15 @@ TEST_F(MachineReportTest, QuietShowsNothingButFailuresAndNoViewerNeverAsks) {
     EXPECT_NE(m_frontEnd.boxes[1].text.find("cannot be created"), std::string::npos);
 }
 
+TEST_F(MachineReportTest, AMachineReportThatCannotBeCreatedEndsTheRunLikeTheReport) {
+    const std::string database = FindingsDatabase();
+    const std::string sarif = m_dir.FilePath("no-such-folder/out.sarif");
+    EXPECT_EQ(RunApp({"-a", database, "-r", Report(), "--sarif=" + sarif}), 1);
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    EXPECT_EQ(m_frontEnd.boxes[0].text,
+              "The report file '" + sarif + "' cannot be created: No such file or directory.");
+}
+
 TEST_F(MachineReportTest, AMachineReportOverTheDatabaseOrTheTextReportIsRefused) {
     const std::string database = FindingsDatabase();
     const std::string databaseBytes = Bytes(database);
