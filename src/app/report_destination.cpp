@@ -41,6 +41,25 @@ void ReportDestination::Close() {
     }
 }
 
+void MachineReports::AddWritersTo(ScanReportSet& reports, const std::string& codePage) {
+    if (jsonFile) {
+        json = std::make_unique<JsonReport>(*jsonFile, codePage);
+        reports.Add(*json);
+    }
+    if (sarifFile) {
+        sarif = std::make_unique<SarifReport>(*sarifFile, codePage);
+        reports.Add(*sarif);
+    }
+}
+
+void MachineReports::Close() {
+    for (ReportDestination* file : {jsonFile.get(), sarifFile.get()}) {
+        if (file != nullptr) {
+            file->Close();
+        }
+    }
+}
+
 std::optional<std::string> MachineReportPath(const std::optional<std::string>& requested, const std::string& reportPath,
                                              const char* extension) {
     if (!requested || !requested->empty()) {

@@ -9,6 +9,9 @@
 #include "app/report_creation.h"
 #include "platform/framework/stdio_file.h"
 #include "platform/framework/text_output.h"
+#include "report/json_report.h"
+#include "report/sarif_report.h"
+#include "report/scan_report.h"
 
 // Where a machine report (JSON, SARIF) goes: a file created as the text report is, or standard output.
 class ReportDestination : public TextOutput {
@@ -23,6 +26,20 @@ public:
 
 private:
     std::unique_ptr<CStdioFile> m_file;  // null for standard output
+};
+
+// The JSON and SARIF reports of a run, each with the file it goes to; either may be missing.
+struct MachineReports {
+    std::unique_ptr<ReportDestination> jsonFile;
+    std::unique_ptr<ReportDestination> sarifFile;
+    std::unique_ptr<JsonReport> json;
+    std::unique_ptr<SarifReport> sarif;
+
+    // Makes the writers of the files there are and adds them to the set; std::runtime_error when the
+    // system does not know the code page.
+    void AddWritersTo(ScanReportSet& reports, const std::string& codePage);
+    // Closes the files there are; a failure raises CFileException.
+    void Close();
 };
 
 // The path of a machine report: none when it was not asked for, the path given ("-" included), or for

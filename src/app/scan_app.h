@@ -5,6 +5,7 @@
 // It may use every layer below: ui, scanner, database, decoding, resources and platform.
 
 #include <string>
+#include <vector>
 
 #include "app/scan_command_line_info.h"
 #include "database/database_validation.h"
@@ -12,6 +13,8 @@
 #include "scanner/scan_state.h"
 
 class CScanProgressDlg;
+struct MachineReports;
+struct ProtectedFile;
 class FrontEnd;
 class FindingSink;
 struct ScanEnding;
@@ -40,6 +43,10 @@ private:
     // ending the number of scripts once they are counted, and what stopped the loop before their end.
     static void ScanAllScripts(ValidatedDatabase& database, ScanState& scan, FindingSink& report,
                                CScanProgressDlg& dialog, ScanEnding& ending);
+    // Creates the JSON and SARIF files the command line asks for; false when one was refused or could not be
+    // created (its box shown).
+    bool CreateMachineReportFiles(const std::string& reportPath, const std::vector<ProtectedFile>& protectedFiles,
+                                  MachineReports& machine);
     // Runs create, which makes a report file; a refused path or a failure shows its box and gives null.
     template <typename Create>
     auto CreateShownReport(const std::string& path, Create create) -> decltype(create());

@@ -21,8 +21,6 @@
 #include "platform/framework/settings.h"
 #include "platform/framework/stdio_file.h"
 #include "platform/framework/text_format.h"
-#include "report/json_report.h"
-#include "report/sarif_report.h"
 #include "report/scan_ending.h"
 #include "report/text_report.h"
 #include "scanner/statement_scanner.h"
@@ -90,14 +88,6 @@ DatabaseErrorInfo DatabaseErrorInfoOf(const CDaoException& error) {
     return info;
 }
 
-// The extra reports of the run, each with the file it goes to.
-struct MachineReports {
-    std::unique_ptr<ReportDestination> jsonFile;
-    std::unique_ptr<ReportDestination> sarifFile;
-    std::unique_ptr<JsonReport> json;
-    std::unique_ptr<SarifReport> sarif;
-};
-
 // Names the file that failed: the text report unless the failure names another.
 std::string CannotBeWrittenText(const std::string& reportPath, const CFileException& error) {
     const std::string& path = error.m_strFileName.empty() ? reportPath : error.m_strFileName;
@@ -147,25 +137,9 @@ int CScanApp::Run() {
     if (!report) {
         return 1;
     }
-    const std::optional<std::string> jsonPath = MachineReportPath(m_commandLine.m_strJsonPath, reportPath, ".json");
-    const std::optional<std::string> sarifPath = MachineReportPath(m_commandLine.m_strSarifPath, reportPath, ".sarif");
     MachineReports machine;
-    if (jsonPath) {
-        machine.jsonFile = CreateShownReport(*jsonPath, [&] {
-            return std::make_unique<ReportDestination>(*jsonPath, WithReports(protectedFiles, {reportPath}));
-        });
-        if (!machine.jsonFile) {
-            return 1;
-        }
-    }
-    if (sarifPath) {
-        machine.sarifFile = CreateShownReport(*sarifPath, [&] {
-            return std::make_unique<ReportDestination>(
-                *sarifPath, WithReports(protectedFiles, {reportPath, jsonPath.value_or("-")}));
-        });
-        if (!machine.sarifFile) {
-            return 1;
-        }
+    if (!CreateMachineReportFiles(reportPath, protectedFiles, machine)) {
+        return 1;
     }
 
     ScanEnding ending;
@@ -175,14 +149,7 @@ int CScanApp::Run() {
         TextReport text(*report, m_settings.reportEncoding, m_settings.codePage);
         ScanReportSet reports;
         reports.Add(text);
-        if (machine.jsonFile) {
-            machine.json = std::make_unique<JsonReport>(*machine.jsonFile, m_settings.codePage);
-            reports.Add(*machine.json);
-        }
-        if (machine.sarifFile) {
-            machine.sarif = std::make_unique<SarifReport>(*machine.sarifFile, m_settings.codePage);
-            reports.Add(*machine.sarif);
-        }
+        machine.AddWritersTo(reports, m_settings.codePage);
         reports.BeginRun(run);
         try {
             ScanAllScripts(*database, scan, reports, dialog, ending);
@@ -193,11 +160,7 @@ int CScanApp::Run() {
         ending.cancelled = dialog.m_bCancelled;
         reports.EndRun(scan.ScanCounters, ending);
         report->Close();
-        for (ReportDestination* file : {machine.jsonFile.get(), machine.sarifFile.get()}) {
-            if (file != nullptr) {
-                file->Close();
-            }
-        }
+        machine.Close();
     } catch (const CFileException& error) {
         AfxMessageBox(m_frontEnd, CannotBeWrittenText(reportPath, error), MB_ICONEXCLAMATION);
         return 1;
@@ -214,6 +177,31 @@ int CScanApp::Run() {
         }
     }
     return ExitCodeOf(ending, scan.ScanCounters, m_commandLine.m_bFailOnFindings);
+}
+
+bool CScanApp::CreateMachineReportFiles(const std::string& reportPath, const std::vector<ProtectedFile>& protectedFiles,
+                                        MachineReports& machine) {
+    const std::optional<std::string> jsonPath = MachineReportPath(m_commandLine.m_strJsonPath, reportPath, ".json");
+    const std::optional<std::string> sarifPath = MachineReportPath(m_commandLine.m_strSarifPath, reportPath, ".sarif");
+    // Each must not be written over the text report, nor SARIF over JSON.
+    const auto create = [&](const std::string& path, const std::vector<std::string>& reportsBefore) {
+        return CreateShownReport(path, [&] {
+            return std::make_unique<ReportDestination>(path, WithReports(protectedFiles, reportsBefore));
+        });
+    };
+    if (jsonPath) {
+        machine.jsonFile = create(*jsonPath, {reportPath});
+        if (!machine.jsonFile) {
+            return false;
+        }
+    }
+    if (sarifPath) {
+        machine.sarifFile = create(*sarifPath, {reportPath, jsonPath.value_or("-")});
+        if (!machine.sarifFile) {
+            return false;
+        }
+    }
+    return true;
 }
 
 template <typename Create>
