@@ -1,4 +1,5 @@
-// Throughput of the script scanner over script texts held in memory.
+// Throughput of the script scanner over script texts held in memory, its findings written as the text
+// report's lines.
 // Usage: bench_scanner [megabytes of script text, default 100]
 // On a busy machine count instructions as well, on a smaller text, and divide them by five times the
 // lines (five rounds): valgrind --tool=callgrind --toggle-collect='ScanScript*' bench_scanner 5
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/framework/text_output.h"
+#include "report/text_report.h"
 #include "scanner/alias_lookup.h"
 #include "scanner/scan_state.h"
 #include "scanner/statement_scanner.h"
@@ -127,9 +129,10 @@ int main(int argc, char** argv) {
     for (int round = 0; round < kRounds; ++round) {
         ScanState scan;
         CountingReport report;
+        TextReport text(report, ReportEncoding::CodePage, kDefaultCodePage);
         const auto start = std::chrono::steady_clock::now();
         for (const std::string& script : scripts) {
-            ScanScript(scriptName, script, report, aliases, scan.SuspectList, scan.ScanCounters);
+            ScanScript(scriptName, script, text, aliases, scan.SuspectList, scan.ScanCounters);
         }
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         if (round == 0 || elapsed.count() < bestSeconds) {

@@ -1,5 +1,5 @@
 // ScanScript over arbitrary bytes: the first bytes choose how the alias lookup answers and which
-// statement names are looked for, the rest is the script's source. The report is discarded; each
+// statement names are looked for, the rest is the script's source. The text report is discarded; each
 // script's totals must agree with what it wrote.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/framework/text_output.h"
+#include "report/text_report.h"
 #include "scanner/alias_lookup.h"
 #include "scanner/scan_state.h"
 #include "scanner/statement_scanner.h"
@@ -64,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = input.ConsumeRandomLengthString(32);
     const std::string source = input.ConsumeRemainingBytesAsString();
     DiscardedReport report;
-    ScanScript(name, source, report, aliases, state.SuspectList, state.ScanCounters);
+    TextReport text(report, ReportEncoding::CodePage, kDefaultCodePage);
+    ScanScript(name, source, text, aliases, state.SuspectList, state.ScanCounters);
 
     const ScanCounterSet& counters = state.ScanCounters;
     const long findings = long{counters.MappedAttaches} + counters.RawAttaches + counters.SuspectOthers;

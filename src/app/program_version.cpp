@@ -10,3 +10,7 @@ std::string VersionText() {
            "\n"
            "desktop toolkit: " VEXLOR_TOOLKIT_VERSION "\n";
 }
+
+std::string ProgramVersion() {
+    return VEXLOR_VERSION;
+}

@@ -4,3 +4,5 @@
 
 // What --version prints: the program's version, then the libraries it was built with, one per line.
 std::string VersionText();
+// The program's version alone, for example "1.4.0".
+std::string ProgramVersion();

@@ -5,6 +5,7 @@
 // It may use every layer below: ui, scanner, database, decoding, resources and platform.
 
 #include <string>
+#include <vector>
 
 #include "app/scan_command_line_info.h"
 #include "database/database_validation.h"
@@ -12,8 +13,10 @@
 #include "scanner/scan_state.h"
 
 class CScanProgressDlg;
+struct MachineReports;
+struct ProtectedFile;
 class FrontEnd;
-class TextOutput;
+class FindingSink;
 struct ScanEnding;
 struct Settings;
 
@@ -28,9 +31,9 @@ public:
 
     // Parses the command line; an invalid one shows the usage box and throws ProgramEnd.
     bool InitInstance() override;
-    // Validates the database and writes the report; the exit code: 1 when the validation failed, the report
+    // Validates the database and writes the reports; the exit code: 1 when the validation failed, a report
     // could not be created or written or another program holds it, or a database error ended the scan (each
-    // shown in a box).
+    // shown in a box); 2 with --fail-on-findings when the scan finished and found something; else 0.
     int Run() override;
 
     const CScanCommandLineInfo& CommandLine() const { return m_commandLine; }
@@ -38,8 +41,15 @@ public:
 private:
     // The database-error region of the run: queries, scan loop, closing the database. It notes in the
     // ending the number of scripts once they are counted, and what stopped the loop before their end.
-    static void ScanAllScripts(ValidatedDatabase& database, ScanState& scan, TextOutput& report,
+    static void ScanAllScripts(ValidatedDatabase& database, ScanState& scan, FindingSink& report,
                                CScanProgressDlg& dialog, ScanEnding& ending);
+    // Creates the JSON and SARIF files the command line asks for; false when one was refused or could not be
+    // created (its box shown).
+    bool CreateMachineReportFiles(const std::string& reportPath, const std::vector<ProtectedFile>& protectedFiles,
+                                  MachineReports& machine);
+    // Runs create, which makes a report file; a refused path or a failure shows its box and gives null.
+    template <typename Create>
+    auto CreateShownReport(const std::string& path, Create create) -> decltype(create());
 
     const Settings& m_settings;
     FrontEnd& m_frontEnd;

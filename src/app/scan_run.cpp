@@ -1,12 +1,14 @@
 #include <algorithm>
+#include <iostream>
 
 #include "app/alias_query_lookup.h"
+#include "app/batch_run.h"
 #include "app/out_of_memory.h"
+#include "app/program_version.h"
 #include "app/protected_files.h"
 #include "app/report_creation.h"
-#include "app/report_frame.h"
+#include "app/report_destination.h"
 #include "app/scan_app.h"
-#include "app/scan_ending.h"
 #include "app/scan_queries.h"
 #include "app/settled_paths.h"
 #include "platform/dao/dao_database.h"
@@ -15,7 +17,6 @@
 #include "platform/dao/dao_recordset.h"
 #include "platform/dao/dao_workspace.h"
 #include "platform/framework/date_time.h"
-#include "platform/framework/encoded_text_output.h"
 #include "platform/framework/file_exception.h"
 #include "platform/framework/front_end.h"
 #include "platform/framework/interrupt_requests.h"
@@ -23,6 +24,8 @@
 #include "platform/framework/settings.h"
 #include "platform/framework/stdio_file.h"
 #include "platform/framework/text_format.h"
+#include "report/scan_ending.h"
+#include "report/text_report.h"
 #include "scanner/statement_scanner.h"
 #include "ui/scan_progress_dlg.h"
 
@@ -67,28 +70,55 @@ std::optional<ScanEnding::Stop> StopRequestOf(CScanProgressDlg& dialog) {
     return std::nullopt;
 }
 
-// A stopped scan's box says so in place of "The scan is completed." and offers the report all the same.
-std::string CompletionText(const std::string& reportPath, const ScanEnding& ending, std::int32_t scriptsScanned) {
+// A stopped scan's box says so in place of "The scan is completed." and offers the report all the same,
+// unless the viewer is not to be offered.
+std::string CompletionText(const std::string& reportPath, const ScanEnding& ending, std::int32_t scriptsScanned,
+                           bool offerViewer) {
     const std::string outcome =
         ending.stop ? StoppedScanSentence(*ending.stop, ending.scriptCount, scriptsScanned) : "The scan is completed.";
     return outcome + "\r\nPlease read the report in file " + reportPath +
-           "\r\n\r\nClick OK to view the report in NotePad, click Cancel to quit.";
+           (offerViewer ? "\r\n\r\nClick OK to view the report in NotePad, click Cancel to quit." : "");
 }
 
 std::string ViewerCannotStartText(const StartFailure& failure) {
     return "The viewer '" + failure.program + "' cannot be started to show the report: " + failure.reason + ".";
 }
 
+DatabaseErrorInfo DatabaseErrorInfoOf(const CDaoException& error) {
+    DatabaseErrorInfo info;
+    info.scode = error.m_scode;
+    info.afxDaoError = error.m_nAfxDaoError;
+    if (error.m_pErrorInfo) {
+        info.details = DatabaseErrorInfo::Details{error.m_pErrorInfo->m_lErrorCode, error.m_pErrorInfo->m_strSource,
+                                                  error.m_pErrorInfo->m_strDescription};
+    }
+    return info;
+}
+
+// Names the file that failed: the text report unless the failure names another.
 std::string CannotBeWrittenText(const std::string& reportPath, const CFileException& error) {
-    return "The report file '" + reportPath + "' cannot be written: " + error.Reason() +
-           ".\r\nThe report is incomplete.";
+    const std::string& path = error.m_strFileName.empty() ? reportPath : error.m_strFileName;
+    return "The report file '" + path + "' cannot be written: " + error.Reason() + ".\r\nThe report is incomplete.";
+}
+
+int ExitCodeOf(const ScanEnding& ending, const ScanCounterSet& counters, bool failOnFindings) {
+    // After a database error the report is complete, but the scan did not reach every script.
+    if (ending.stop == ScanEnding::Stop::DatabaseError) {
+        return 1;
+    }
+    return failOnFindings && !ending.stop && counters.ScriptsWithSuspectAttach > 0 ? 2 : 0;
 }
 
 }  // namespace
 
 int CScanApp::Run() {
+    if (m_commandLine.m_bBatch) {
+        return RunBatch(m_commandLine, std::cout);
+    }
     CScanProgressDlg dialog(m_frontEnd);
-    dialog.ShowWindow();
+    if (!m_commandLine.m_bQuiet) {
+        dialog.ShowWindow();
+    }
     if (!dialog.PumpMessages() || dialog.m_bCancelled) {
         return 0;
     }
@@ -110,54 +140,97 @@ int CScanApp::Run() {
         return 1;
     }
 
+    const std::vector<ProtectedFile> protectedFiles = ProtectedFilesOf(databasePath, *database);
     std::unique_ptr<CStdioFile> report;
+    MachineReports machine;
     try {
-        report = CreateReportFile(reportPath, ProtectedFilesOf(databasePath, *database));
-    } catch (const ReportPathRefused& refusal) {
-        AfxMessageBox(m_frontEnd, refusal.what(), MB_ICONEXCLAMATION);
-        return 1;
-    } catch (const CFileException& error) {
-        AfxMessageBox(m_frontEnd, ReportCannotBeCreatedText(reportPath, error), MB_ICONEXCLAMATION);
-        return 1;
+        report = CreateShownReport(reportPath, [&] { return CreateReportFile(reportPath, protectedFiles); });
+        if (!report || !CreateMachineReportFiles(reportPath, protectedFiles, machine)) {
+            return 1;
+        }
     } catch (const WaitEndedByRequest&) {
-        // A cancel or quit request while the report waited for its reader: the run ends quietly.
+        // A cancel or quit request while a report waited for its reader: the run ends quietly.
         return 0;
     }
 
     ScanEnding ending;
     try {
-        // The header's path and date are the system's own texts; what follows comes in the code page.
-        WriteReportHeader(*report, databasePath, COleDateTime::GetCurrentTime().Format());
-        EncodedTextOutput body(*report, m_settings.reportEncoding, m_settings.codePage);
+        const COleDateTime now = COleDateTime::GetCurrentTime();
+        const RunDescription run{"Vexlor", ProgramVersion(), databasePath, now.Format(), now.FormatIso8601()};
+        TextReport text(*report, m_settings.reportEncoding, m_settings.codePage);
+        ScanReportSet reports;
+        reports.Add(text);
+        machine.AddWritersTo(reports, m_settings.codePage);
+        reports.BeginRun(run);
         try {
             WhileReading("the scripts of the database '" + databasePath + "'",
-                         [&] { ScanAllScripts(*database, scan, body, dialog, ending); });
+                         [&] { ScanAllScripts(*database, scan, reports, dialog, ending); });
         } catch (const CDaoException& error) {
-            WriteDatabaseErrorBlock(body, error);
+            ending.databaseError = DatabaseErrorInfoOf(error);
             ending.stop = ScanEnding::Stop::DatabaseError;
         }
-        if (dialog.m_bCancelled) {
-            WriteAbortedBlock(body);
-        }
-        WriteTotalsAndVerdict(body, scan.ScanCounters, ending);
+        ending.cancelled = dialog.m_bCancelled;
+        reports.EndRun(scan.ScanCounters, ending);
         report->Close();
+        machine.Close();
     } catch (const CFileException& error) {
         AfxMessageBox(m_frontEnd, CannotBeWrittenText(reportPath, error), MB_ICONEXCLAMATION);
         return 1;
     }
 
     dialog.SetStatusText("Done.");
-    if (AfxMessageBox(m_frontEnd, CompletionText(reportPath, ending, scan.ScanCounters.ScriptsScanned),
-                      MB_ICONINFORMATION | MB_OKCANCEL) == IDOK) {
-        if (const auto failure = m_frontEnd.OpenViewer(reportPath)) {
-            AfxMessageBox(m_frontEnd, ViewerCannotStartText(*failure), MB_ICONEXCLAMATION);
+    if (!m_commandLine.m_bQuiet) {
+        const bool offerViewer = !m_commandLine.m_bNoViewer;
+        const std::string completion =
+            CompletionText(reportPath, ending, scan.ScanCounters.ScriptsScanned, offerViewer);
+        if (AfxMessageBox(m_frontEnd, completion, MB_ICONINFORMATION | (offerViewer ? MB_OKCANCEL : MB_OK)) == IDOK &&
+            offerViewer) {
+            if (const auto failure = m_frontEnd.OpenViewer(reportPath)) {
+                AfxMessageBox(m_frontEnd, ViewerCannotStartText(*failure), MB_ICONEXCLAMATION);
+            }
         }
     }
-    // After a database error the report is complete, but the scan did not reach every script.
-    return ending.stop == ScanEnding::Stop::DatabaseError ? 1 : 0;
+    return ExitCodeOf(ending, scan.ScanCounters, m_commandLine.m_bFailOnFindings);
 }
 
-void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, TextOutput& report,
+bool CScanApp::CreateMachineReportFiles(const std::string& reportPath, const std::vector<ProtectedFile>& protectedFiles,
+                                        MachineReports& machine) {
+    const std::optional<std::string> jsonPath = MachineReportPath(m_commandLine.m_strJsonPath, reportPath, ".json");
+    const std::optional<std::string> sarifPath = MachineReportPath(m_commandLine.m_strSarifPath, reportPath, ".sarif");
+    // Each must not be written over the text report, nor SARIF over JSON.
+    const auto create = [&](const std::string& path, const std::vector<std::string>& reportsBefore) {
+        return CreateShownReport(path, [&] {
+            return std::make_unique<ReportDestination>(path, WithReports(protectedFiles, reportsBefore));
+        });
+    };
+    if (jsonPath) {
+        machine.jsonFile = create(*jsonPath, {reportPath});
+        if (!machine.jsonFile) {
+            return false;
+        }
+    }
+    if (sarifPath) {
+        machine.sarifFile = create(*sarifPath, {reportPath, jsonPath.value_or("-")});
+        if (!machine.sarifFile) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename Create>
+auto CScanApp::CreateShownReport(const std::string& path, Create create) -> decltype(create()) {
+    try {
+        return create();
+    } catch (const ReportPathRefused& refusal) {
+        AfxMessageBox(m_frontEnd, refusal.what(), MB_ICONEXCLAMATION);
+    } catch (const CFileException& error) {
+        AfxMessageBox(m_frontEnd, ReportCannotBeCreatedText(path, error), MB_ICONEXCLAMATION);
+    }
+    return nullptr;
+}
+
+void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, FindingSink& report,
                               CScanProgressDlg& dialog, ScanEnding& ending) {
     CDaoDatabase& sharedDatabase = *database.SharedDatabase;
     CDaoQueryDef aliasDefinition(&sharedDatabase);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -54,7 +55,8 @@ bool IsExplorerModule(std::string_view module) {
 
 }  // namespace
 
-bool ClassifyAttach(ScriptCursor& cursor, AttachAliasLookup& aliasQuery, bool& mapped) {
+bool ClassifyAttach(ScriptCursor& cursor, AttachAliasLookup& aliasQuery, bool& mapped,
+                    MappedAttachTarget* mappedTarget) {
     const std::optional<std::string_view> target = ReadQuotedTarget(cursor);
     if (!target || target->empty()) {
         return false;
@@ -66,10 +68,14 @@ bool ClassifyAttach(ScriptCursor& cursor, AttachAliasLookup& aliasQuery, bool& m
         mapped = false;
         return true;
     }
-    const std::optional<std::string> module = aliasQuery.FindModule(std::string(*target));
+    std::optional<std::string> module = aliasQuery.FindModule(std::string(*target));
     if (!module || !IsExplorerModule(*module)) {
         return false;
     }
     mapped = true;
+    if (mappedTarget != nullptr) {
+        mappedTarget->alias = *target;
+        mappedTarget->module = std::move(*module);
+    }
     return true;
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "scanner/attach_classification.h"
-#include "scanner/finding_line.h"
+#include "scanner/character_runs.h"
 #include "scanner/keyword_prefilter.h"
 #include "scanner/script_cursor.h"
 #include "scanner/suspect_matcher.h"
@@ -15,6 +15,12 @@ constexpr std::string_view kAttachKeyword = "ATTACH";
 
 bool IsAttachKeyword(std::string_view keyword) {
     return EqualsUpperCased(keyword, kAttachKeyword);
+}
+
+Finding FindingOfKind(FindingKind kind) {
+    Finding finding;
+    finding.kind = kind;
+    return finding;
 }
 
 // For "v = Name(" the statement is Name and the cursor moves onto the parenthesis; for "v = Name"
@@ -44,11 +50,10 @@ std::string_view ApplyAssignmentLookAhead(ScriptCursor& mainCursor, std::string_
 // statements are remembered by bookmark and get a cursor only when a finding line is written for them.
 class ScriptScan {
 public:
-    ScriptScan(const std::string& name, std::string_view source, TextOutput& report, AttachAliasLookup& aliasQuery,
+    ScriptScan(std::string_view source, FindingSink& findings, AttachAliasLookup& aliasQuery,
                const std::string& suspectList, ScanCounterSet& counters)
-        : m_strName(name),
-          m_strSource(source),
-          m_report(report),
+        : m_strSource(source),
+          m_findings(findings),
           m_aliasQuery(aliasQuery),
           m_counters(counters),
           m_suspects(suspectList) {
@@ -64,16 +69,17 @@ private:
     // Returns the cursor where the classification left it.
     ScriptCursor HandleAttach(ScriptCursor afterKeyword, ScriptCursor::Bookmark statement);
     void HandleOtherKeyword(std::string_view keyword, ScriptCursor::Bookmark statement);
-    void WriteFindingAt(ScriptCursor::Bookmark statement, bool indent);
+    // Hands the finding over with the line number and stored line of the statement.
+    void ReportFinding(Finding finding, ScriptCursor::Bookmark statement);
 
-    const std::string& m_strName;
     std::string_view m_strSource;
-    TextOutput& m_report;
+    FindingSink& m_findings;
     AttachAliasLookup& m_aliasQuery;
     ScanCounterSet& m_counters;
     SuspectMatcher m_suspects;
     KeywordPrefilter m_keywords;  // ATTACH and the suspect names
     ScriptCursor::Bookmark m_attachStatement;
+    MappedAttachTarget m_attachTarget;  // of the pending mapped attach
     bool m_bHeaderPending = true;
     bool m_bExplorerAttachActive = false;
     bool m_bMappedAttachPending = false;
@@ -114,7 +120,7 @@ void ScriptScan::Run() {
 }
 
 ScriptCursor ScriptScan::HandleAttach(ScriptCursor afterKeyword, ScriptCursor::Bookmark statement) {
-    m_bExplorerAttachActive = ClassifyAttach(afterKeyword, m_aliasQuery, m_bMappedAttachPending);
+    m_bExplorerAttachActive = ClassifyAttach(afterKeyword, m_aliasQuery, m_bMappedAttachPending, &m_attachTarget);
     if (!m_bExplorerAttachActive) {
         // Without an active attach a pending one could never be written.
         m_bMappedAttachPending = false;
@@ -122,32 +128,50 @@ ScriptCursor ScriptScan::HandleAttach(ScriptCursor afterKeyword, ScriptCursor::B
         m_attachStatement = statement;
     } else {
         ++m_counters.RawAttaches;
-        WriteFindingAt(statement, false);
+        ReportFinding(FindingOfKind(FindingKind::RawAttach), statement);
     }
     return afterKeyword;
 }
 
 void ScriptScan::HandleOtherKeyword(std::string_view keyword, ScriptCursor::Bookmark statement) {
-    if (!m_bExplorerAttachActive || !m_suspects.Matches(keyword)) {
+    if (!m_bExplorerAttachActive) {
+        return;
+    }
+    const std::string_view suspectName = m_suspects.MatchingName(keyword);
+    if (suspectName.empty()) {
         return;
     }
     if (m_bMappedAttachPending) {
         ++m_counters.MappedAttaches;
-        WriteFindingAt(m_attachStatement, false);
+        Finding attach = FindingOfKind(FindingKind::MappedAttach);
+        attach.alias = m_attachTarget.alias;
+        attach.module = m_attachTarget.module;
+        ReportFinding(attach, m_attachStatement);
         m_bMappedAttachPending = false;
     }
     ++m_counters.SuspectOthers;
-    WriteFindingAt(statement, true);
+    Finding suspect = FindingOfKind(FindingKind::SuspectStatement);
+    suspect.keyword = suspectName;
+    ReportFinding(suspect, statement);
 }
 
-void ScriptScan::WriteFindingAt(ScriptCursor::Bookmark statement, bool indent) {
-    ScriptCursor statementCursor(m_strSource, statement);
-    WriteFinding(statementCursor, m_strName, m_report, m_bHeaderPending, indent, m_counters);
+void ScriptScan::ReportFinding(Finding finding, ScriptCursor::Bookmark statement) {
+    if (m_bHeaderPending) {
+        m_bHeaderPending = false;
+        ++m_counters.ScriptsWithSuspectAttach;
+    }
+    // The line is cut from the text directly: a second caller of the cursor's line reading would keep
+    // the compiler from inlining it into the main loop.
+    const auto start = static_cast<std::size_t>(statement.position);
+    finding.lineNumber = statement.lineNumber;
+    finding.storedLine = m_strSource.substr(start, FindLineEnd(m_strSource, start) - start);
+    m_findings.AddFinding(finding);
 }
 
 }  // namespace
 
-void ScanScript(const std::string& name, const std::string& source, TextOutput& report, AttachAliasLookup& aliasQuery,
-                const std::string& suspectList, ScanCounterSet& counters) {
-    ScriptScan(name, source, report, aliasQuery, suspectList, counters).Run();
+void ScanScript(const std::string& name, const std::string& source, FindingSink& findings,
+                AttachAliasLookup& aliasQuery, const std::string& suspectList, ScanCounterSet& counters) {
+    findings.BeginScript(name);
+    ScriptScan(source, findings, aliasQuery, suspectList, counters).Run();
 }

@@ -16,6 +16,8 @@ SuspectMatcher::SuspectMatcher(std::string_view suspectList) {
     }
 }
 
-bool SuspectMatcher::Matches(std::string_view keyword) const {
-    return std::ranges::any_of(m_names, [keyword](std::string_view name) { return EqualsUpperCased(keyword, name); });
+std::string_view SuspectMatcher::MatchingName(std::string_view keyword) const {
+    const auto name = std::ranges::find_if(
+        m_names, [keyword](std::string_view candidate) { return EqualsUpperCased(keyword, candidate); });
+    return name == m_names.end() ? std::string_view() : *name;
 }

@@ -11,7 +11,9 @@ public:
     // The list is viewed, not copied; it must not change while the matcher is in use.
     explicit SuspectMatcher(std::string_view suspectList);
 
-    [[nodiscard]] bool Matches(std::string_view keyword) const;
+    [[nodiscard]] bool Matches(std::string_view keyword) const { return !MatchingName(keyword).empty(); }
+    // The list's name that the keyword matches; empty when none does.
+    [[nodiscard]] std::string_view MatchingName(std::string_view keyword) const;
     // Each text between two neighbouring tabs, in list order.
     [[nodiscard]] const std::vector<std::string_view>& GetNames() const { return m_names; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,6 +111,20 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{{"-a", "-"}, "-a needs a value, but the option '-' follows it"},
         InvalidCase{{"/x"}, "unknown option '-x'"}, InvalidCase{{"--"}, "unknown option '--'"},
         InvalidCase{{"--helpme"}, "unknown option '--helpme'"},
+        InvalidCase{{"--json="}, "'--json=' needs a file name after '=' ('-' for standard output)"},
+        InvalidCase{{"--sarif="}, "'--sarif=' needs a file name after '=' ('-' for standard output)"},
+        InvalidCase{{"--quiet=yes"}, "the option '--quiet' takes no value"},
+        InvalidCase{{"--help=x"}, "the option '--help' takes no value"},
+        InvalidCase{{"--jsonfile"}, "unknown option '--jsonfile'"},
+        InvalidCase{{"-r", "--json"}, "-r needs a value, but the option '--json' follows it"},
+        InvalidCase{{"--json=-", "--sarif=-"}, "--json=- and --sarif=- would both write to standard output"},
+        InvalidCase{{"--batch"}, "--batch needs the databases after the options"},
+        InvalidCase{{"--batch", "-a", "x.mdb", "y.mdb"}, "--batch takes its databases as parameters, not with -a"},
+        InvalidCase{{"--batch", "--json=x.json", "y.mdb"},
+                    "with --batch, --json and --sarif take no file: each goes beside its report"},
+        InvalidCase{{"--jobs=2", "-a", "x.mdb"}, "--jobs is an option of --batch"},
+        InvalidCase{{"--batch", "--jobs=9", "x.mdb"}, "'--jobs=9' needs a number of runs from 1 to 8 after '='"},
+        InvalidCase{{"--batch", "--jobs", "x.mdb"}, "'--jobs' needs a number of runs from 1 to 8 after '='"},
         // A long option where a value is expected is still the missing value.
         InvalidCase{{"-a", "--help"}, "-a needs a value, but the option '--help' follows it"}));
 
@@ -145,9 +160,36 @@ TEST(HelpText, HoldsTheUsageTextAndEveryOption) {
     const std::string help = HelpText();
     EXPECT_EQ(help.find('\r'), std::string::npos);
     EXPECT_EQ(help.rfind("The Vexlor utility program locates", 0), 0u);
-    for (const char* option : {"-a FILE", "-r FILE", "-k KEYWORD", "--help", "--version"}) {
+    for (const char* option : {"-a FILE", "-r FILE", "-k KEYWORD", "--json[=FILE]", "--sarif[=FILE]", "--quiet",
+                               "--no-viewer", "--fail-on-findings", "--batch", "--jobs=N", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
+}
+
+TEST(LongOptions, AskForTheMachineReportsAndTheConventions) {
+    RecordingFrontEnd frontEnd;
+    const CScanCommandLineInfo bare = Parse({"--json", "--sarif"}, frontEnd);
+    EXPECT_EQ(bare.m_strJsonPath, std::optional<std::string>(""));
+    EXPECT_EQ(bare.m_strSarifPath, std::optional<std::string>(""));
+    EXPECT_FALSE(bare.m_bQuiet || bare.m_bNoViewer || bare.m_bFailOnFindings);
+
+    const CScanCommandLineInfo named = Parse(
+        {"--json=a=b.json", "-a", "x.mdb", "--sarif=-", "--quiet", "--no-viewer", "--fail-on-findings"}, frontEnd);
+    EXPECT_EQ(named.m_strJsonPath, std::optional<std::string>("a=b.json"));
+    EXPECT_EQ(named.m_strSarifPath, std::optional<std::string>("-"));
+    EXPECT_EQ(named.m_strDatabase, "x.mdb");
+    EXPECT_TRUE(named.m_bQuiet && named.m_bNoViewer && named.m_bFailOnFindings);
+
+    const CScanCommandLineInfo batch = Parse({"--batch", "-r", "out", "/data/a.mdb", "--jobs=3", "b.mdb"}, frontEnd);
+    EXPECT_TRUE(batch.m_bBatch);
+    EXPECT_EQ(batch.m_batchDatabases, (std::vector<std::string>{"/data/a.mdb", "b.mdb"}))
+        << "a slash begins a database, not an option, in a batch";
+    EXPECT_EQ(batch.m_nJobs, std::optional<int>(3));
+    EXPECT_EQ(batch.m_strReport, "out");
+
+    const CScanCommandLineInfo none = Parse({"-a", "x.mdb"}, frontEnd);
+    EXPECT_FALSE(none.m_strJsonPath || none.m_strSarifPath);
+    EXPECT_TRUE(frontEnd.boxes.empty());
 }
 
 TEST(VersionText, NamesTheProgramAndItsLibraries) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what lands there: the program, the manual page, the bash
-# completion, the icons, the documents and the example database, which the installed program scans from another folder.
+# completion, the icons, the documents (the JSON report's schema among them) and the example database, which
+# the installed program scans from another folder, its JSON report checked against the installed schema.
 # Usage: install_layout_test.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -12,6 +13,7 @@ rm -f "$prefix.log"
 status=0
 for file in bin/vexlor share/man/man1/vexlor.1.gz share/bash-completion/completions/vexlor \
   share/doc/vexlor/README.md share/doc/vexlor/LICENSE share/doc/vexlor/NOTICE share/doc/vexlor/copyright share/doc/vexlor/changelog.gz \
+  share/doc/vexlor/report.schema.json \
   share/vexlor/examples/trelvo-example.mdb share/icons/hicolor/48x48/apps/vexlor.png \
   share/icons/hicolor/256x256/apps/vexlor.png share/icons/hicolor/scalable/apps/vexlor.svg; do
   if [[ ! -f "$prefix/$file" ]]; then
@@ -35,8 +37,10 @@ fi
 mkdir "$prefix/elsewhere"
 cd "$prefix/elsewhere"
 if env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/vexlor" -a "$prefix/share/vexlor/examples/trelvo-example.mdb" \
-  -r report.txt < /dev/null 2> stderr.txt; then
+  -r report.txt --json < /dev/null 2> stderr.txt; then
   grep -q "^Total scripts scanned:                  7" report.txt || { echo "FAILED: report"; cat report.txt; status=1; }
+  python3 "$(dirname "$0")/../support/validate_json.py" "$prefix/share/doc/vexlor/report.schema.json" report.json ||
+    { echo "FAILED: report.json does not match the installed schema"; status=1; }
 else
   echo "FAILED: the installed vexlor ended with $?"
   cat stderr.txt

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "scanner/attach_classification.h"
-#include "scanner/finding_line.h"
 #include "scanner/scan_state.h"
 #include "scanner/statement_scanner.h"
 #include "stepwise_cursor.h"
@@ -23,10 +22,26 @@ std::string UpperCased(std::string text) {
     return text;
 }
 
+// Reports the finding of the statement the cursor stands on; the first of the script counts the script.
+void ReferenceFinding(ScriptCursor cursor, FindingKind kind, FindingSink& report, bool& headerPending,
+                      ScanCounterSet& counters) {
+    if (headerPending) {
+        headerPending = false;
+        ++counters.ScriptsWithSuspectAttach;
+    }
+    Finding finding;
+    finding.kind = kind;
+    finding.lineNumber = cursor.GetLineNumber();
+    const std::string line = StepwiseReadUntil(cursor, '\n');
+    finding.storedLine = line;
+    report.AddFinding(finding);
+}
+
 // The statement scanner as its rules read, step by step on the plain cursor operations, with an
 // upper-cased copy of every keyword and a search of the whole suspect list.
-void ReferenceScanScript(const std::string& name, const std::string& source, TextOutput& report,
+void ReferenceScanScript(const std::string& name, const std::string& source, FindingSink& report,
                          AttachAliasLookup& aliasQuery, const std::string& suspectList, ScanCounterSet& counters) {
+    report.BeginScript(name);
     ScriptCursor mainCursor(source);
     ScriptCursor statementCursor;
     ScriptCursor attachCursor;
@@ -76,7 +91,7 @@ void ReferenceScanScript(const std::string& name, const std::string& source, Tex
             explorerAttachActive = ClassifyAttach(mainCursor, aliasQuery, mappedAttachPending);
             if (explorerAttachActive && !mappedAttachPending) {
                 ++counters.RawAttaches;
-                WriteFinding(statementCursor, name, report, headerPending, false, counters);
+                ReferenceFinding(statementCursor, FindingKind::RawAttach, report, headerPending, counters);
             } else if (explorerAttachActive) {
                 attachCursor = statementCursor;
             } else {
@@ -85,11 +100,11 @@ void ReferenceScanScript(const std::string& name, const std::string& source, Tex
         } else if (explorerAttachActive && suspectList.find("\t" + keyword + "\t") != std::string::npos) {
             if (mappedAttachPending) {
                 ++counters.MappedAttaches;
-                WriteFinding(attachCursor, name, report, headerPending, false, counters);
+                ReferenceFinding(attachCursor, FindingKind::MappedAttach, report, headerPending, counters);
                 mappedAttachPending = false;
             }
             ++counters.SuspectOthers;
-            WriteFinding(statementCursor, name, report, headerPending, true, counters);
+            ReferenceFinding(statementCursor, FindingKind::SuspectStatement, report, headerPending, counters);
         }
         StepwiseSkipLine(mainCursor);
     }
@@ -175,16 +190,20 @@ TEST(ReferenceScanTest, ScansRandomScriptsLikeTheStepByStepRules) {
         SCOPED_TRACE(::testing::Message() << "round " << round << ", script [" << source << "]");
 
         InMemoryAliasLookup expectedAliases = MakeSampleAliasTable();
-        StringReport expectedReport;
+        FindingRecorder expectedReport;
         ScanCounterSet expectedCounts;
         ReferenceScanScript("S", source, expectedReport, expectedAliases, suspectList, expectedCounts);
 
         ScanCounterSet counts;
         InMemoryAliasLookup aliases = MakeSampleAliasTable();
-        StringReport report;
+        FindingRecorder report;
         ScanScript("S", source, report, aliases, suspectList, counts);
 
         ASSERT_EQ(report.GetText(), expectedReport.GetText());
+        ASSERT_EQ(report.GetFindings().size(), expectedReport.GetFindings().size());
+        for (std::size_t i = 0; i < report.GetFindings().size(); ++i) {
+            EXPECT_EQ(report.GetFindings()[i].kind, expectedReport.GetFindings()[i].kind) << "finding " << i;
+        }
         EXPECT_EQ(counts.ScriptsWithSuspectAttach, expectedCounts.ScriptsWithSuspectAttach);
         EXPECT_EQ(counts.MappedAttaches, expectedCounts.MappedAttaches);
         EXPECT_EQ(counts.RawAttaches, expectedCounts.RawAttaches);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/file_exception.h"
 #include "support/scanner_test_support.h"
 
 namespace {
@@ -53,12 +52,12 @@ protected:
     // Scans the source as script S1 into a fresh report, from fresh counters, and returns the report.
     std::string Scan(const std::string& source) {
         m_scan.ScanCounters = ScanCounterSet{};
-        StringReport report;
+        FindingRecorder report;
         ScanScript("S1", source, report, m_aliases);
         return report.GetText();
     }
     // Scans one script with the fixture's suspect list, adding to its counters.
-    void ScanScript(const std::string& name, const std::string& source, TextOutput& report,
+    void ScanScript(const std::string& name, const std::string& source, FindingSink& report,
                     AttachAliasLookup& aliases) {
         ::ScanScript(name, source, report, aliases, m_scan.SuspectList, m_scan.ScanCounters);
     }
@@ -268,7 +267,7 @@ TEST_F(StatementScannerTest, UsesTheKeywordsGivenInsteadOfTheDefaults) {
 }
 
 TEST_F(StatementScannerTest, StartsEveryScriptIdleWhileCountersAccumulate) {
-    StringReport report;
+    FindingRecorder report;
     ScanScript("S1", "Attach \"Browser\"\nComboBox(1)\n", report, m_aliases);
     ScanScript("S2", "ComboBox(1)\nAttach \"Browser\"\n", report, m_aliases);
     ScanScript("S3", "Attach \"~IE4.EXE~\"\nListBox(1)\n", report, m_aliases);
@@ -296,37 +295,58 @@ TEST_F(StatementScannerTest, MixedLineEndsCountLikeUniformOnes) {
               SectionOfS1({"    5 Attach \"~IE4.EXE~\"", "    8     ListBox(1)"}));
 }
 
-// Fails at the given write, the way a full disk does.
-class FailingReport : public TextOutput {
+// The failure of a sink that cannot write.
+struct SinkFailure {};
+
+// Fails at the given finding, the way a report on a full disk does.
+class FailingSink : public FindingRecorder {
 public:
-    explicit FailingReport(int failingWrite) : m_nWritesLeft(failingWrite) {}
-    void WriteString(std::string_view text) override {
-        if (--m_nWritesLeft == 0) {
-            CFileException failure;
-            failure.m_cause = CFileException::diskFull;
-            throw failure;
+    explicit FailingSink(int failingFinding) : m_nFindingsLeft(failingFinding) {}
+    void AddFinding(const Finding& finding) override {
+        if (--m_nFindingsLeft == 0) {
+            throw SinkFailure{};
         }
-        m_strWritten += text;
+        FindingRecorder::AddFinding(finding);
     }
-    std::string m_strWritten;
 
 private:
-    int m_nWritesLeft;
+    int m_nFindingsLeft;
 };
 
-TEST_F(StatementScannerTest, ReportFailuresPassThroughWithEarlierLinesKept) {
-    FailingReport report(5);
-    try {
-        ScanScript("S1", "Attach \"~IE4.EXE~\"\nComboBox(1)\nListBox(2)\n", report, m_aliases);
-        FAIL() << "the report failure did not arrive";
-    } catch (const CFileException& failure) {
-        EXPECT_EQ(failure.m_cause, CFileException::diskFull);
-    }
-    EXPECT_EQ(report.m_strWritten, SectionOfS1({"    1 Attach \"~IE4.EXE~\"", "    2     ComboBox(1)"}));
+TEST_F(StatementScannerTest, SinkFailuresPassThroughWithEarlierFindingsKept) {
+    FailingSink report(3);
+    EXPECT_THROW(ScanScript("S1", "Attach \"~IE4.EXE~\"\nComboBox(1)\nListBox(2)\n", report, m_aliases), SinkFailure);
+    EXPECT_EQ(report.GetText(), SectionOfS1({"    1 Attach \"~IE4.EXE~\"", "    2     ComboBox(1)"}));
+}
+
+TEST_F(StatementScannerTest, HandsOverKindKeywordAliasAndModule) {
+    m_scan.SuspectList = "\tCOMBOBOX\tMY_KEY\t";
+    FindingRecorder report;
+    ScanScript("S1", "x = Attach(\"Browser\")  ' main\nv = my_Key(1)\nAttach \"~IE4.EXE~\"\n\tComboBox 2\n", report,
+               m_aliases);
+    ScanScript("S2", "Attach \"Classic\"\nCOMBOBOX\n", report, m_aliases);
+    const std::vector<RecordedFinding> expected = {
+        {"S1", FindingKind::MappedAttach, 1, "x = Attach(\"Browser\")  ' main", "", "Browser", "IEXPLORE.EXE"},
+        {"S1", FindingKind::SuspectStatement, 2, "v = my_Key(1)", "MY_KEY", "", ""},
+        {"S1", FindingKind::RawAttach, 3, "Attach \"~IE4.EXE~\"", "", "", ""},
+        {"S1", FindingKind::SuspectStatement, 4, "ComboBox 2", "COMBOBOX", "", ""},
+        {"S2", FindingKind::MappedAttach, 1, "Attach \"Classic\"", "", "Classic", "IE4.EXE"},
+        {"S2", FindingKind::SuspectStatement, 2, "COMBOBOX", "COMBOBOX", "", ""},
+    };
+    EXPECT_EQ(report.GetFindings(), expected);
+    EXPECT_EQ(report.GetScriptsBegun(), 2);
+}
+
+TEST_F(StatementScannerTest, TellsOfEveryScriptEvenWithoutFindings) {
+    FindingRecorder report;
+    ScanScript("S1", "", report, m_aliases);
+    ScanScript("S2", "Window(1)\n", report, m_aliases);
+    EXPECT_EQ(report.GetScriptsBegun(), 2);
+    EXPECT_TRUE(report.GetFindings().empty());
 }
 
 TEST_F(StatementScannerTest, LookupFailuresPassThrough) {
-    StringReport report;
+    FindingRecorder report;
     FailingAliasLookup failing;
     EXPECT_NO_THROW(ScanScript("S1", "Attach \"~IE4.EXE~\"\n", report, failing));
     EXPECT_THROW(ScanScript("S1", "Attach \"~IE4.EXE~\"\nAttach \"Browser\"\n", report, failing), LookupFailure);

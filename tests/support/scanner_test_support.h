@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <random>
@@ -8,18 +10,56 @@
 #include <utility>
 #include <vector>
 
-#include "platform/framework/text_output.h"
 #include "scanner/alias_lookup.h"
+#include "scanner/finding_sink.h"
 #include "scanner/scan_state.h"
 
-// Collects the report in memory, exactly as written.
-class StringReport : public TextOutput {
+// A finding as the scanner handed it over, with copies of its texts.
+struct RecordedFinding {
+    std::string script;
+    FindingKind kind = FindingKind::RawAttach;
+    std::int32_t lineNumber = 0;
+    std::string storedLine;
+    std::string keyword;
+    std::string alias;
+    std::string module;
+    bool operator==(const RecordedFinding&) const = default;
+};
+
+// Records what the scanner reports. GetText renders it compactly, one section per script with findings:
+// an empty line, "Script '<name>'", then per finding the line number in five columns, a blank, four
+// more for a suspect statement, and the stored line.
+class FindingRecorder : public FindingSink {
 public:
-    void WriteString(std::string_view text) override { m_strText += text; }
+    void BeginScript(const std::string& name) override {
+        m_strScript = name;
+        m_bHeaderPending = true;
+        ++m_nScriptsBegun;
+    }
+    void AddFinding(const Finding& finding) override {
+        if (m_bHeaderPending) {
+            m_strText += "\nScript '" + m_strScript + "'\n";
+            m_bHeaderPending = false;
+        }
+        char number[16] = {};
+        std::snprintf(number, sizeof number, "%5d", static_cast<int>(finding.lineNumber));
+        m_strText += number;
+        m_strText += finding.kind == FindingKind::SuspectStatement ? "     " : " ";
+        m_strText += std::string(finding.storedLine) + "\n";
+        m_findings.push_back({m_strScript, finding.kind, finding.lineNumber, std::string(finding.storedLine),
+                              std::string(finding.keyword), std::string(finding.alias), std::string(finding.module)});
+    }
+
     const std::string& GetText() const { return m_strText; }
+    const std::vector<RecordedFinding>& GetFindings() const { return m_findings; }
+    int GetScriptsBegun() const { return m_nScriptsBegun; }
 
 private:
+    std::string m_strScript;
+    bool m_bHeaderPending = false;
+    int m_nScriptsBegun = 0;
     std::string m_strText;
+    std::vector<RecordedFinding> m_findings;
 };
 
 // The alias table held in memory: attach name -> MODULE (nullopt stands for a Null MODULE).

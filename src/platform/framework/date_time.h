@@ -9,6 +9,8 @@ public:
     static COleDateTime GetCurrentTime();
     explicit COleDateTime(std::time_t when) : m_time(when) {}
     std::string Format() const;
+    // The local date and time in ISO 8601 with the offset from UTC, for example 2026-12-21T01:30:00+01:00.
+    std::string FormatIso8601() const;
 
 private:
     std::time_t m_time;

@@ -1,6 +1,9 @@
 #include <locale.h>
 #include <time.h>
 
+#include <string>
+#include <string_view>
+
 #include "platform/framework/date_time.h"
 
 COleDateTime COleDateTime::GetCurrentTime() {
@@ -19,4 +22,17 @@ std::string COleDateTime::Format() const {
     const std::size_t length = strftime_l(text, sizeof text, "%x %X", &local, userLocale);
     freelocale(userLocale);
     return std::string(text, length);
+}
+
+std::string COleDateTime::FormatIso8601() const {
+    struct tm local {};
+    localtime_r(&m_time, &local);
+    char text[64] = {};
+    const std::size_t length = strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+    // strftime writes the offset as +hhmm; ISO 8601's extended form wants +hh:mm.
+    const std::string_view iso(text, length);
+    if (iso.size() < 2) {
+        return std::string(iso);
+    }
+    return std::string(iso.substr(0, iso.size() - 2)) + ":" + std::string(iso.substr(iso.size() - 2));
 }

@@ -1,3 +1,4 @@
+#include <cstdio>
 
 #include "platform/framework/date_time.h"
 #include "platform/framework/win32/ansi_text.h"
@@ -13,6 +14,19 @@ std::string Formatted(FormatFunction format, const SYSTEMTIME& moment) {
     return length > 1 ? AnsiFromWideLossy(std::wstring_view(text, static_cast<std::size_t>(length - 1))) : "";
 }
 
+// The moment in 100-nanosecond ticks since 1601, as FILETIME counts.
+ULONGLONG TicksOf(std::time_t when) {
+    return (static_cast<ULONGLONG>(when) + 11644473600ULL) * 10000000ULL;
+}
+
+bool UniversalAndLocal(std::time_t when, SYSTEMTIME& utc, SYSTEMTIME& local) {
+    const ULONGLONG ticks = TicksOf(when);
+    FILETIME universal{};
+    universal.dwLowDateTime = static_cast<DWORD>(ticks);
+    universal.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    return FileTimeToSystemTime(&universal, &utc) && SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local);
+}
+
 }  // namespace
 
 COleDateTime COleDateTime::GetCurrentTime() {
@@ -22,14 +36,30 @@ COleDateTime COleDateTime::GetCurrentTime() {
 std::string COleDateTime::Format() const {
     // The moment in local time, then the user's default locale's short date and its time, as the
     // original formatted it with locale 0x0400.
-    FILETIME universal{};
-    const ULONGLONG ticks = (static_cast<ULONGLONG>(m_time) + 11644473600ULL) * 10000000ULL;
-    universal.dwLowDateTime = static_cast<DWORD>(ticks);
-    universal.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
     SYSTEMTIME utc{};
     SYSTEMTIME local{};
-    if (!FileTimeToSystemTime(&universal, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+    if (!UniversalAndLocal(m_time, utc, local)) {
         return {};
     }
     return Formatted(GetDateFormatW, local) + " " + Formatted(GetTimeFormatW, local);
+}
+
+std::string COleDateTime::FormatIso8601() const {
+    SYSTEMTIME utc{};
+    SYSTEMTIME local{};
+    if (!UniversalAndLocal(m_time, utc, local)) {
+        return {};
+    }
+    FILETIME localTicks{};
+    SystemTimeToFileTime(&local, &localTicks);
+    const auto ticksOf = [](const FILETIME& time) {
+        return static_cast<LONGLONG>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+    };
+    const LONGLONG offsetMinutes = (ticksOf(localTicks) - static_cast<LONGLONG>(TicksOf(m_time))) / 600000000LL;
+    const LONGLONG absoluteMinutes = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    char text[64] = {};
+    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u%c%02lld:%02lld", local.wYear, local.wMonth,
+                  local.wDay, local.wHour, local.wMinute, local.wSecond, offsetMinutes < 0 ? '-' : '+',
+                  absoluteMinutes / 60, absoluteMinutes % 60);
+    return text;
 }

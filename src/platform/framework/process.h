@@ -21,6 +21,9 @@ std::variant<int, StartFailure> RunProcessToItsEnd(const std::vector<std::string
 // RunProcessToItsEnd's exit status, or -1 when the program cannot start.
 int RunProcessAndWait(const std::vector<std::string>& argv);
 
+// The path of the running program's own executable file; empty when the system does not tell.
+std::string OwnProgramPath();
+
 // Splits a command setting ("less -R") into words at blanks; no shell syntax is interpreted.
 std::vector<std::string> SplitCommandWords(const std::string& command);
 

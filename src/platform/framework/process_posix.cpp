@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/framework/process.h"
 
@@ -54,4 +56,10 @@ std::variant<int, StartFailure> RunProcessToItsEnd(const std::vector<std::string
         return WEXITSTATUS(status);
     }
     return 128 + WTERMSIG(status);
+}
+
+std::string OwnProgramPath() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.string();
 }

@@ -67,3 +67,18 @@ std::variant<int, StartFailure> RunProcessToItsEnd(const std::vector<std::string
     CloseHandles(process);
     return known ? static_cast<int>(exitCode) : -1;
 }
+
+std::string OwnProgramPath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            return AnsiFromWideLossy(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}

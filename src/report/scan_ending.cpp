@@ -1,4 +1,4 @@
-#include "app/scan_ending.h"
+#include "report/scan_ending.h"
 
 #include "platform/framework/text_format.h"
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "platform/framework/text_output.h"
+#include "report/json_text.h"
+#include "report/scan_report.h"
+
+// The SARIF 2.1.0 log of one run: one run whose tool driver names the three rules, one result per finding
+// line of the text report (the rule, level warning, the stored line as the message, the script as the
+// logical location, the database file and the line number as the physical one), and one invocation
+// that says whether the scan finished; a stopped scan adds the reason as a tool execution notification.
+// Texts read from the database are written as UTF-8; results are written as they come.
+class SarifReport : public ScanReport {
+public:
+    // Throws std::runtime_error when the system does not know the code page.
+    SarifReport(TextOutput& file, const std::string& codePage);
+
+    void BeginRun(const RunDescription& run) override;
+    void BeginScript(const std::string& name) override;
+    void AddFinding(const Finding& finding) override;
+    void EndRun(const ScanCounterSet& counters, const ScanEnding& ending) override;
+
+private:
+    TextOutput& m_file;
+    CodePageToUtf8 m_utf8;
+    std::string m_strDatabaseUri;
+    std::string m_strScriptName;  // in UTF-8
+    bool m_bAnyResult = false;
+    std::string m_piece;
+};
+
+// The rule ids of the three kinds of finding.
+const char* SarifRuleId(FindingKind kind);

@@ -1,0 +1,123 @@
+#include "report/text_report.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "platform/framework/text_format.h"
+
+namespace {
+
+constexpr std::string_view kSeparator = " ";
+constexpr std::string_view kIndentedSeparator = "     ";  // the separating blank and an indent of four
+constexpr std::ptrdiff_t kLineNumberColumns = 5;
+
+// Room for the blanks in front of a short number and for the longest number with its sign.
+constexpr std::size_t kLongestLineNumber = std::numeric_limits<std::int32_t>::digits10 + 2;
+using LineNumberBuffer = std::array<char, kLineNumberColumns + kLongestLineNumber>;
+
+// The line number as "%5d" formats it: right-aligned in five columns, wider when it needs more.
+std::string_view FormatLineNumber(std::int32_t lineNumber, LineNumberBuffer& buffer) {
+    buffer.fill(' ');
+    char* const digits = buffer.data() + kLineNumberColumns;
+    const char* const end = std::to_chars(digits, buffer.data() + buffer.size(), lineNumber).ptr;
+    const std::ptrdiff_t width = std::max(end - digits, kLineNumberColumns);
+    return {end - width, static_cast<std::size_t>(width)};
+}
+
+std::string HexLine(const char* label, std::int32_t value) {
+    return FormatText("%s0x%08lx\n", label, static_cast<unsigned long>(static_cast<std::uint32_t>(value)));
+}
+
+std::string TotalLine(const char* label, std::int32_t value) {
+    return FormatText("%s%5ld\n", label, static_cast<long>(value));
+}
+
+void WriteDatabaseErrorBlock(TextOutput& report, const DatabaseErrorInfo& error) {
+    report.WriteString("\n");
+    report.WriteString("-------------------------------------\n");
+    report.WriteString(" Database Error:\n");
+    report.WriteString(HexLine("   scode =        ", error.scode));
+    report.WriteString(HexLine("   nAfxDaoError = ", error.afxDaoError));
+    if (error.details) {
+        report.WriteString("   pErrorInfo:\n");
+        report.WriteString(HexLine("       lErrorCode =     ", error.details->errorCode));
+        report.WriteString("       strSource =      '" + error.details->source + "'\n");
+        report.WriteString("       strDescription = '" + error.details->description + "'\n");
+    }
+    report.WriteString("-------------------------------------\n");
+}
+
+void WriteAbortedBlock(TextOutput& report) {
+    report.WriteString("\n");
+    report.WriteString("-------------------\n");
+    report.WriteString(" Execution aborted \n");
+    report.WriteString("-------------------\n");
+}
+
+// The report's last line.
+std::string ClosingLine(const ScanCounterSet& counters, const ScanEnding& ending) {
+    if (ending.stop) {
+        return StoppedScanSentence(*ending.stop, ending.scriptCount, counters.ScriptsScanned) + "\n";
+    }
+    return counters.ScriptsWithSuspectAttach == 0
+               ? "The program found no Attach statements that need special attention for Internet Explorer 4.\n"
+               : "You should review and correct the indicated script statements.\n";
+}
+
+}  // namespace
+
+void AppendFindingLine(std::string& line, const Finding& finding) {
+    LineNumberBuffer numberBuffer;
+    line += FormatLineNumber(finding.lineNumber, numberBuffer);
+    line += finding.kind == FindingKind::SuspectStatement ? kIndentedSeparator : kSeparator;
+    line += finding.storedLine;
+}
+
+TextReport::TextReport(TextOutput& file, ReportEncoding encoding, const std::string& codePage)
+    : m_file(file), m_body(file, encoding, codePage) {
+}
+
+void TextReport::BeginRun(const RunDescription& run) {
+    m_file.WriteString("Trelvo Database Scanner\n");
+    m_file.WriteString("Database: " + run.databasePath + "\n");
+    m_file.WriteString("Date:     " + run.localDateTime + "\n");
+}
+
+void TextReport::BeginScript(const std::string& name) {
+    m_scriptName = &name;
+    m_bHeaderPending = true;
+}
+
+void TextReport::AddFinding(const Finding& finding) {
+    if (m_bHeaderPending) {
+        m_body.WriteString("\n");
+        m_body.WriteString("Script '" + *m_scriptName + "'\n");
+        m_bHeaderPending = false;
+    }
+    m_piece.clear();
+    AppendFindingLine(m_piece, finding);
+    m_piece += '\n';
+    m_body.WriteString(m_piece);
+}
+
+void TextReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending) {
+    if (ending.databaseError) {
+        WriteDatabaseErrorBlock(m_body, *ending.databaseError);
+    }
+    if (ending.cancelled) {
+        WriteAbortedBlock(m_body);
+    }
+    m_body.WriteString("\n");
+    m_body.WriteString(TotalLine("Total scripts scanned:              ", counters.ScriptsScanned));
+    m_body.WriteString(TotalLine("Scripts with suspect Attaches:      ", counters.ScriptsWithSuspectAttach));
+    m_body.WriteString(TotalLine("Mapped Attach IE4 statements found: ", counters.MappedAttaches));
+    m_body.WriteString(TotalLine("Raw Attach IE4 statements found:    ", counters.RawAttaches));
+    m_body.WriteString(TotalLine("Suspect other statements found:     ", counters.SuspectOthers));
+    m_body.WriteString("\n");
+    m_body.WriteString(ClosingLine(counters, ending));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "platform/framework/encoded_text_output.h"
+#include "platform/framework/settings.h"
+#include "platform/framework/text_output.h"
+#include "report/scan_report.h"
+
+// The plain-text report: the header, a section for every script with findings (an empty line,
+// "Script '<name>'" and one line per finding), the database-error and aborted blocks of a stopped scan,
+// the five totals and the verdict. The header's path and date are the system's own texts and are
+// written as they are; what follows comes in the code page and is written in the report's encoding.
+class TextReport : public ScanReport {
+public:
+    // Throws std::runtime_error when the encoding needs a code page the system does not know.
+    TextReport(TextOutput& file, ReportEncoding encoding, const std::string& codePage);
+
+    void BeginRun(const RunDescription& run) override;
+    void BeginScript(const std::string& name) override;
+    void AddFinding(const Finding& finding) override;
+    void EndRun(const ScanCounterSet& counters, const ScanEnding& ending) override;
+
+private:
+    TextOutput& m_file;
+    EncodedTextOutput m_body;
+    const std::string* m_scriptName = nullptr;
+    bool m_bHeaderPending = false;
+    std::string m_piece;  // kept from one finding to the next, so that a finding line allocates only while it grows
+};
+
+// The finding line without its line end: the line number right-aligned in five columns (wider when it
+// needs more), a blank, four more blanks for a suspect statement, and the stored line.
+void AppendFindingLine(std::string& line, const Finding& finding);
