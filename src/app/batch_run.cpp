@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <ostream>
-#include <set>
 #include <thread>
 
 #include "app/scan_command_line_info.h"
+#include "platform/framework/interrupt_requests.h"
+#include "platform/framework/os_file.h"
 #include "platform/framework/process.h"
+#include "report/text_report.h"
 
 namespace {
 
@@ -23,17 +26,21 @@ const char* EndingOf(int exitCode) {
         return "failed";
     case kFindings:
         return "findings";
-    case -1:
+    case BatchJob::kNotStarted:
         return "not started";
+    case BatchJob::kStoppedBeforeIt:
+        return "not scanned: stopped";
     default:
         return "interrupted";
     }
 }
 
-// How bad an ending is: the higher, the worse.
+// How bad an ending is: the higher, the worse. A database the batch did not reach after a cancel or
+// quit request ends as a single run stopped before its database was opened does.
 int Severity(int exitCode) {
     switch (exitCode) {
     case 0:
+    case BatchJob::kStoppedBeforeIt:
         return 0;
     case kFindings:
         return 1;
@@ -68,16 +75,65 @@ void AppendColumns(std::string& table, const std::vector<std::string>& cells, co
 
 }  // namespace
 
+// The totals at the end of a run's text report; none when the run wrote none. A report that is not a
+// regular file (a FIFO, /dev/stdout) is not read back.
+std::optional<ScanCounterSet> TotalsOfReport(const std::string& report) {
+    // The five totals and the closing line fit in far fewer bytes than this.
+    constexpr std::uint64_t kEndBytes = 4096;
+    const int file = OsOpenBytesForReading(report);
+    if (file < 0) {
+        return std::nullopt;
+    }
+    OsFileStatus status;
+    std::optional<ScanCounterSet> totals;
+    if (OsStatusOfFile(file, status) && status.isRegular) {
+        const std::uint64_t start = status.size > kEndBytes ? status.size - kEndBytes : 0;
+        std::string end(static_cast<std::size_t>(status.size - start), '\0');
+        const long long read = OsReadAt(file, end.data(), end.size(), start);
+        if (read >= 0) {
+            end.resize(static_cast<std::size_t>(read));
+            totals = TotalsOfTextReport(end);
+        }
+    }
+    OsClose(file);
+    return totals;
+}
+
+// Runs the job's database as a run of its own; a request while it runs asks it to quit.
+void RunJob(BatchJob& job, const std::vector<std::string>& arguments, unsigned requestsAtStart,
+            std::atomic<bool>& stopped) {
+    auto started = ChildProcess::Start(arguments);
+    auto* child = std::get_if<ChildProcess>(&started);
+    if (child == nullptr) {
+        return;
+    }
+    bool asked = false;
+    for (;;) {
+        if (const std::optional<int> status = child->WaitFor(std::chrono::milliseconds(50))) {
+            job.exitCode = *status;
+            break;
+        }
+        if (!asked && (stopped || InterruptRequestCount() != requestsAtStart)) {
+            stopped = true;
+            child->RequestQuit();
+            asked = true;
+        }
+    }
+    job.totals = TotalsOfReport(job.report);
+}
+
 std::vector<BatchJob> PlanBatch(const std::vector<std::string>& databases, const std::string& folder) {
     std::vector<BatchJob> jobs;
-    std::set<std::string> names;
+    std::map<std::string, std::string> databaseOfReport;
     for (const std::string& database : databases) {
-        const std::string stem = std::filesystem::path(database).stem().string();
-        std::string name = stem + ".txt";
-        for (int suffix = 2; !names.insert(name).second; ++suffix) {
-            name = stem + "-" + std::to_string(suffix) + ".txt";
+        const std::string report =
+            (std::filesystem::path(folder) / (std::filesystem::path(database).stem().string() + ".txt")).string();
+        if (const auto [earlier, added] = databaseOfReport.emplace(report, database); !added) {
+            throw BatchPlanError("The databases '" + earlier->second + "' and '" + database +
+                                 "' would both write the report '" + report +
+                                 "'; scan them in batches of their own or give one another name.");
         }
-        jobs.push_back({database, (std::filesystem::path(folder) / name).string()});
+        jobs.push_back({database, report, BatchJob::kNotStarted, std::nullopt});
     }
     return jobs;
 }
@@ -102,11 +158,18 @@ std::vector<std::string> BatchRunArguments(const std::string& program, const Bat
 }
 
 std::string BatchSummary(const std::vector<BatchJob>& jobs) {
-    std::vector<std::vector<std::string>> rows{{"Database", "Report", "Ending"}};
+    std::vector<std::vector<std::string>> rows{{"Database", "Scripts", "Suspect", "Findings", "Ending"}};
     for (const BatchJob& job : jobs) {
-        rows.push_back({job.database, job.report, EndingOf(job.exitCode)});
+        const auto count = [&](std::int32_t ScanCounterSet::*counter) {
+            return job.totals ? std::to_string((*job.totals).*counter) : std::string("-");
+        };
+        const std::string findings = job.totals ? std::to_string(static_cast<long long>(job.totals->MappedAttaches) +
+                                                                 job.totals->RawAttaches + job.totals->SuspectOthers)
+                                                : std::string("-");
+        rows.push_back({job.database, count(&ScanCounterSet::ScriptsScanned),
+                        count(&ScanCounterSet::ScriptsWithSuspectAttach), findings, EndingOf(job.exitCode)});
     }
-    std::vector<std::size_t> widths(3, 0);
+    std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows) {
         for (std::size_t i = 0; i < row.size(); ++i) {
             widths[i] = std::max(widths[i], row[i].size());
@@ -127,21 +190,39 @@ int BatchExitCode(const std::vector<BatchJob>& jobs, bool failOnFindings) {
             worst = code;
         }
     }
-    return worst < 0 ? 1 : worst;
+    return worst == BatchJob::kNotStarted ? 1 : std::max(worst, 0);
 }
 
-int RunBatch(const CScanCommandLineInfo& commandLine, std::ostream& out) {
+int RunBatch(const CScanCommandLineInfo& commandLine, std::ostream& out, std::ostream& err) {
+    const unsigned requestsAtStart = InterruptRequestCount();
     const std::string folder = commandLine.m_strReport.empty() ? "." : commandLine.m_strReport;
-    std::vector<BatchJob> jobs = PlanBatch(commandLine.m_batchDatabases, folder);
+    std::vector<BatchJob> jobs;
+    try {
+        jobs = PlanBatch(commandLine.m_batchDatabases, folder);
+    } catch (const BatchPlanError& error) {
+        err << "Vexlor: " << error.what() << '\n';
+        return 1;
+    }
+    std::error_code folderError;
+    std::filesystem::create_directories(folder, folderError);
+    if (folderError) {
+        err << "Vexlor: The report folder '" << folder << "' cannot be created: " << folderError.message() << ".\n";
+        return 1;
+    }
     const std::string program = OwnProgramPath();
     const unsigned processors = std::max(1U, std::thread::hardware_concurrency());
     const unsigned jobCount =
         commandLine.m_nJobs ? static_cast<unsigned>(*commandLine.m_nJobs) : std::min(processors, kMostJobs);
     std::atomic<std::size_t> next{0};
+    std::atomic<bool> stopped{false};
     const auto work = [&] {
         for (std::size_t index = next++; index < jobs.size(); index = next++) {
-            jobs[index].exitCode =
-                program.empty() ? -1 : RunProcessAndWait(BatchRunArguments(program, jobs[index], commandLine));
+            if (stopped || InterruptRequestCount() != requestsAtStart) {
+                stopped = true;
+                jobs[index].exitCode = BatchJob::kStoppedBeforeIt;
+            } else if (!program.empty()) {
+                RunJob(jobs[index], BatchRunArguments(program, jobs[index], commandLine), requestsAtStart, stopped);
+            }
         }
     };
     std::vector<std::thread> workers;

@@ -1,20 +1,34 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "scanner/scan_state.h"
 
 class CScanCommandLineInfo;
 
 // One database of a batch and how its run ended.
 struct BatchJob {
+    static constexpr int kNotStarted = -1;       // it could not be started
+    static constexpr int kStoppedBeforeIt = -2;  // a cancel or quit request stopped the batch before it
+
     std::string database;
     std::string report;
-    int exitCode = -1;  // of its run; -1 when it could not be started
+    int exitCode = kNotStarted;            // of its run
+    std::optional<ScanCounterSet> totals;  // read back from its report, when the run wrote them
 };
 
-// The jobs of the databases, each with its report in the folder: the database's file name with .txt,
-// and -2, -3 ... before the extension for a name that an earlier database of the batch has already.
+// A batch that cannot start, and why.
+class BatchPlanError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The jobs of the databases, each with its report in the folder: the database's file name with .txt.
+// Two databases of one file name would write one report: BatchPlanError, before anything starts.
 std::vector<BatchJob> PlanBatch(const std::vector<std::string>& databases, const std::string& folder);
 
 // The arguments that scan the job's database as a run of its own of the program, with the options of
@@ -22,7 +36,8 @@ std::vector<BatchJob> PlanBatch(const std::vector<std::string>& databases, const
 std::vector<std::string> BatchRunArguments(const std::string& program, const BatchJob& job,
                                            const CScanCommandLineInfo& commandLine);
 
-// The summary: one line per database with its report and its ending, in columns under a heading.
+// The summary: one line per database with the scripts scanned, the scripts with suspect attaches, the
+// finding lines and its ending, in columns under a heading.
 std::string BatchSummary(const std::vector<BatchJob>& jobs);
 
 // The exit code of the batch, that of its worst ending: a failed run (1, or what ended it) before
@@ -30,5 +45,7 @@ std::string BatchSummary(const std::vector<BatchJob>& jobs);
 int BatchExitCode(const std::vector<BatchJob>& jobs, bool failOnFindings);
 
 // Runs every database of the command line's batch as a run of the program, --jobs at a time (default
-// the processors, at most 8), then writes the summary to out; the batch's exit code.
-int RunBatch(const CScanCommandLineInfo& commandLine, std::ostream& out);
+// the processors, at most 8), into the folder -r names (made when missing), then writes the summary to out;
+// the batch's exit code. A cancel or quit request asks the running scans to quit and starts no more. A
+// batch that cannot start is named on err, with exit code 1.
+int RunBatch(const CScanCommandLineInfo& commandLine, std::ostream& out, std::ostream& err);

@@ -33,6 +33,19 @@ std::string HexLine(const char* label, std::int32_t value) {
     return FormatText("%s0x%08lx\n", label, static_cast<unsigned long>(static_cast<std::uint32_t>(value)));
 }
 
+// The five total lines: each label, 36 characters, and the counter it prints.
+struct TotalLabel {
+    const char* label;
+    std::int32_t ScanCounterSet::*counter;
+};
+constexpr TotalLabel kTotalLabels[] = {
+    {"Total scripts scanned:              ", &ScanCounterSet::ScriptsScanned},
+    {"Scripts with suspect Attaches:      ", &ScanCounterSet::ScriptsWithSuspectAttach},
+    {"Mapped Attach IE4 statements found: ", &ScanCounterSet::MappedAttaches},
+    {"Raw Attach IE4 statements found:    ", &ScanCounterSet::RawAttaches},
+    {"Suspect other statements found:     ", &ScanCounterSet::SuspectOthers},
+};
+
 std::string TotalLine(const char* label, std::int32_t value) {
     return FormatText("%s%5ld\n", label, static_cast<long>(value));
 }
@@ -113,11 +126,29 @@ void TextReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending
         WriteAbortedBlock(m_body);
     }
     m_body.WriteString("\n");
-    m_body.WriteString(TotalLine("Total scripts scanned:              ", counters.ScriptsScanned));
-    m_body.WriteString(TotalLine("Scripts with suspect Attaches:      ", counters.ScriptsWithSuspectAttach));
-    m_body.WriteString(TotalLine("Mapped Attach IE4 statements found: ", counters.MappedAttaches));
-    m_body.WriteString(TotalLine("Raw Attach IE4 statements found:    ", counters.RawAttaches));
-    m_body.WriteString(TotalLine("Suspect other statements found:     ", counters.SuspectOthers));
+    for (const TotalLabel& total : kTotalLabels) {
+        m_body.WriteString(TotalLine(total.label, counters.*total.counter));
+    }
     m_body.WriteString("\n");
     m_body.WriteString(ClosingLine(counters, ending));
+}
+
+std::optional<ScanCounterSet> TotalsOfTextReport(std::string_view reportEnd) {
+    ScanCounterSet counters;
+    std::size_t from = 0;
+    for (const TotalLabel& total : kTotalLabels) {
+        const std::size_t at = reportEnd.find(total.label, from);
+        if (at == std::string_view::npos) {
+            return std::nullopt;
+        }
+        from = at + std::string_view(total.label).size();
+        const std::size_t digits = reportEnd.find_first_not_of(' ', from);
+        const auto [end, error] = std::from_chars(reportEnd.data() + std::min(digits, reportEnd.size()),
+                                                  reportEnd.data() + reportEnd.size(), counters.*total.counter);
+        if (digits == std::string_view::npos || error != std::errc()) {
+            return std::nullopt;
+        }
+        from = static_cast<std::size_t>(end - reportEnd.data());
+    }
+    return counters;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/framework/encoded_text_output.h"
 #include "platform/framework/settings.h"
@@ -32,3 +34,7 @@ private:
 // The finding line without its line end: the line number right-aligned in five columns (wider when it
 // needs more), a blank, four more blanks for a suspect statement, and the stored line.
 void AppendFindingLine(std::string& line, const Finding& finding);
+
+// The five totals of a text report, read back from its last lines (the last few kilobytes of the file
+// hold them); none when they are not all there.
+std::optional<ScanCounterSet> TotalsOfTextReport(std::string_view reportEnd);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -20,6 +22,31 @@ std::variant<int, StartFailure> RunProcessToItsEnd(const std::vector<std::string
 
 // RunProcessToItsEnd's exit status, or -1 when the program cannot start.
 int RunProcessAndWait(const std::vector<std::string>& argv);
+
+// A program started without a shell that its caller waits for a while at a time, and may ask to quit.
+// Destroying one that still runs asks it to quit and waits for its end.
+class ChildProcess {
+public:
+    // Starts it: the child, or why it cannot start.
+    static std::variant<ChildProcess, StartFailure> Start(const std::vector<std::string>& argv);
+    ChildProcess(ChildProcess&& other) noexcept;
+    ChildProcess& operator=(ChildProcess&&) = delete;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
+
+    // Waits at most that long: its exit status once it has ended (128 + the signal that ended it), none
+    // while it runs.
+    std::optional<int> WaitFor(std::chrono::milliseconds time);
+    // Asks it to quit as SIGTERM does. On Windows, where programs of one console get its Ctrl-C and
+    // close events themselves, it does nothing.
+    void RequestQuit();
+
+private:
+    explicit ChildProcess(std::intptr_t handle) : m_handle(handle) {}
+
+    std::intptr_t m_handle;  // the pid on POSIX, the process handle on Windows; -1 once it has ended
+};
 
 // The path of the running program's own executable file; empty when the system does not tell.
 std::string OwnProgramPath();

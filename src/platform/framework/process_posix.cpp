@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -5,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "platform/framework/process.h"
 
@@ -30,6 +32,11 @@ std::variant<pid_t, StartFailure> Spawn(const std::vector<std::string>& argv) {
     return pid;
 }
 
+// The exit status of a status waitpid gave.
+int ExitStatusOf(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 }  // namespace
 
 std::optional<StartFailure> StartDetachedProcess(const std::vector<std::string>& argv) {
@@ -52,10 +59,57 @@ std::variant<int, StartFailure> RunProcessToItsEnd(const std::vector<std::string
             return -1;
         }
     }
-    if (WIFEXITED(status)) {
-        return WEXITSTATUS(status);
+    return ExitStatusOf(status);
+}
+
+std::variant<ChildProcess, StartFailure> ChildProcess::Start(const std::vector<std::string>& argv) {
+    auto started = Spawn(argv);
+    if (auto* failure = std::get_if<StartFailure>(&started)) {
+        return std::move(*failure);
     }
-    return 128 + WTERMSIG(status);
+    return ChildProcess(std::get<pid_t>(started));
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept : m_handle(other.m_handle) {
+    other.m_handle = -1;
+}
+
+ChildProcess::~ChildProcess() {
+    if (m_handle < 0) {
+        return;
+    }
+    RequestQuit();
+    int status = 0;
+    while (waitpid(static_cast<pid_t>(m_handle), &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+std::optional<int> ChildProcess::WaitFor(std::chrono::milliseconds time) {
+    // A child's end raises no event a thread could wait on with a time limit: look every few milliseconds.
+    constexpr std::chrono::milliseconds kLook{5};
+    const auto until = std::chrono::steady_clock::now() + time;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(static_cast<pid_t>(m_handle), &status, WNOHANG);
+        if (ended == static_cast<pid_t>(m_handle)) {
+            m_handle = -1;
+            return ExitStatusOf(status);
+        }
+        if (ended < 0 && errno != EINTR) {
+            m_handle = -1;
+            return -1;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(kLook);
+    }
+}
+
+void ChildProcess::RequestQuit() {
+    if (m_handle >= 0) {
+        ::kill(static_cast<pid_t>(m_handle), SIGTERM);
+    }
 }
 
 std::string OwnProgramPath() {

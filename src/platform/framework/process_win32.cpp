@@ -68,6 +68,42 @@ std::variant<int, StartFailure> RunProcessToItsEnd(const std::vector<std::string
     return known ? static_cast<int>(exitCode) : -1;
 }
 
+std::variant<ChildProcess, StartFailure> ChildProcess::Start(const std::vector<std::string>& argv) {
+    PROCESS_INFORMATION process;
+    if (auto failure = ::Start(argv, process)) {
+        return std::move(*failure);
+    }
+    CloseHandle(process.hThread);
+    return ChildProcess(reinterpret_cast<std::intptr_t>(process.hProcess));
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept : m_handle(other.m_handle) {
+    other.m_handle = -1;
+}
+
+ChildProcess::~ChildProcess() {
+    if (m_handle >= 0) {
+        const HANDLE process = reinterpret_cast<HANDLE>(m_handle);
+        WaitForSingleObject(process, INFINITE);
+        CloseHandle(process);
+    }
+}
+
+std::optional<int> ChildProcess::WaitFor(std::chrono::milliseconds time) {
+    const HANDLE process = reinterpret_cast<HANDLE>(m_handle);
+    if (WaitForSingleObject(process, static_cast<DWORD>(time.count())) == WAIT_TIMEOUT) {
+        return std::nullopt;
+    }
+    DWORD exitCode = 0;
+    const bool known = GetExitCodeProcess(process, &exitCode) != FALSE;
+    CloseHandle(process);
+    m_handle = -1;
+    return known ? static_cast<int>(exitCode) : -1;
+}
+
+void ChildProcess::RequestQuit() {
+}
+
 std::string OwnProgramPath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
