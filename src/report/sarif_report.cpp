@@ -98,7 +98,9 @@ void SarifReport::AddFinding(const Finding& finding) {
     m_piece = m_bAnyResult ? ",\n        {" : "\n        {";
     m_bAnyResult = true;
     AppendJsonMember(m_piece, "ruleId", SarifRuleId(finding.kind));
-    m_piece += FormatText(", \"ruleIndex\": %zu, \"level\": \"warning\", ", RuleIndex(finding.kind));
+    m_piece += ", \"ruleIndex\": ";
+    m_piece += std::to_string(RuleIndex(finding.kind));
+    m_piece += ", \"level\": \"warning\", ";
     AppendText(m_piece, "message", m_utf8.Convert(finding.storedLine));
     m_piece += ",\n         \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {";
     AppendJsonMember(m_piece, "uri", m_strDatabaseUri);
