@@ -146,6 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
             [] { return ConnectGuardTest::Postgres("pqopt={options='-c default_transaction_read_only=off'};"); },
             "pqopt"},
         HostileCase{"LogFlags", [] { return ConnectGuardTest::Postgres("CX=0c400;"); }, "CX"},
+        // The data source's login, sent to a server the file names.
+        HostileCase{"AnotherServer", [] { return ConnectGuardTest::Postgres("Servername=192.0.2.1;"); }, "SERVERNAME"},
+        HostileCase{"AnotherServerSpeltLoosely", [] { return ConnectGuardTest::Postgres(" server = {192.0.2.1} ;"); },
+                    "SERVER"},
+        HostileCase{"AnotherPort", [] { return ConnectGuardTest::Postgres("Port=1;"); }, "PORT"},
         HostileCase{"CommLog", [] { return ConnectGuardTest::Postgres("commlog=1;"); }, "CommLog"},
         HostileCase{"DriverPath", [] { return "ODBC;DRIVER=" + std::string(kMarkerLibrary) + ";"; }, "DRIVER"},
         HostileCase{"DriverPathInBraces", [] { return "DRIVER = {" + std::string(kMarkerLibrary) + "};"; }, "DRIVER"},
@@ -190,7 +195,7 @@ TEST_F(ConnectGuardTest, HarmlessValuesOfRefusedAttributesPass) {
     builder.AddOdbcLink(
         mkmdb::OdbcLink{"ZV_SCRIPT",
                         Postgres("ConnSettings=;pqopt=;Debug=0;CommLog=0;A6=;B2=0;B3=0;CX=1c502bb;DRIVER={" +
-                                 std::string(kPostgresDriver) + "};"),
+                                 std::string(kPostgresDriver) + "};SERVER=127.0.0.1;"),
                         Victims()});
     CDaoDatabase database;
     database.Open(Write(builder), false, false, "");

@@ -7,6 +7,7 @@
 
 #include "platform/dao/odbc/connect_text.h"
 #include "platform/framework/text_format.h"
+#include "platform/odbc/data_source_attributes.h"
 #include "platform/odbc/odbc_drivers.h"
 
 namespace dao::odbc {
@@ -170,14 +171,64 @@ bool ReachesSqliteDriver(const std::string& driverText) {
     });
 }
 
+// The names drivers give the keys that say where a connection goes: the server, and its port.
+constexpr std::string_view kServerKeys[] = {"SERVER", "SERVERNAME", "HOST", "HOSTNAME", "HOSTADDR", "ADDRESS"};
+constexpr std::string_view kPortKeys[] = {"PORT"};
+
+// Whether a text that names a data source sends its connection elsewhere than the data source's own
+// configuration does: the driver would log in there with the user's name and password of that data source.
+template <std::size_t N>
+bool RedirectsTheDataSource(const std::vector<ConnectTextAttribute>& attributes, const std::string& dataSource,
+                            const std::string_view (&keys)[N], std::string_view& key) {
+    for (const ConnectTextAttribute& attribute : attributes) {
+        for (const std::string_view candidate : keys) {
+            if (!ConnectKeyIs(attribute, candidate) || attribute.value.empty()) {
+                continue;
+            }
+            const bool configured = std::any_of(std::begin(keys), std::end(keys), [&](std::string_view name) {
+                return EqualsIgnoringAsciiCase(DataSourceAttribute(dataSource, std::string(name)), attribute.value);
+            });
+            if (!configured) {
+                key = candidate;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The data source a text names, or "".
+std::string DataSourceNamed(const std::vector<ConnectTextAttribute>& attributes) {
+    for (const ConnectTextAttribute& attribute : attributes) {
+        if (ConnectKeyIs(attribute, "DSN") && !attribute.value.empty()) {
+            return attribute.value;
+        }
+    }
+    return {};
+}
+
+std::string Refusal(const std::string& origin, std::string_view key, std::string_view effect) {
+    return "The connect text of " + origin + " sets " + std::string(key) + ", " + std::string(effect) +
+           "; Vexlor does not connect with it.";
+}
+
 }  // namespace
 
 std::optional<std::string> ConnectTextRefusal(std::string_view connect, const std::string& origin) {
-    for (const ConnectTextAttribute& attribute : AttributesOfEitherReading(connect)) {
+    const std::vector<ConnectTextAttribute> attributes = AttributesOfEitherReading(connect);
+    for (const ConnectTextAttribute& attribute : attributes) {
         std::string_view key;
         if (const auto effect = AttributeRefusal(attribute, key)) {
-            return "The connect text of " + origin + " sets " + std::string(key) + ", " + std::string(*effect) +
-                   "; Vexlor does not connect with it.";
+            return Refusal(origin, key, *effect);
+        }
+    }
+    if (const std::string dataSource = DataSourceNamed(attributes); !dataSource.empty()) {
+        std::string_view key;
+        if (RedirectsTheDataSource(attributes, dataSource, kServerKeys, key) ||
+            RedirectsTheDataSource(attributes, dataSource, kPortKeys, key)) {
+            return Refusal(origin, key,
+                           "which sends the connection of data source '" + dataSource +
+                               "' to another server than its configuration names, with its login");
         }
     }
     return std::nullopt;
