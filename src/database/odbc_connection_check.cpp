@@ -31,7 +31,9 @@ std::optional<std::string> ConnectTextsRefusal(const ConnectionSettingSet& setti
     if (auto refusal = dao::odbc::ConnectTextRefusal("DSN=" + settings.dataSourceName, "the ODBC CONNECTION row")) {
         return refusal;
     }
-    return dao::odbc::ConnectTextRefusal(settings.connectOptions, "the schema file");
+    // The schema file's options are read with the data source they go with, which they may not send elsewhere.
+    return dao::odbc::ConnectTextRefusal("DSN=" + settings.dataSourceName + ";" + settings.connectOptions,
+                                         "the schema file");
 }
 
 // The ODBC steps: connect, read the system table, close. The message of their failure, if any.

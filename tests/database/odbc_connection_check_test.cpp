@@ -348,7 +348,7 @@ struct RefusedTextCase {
     const char* label;
     std::string dataSourceName;
     std::string (*options)();
-    const char* refusal;
+    std::string refusal;
 };
 
 void PrintTo(const RefusedTextCase& refused, std::ostream* out) {
@@ -383,6 +383,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedTextCase{"ConnSettingsInTheSchemaFile", kPostgresSource,
                         [] { return Login() + ";ConnSettings={DELETE FROM vexlor.zv_dtlsystem};"; },
                         "the schema file sets ConnSettings, which the driver runs as SQL when it connects"},
+        RefusedTextCase{
+            "AnotherServerInTheSchemaFile", kPostgresSource, [] { return Login() + ";Servername=192.0.2.1;"; },
+            "the schema file sets SERVERNAME, which sends the connection of data source '" +
+                std::string(kPostgresSource) + "' to another server than its configuration names, with its login"},
         RefusedTextCase{"FileDsnInTheSchemaFile", kSqliteSource, [] { return std::string("FILEDSN=/tmp/x.dsn;"); },
                         "the schema file sets FILEDSN, which has the driver manager read a file DSN that may name "
                         "any library"}),
