@@ -38,8 +38,9 @@ public:
 private:
     // The database-error region of the run: queries, scan loop, closing the database. It notes in the
     // ending the number of scripts once they are counted, and what stopped the loop before their end.
+    // scanThreads: the threads that scan the scripts.
     static void ScanAllScripts(ValidatedDatabase& database, ScanState& scan, TextOutput& report,
-                               CScanProgressDlg& dialog, ScanEnding& ending);
+                               CScanProgressDlg& dialog, ScanEnding& ending, int scanThreads);
 
     const Settings& m_settings;
     FrontEnd& m_frontEnd;
