@@ -19,10 +19,12 @@
 namespace {
 
 constexpr int kMaxDefaultWorkers = 8;
-// The window: scripts read ahead of the one written next, at most this many per worker and, once
-// one is in flight, at most this many bytes of source.
-constexpr std::size_t kScriptsInFlightPerWorker = 4;
+// The window: batches read ahead of the script written next, at most this many per worker and, once
+// one is in flight, at most this many bytes of source. A batch ends at whichever limit comes first.
+constexpr std::size_t kBatchesInFlightPerWorker = 3;
 constexpr std::size_t kSourceBytesInFlight = std::size_t{32} * 1024 * 1024;
+constexpr std::size_t kBatchScripts = 64;
+constexpr std::size_t kBatchSourceBytes = std::size_t{256} * 1024;
 
 void ScanOnOneThread(ScriptRows& rows, AttachAliasLookup& aliasLookup, ScanState& scan, TextOutput& report,
                      const ScanLoopHooks& hooks) {
@@ -105,7 +107,7 @@ class BufferedReport : public TextOutput {
 public:
     void WriteString(std::string_view text) override { m_text.append(text); }
     const std::string& Text() const { return m_text; }
-    void Clear() { m_text.clear(); }
+    void Clear() { m_text = std::string(); }
 
 private:
     std::string m_text;
@@ -126,7 +128,6 @@ struct PendingScript {
     ScanCounterSet counters;
     bool needsCallingThread = false;
     std::exception_ptr scanFailure;
-    bool scanned = false;  // guarded by the workers' mutex
 
     bool Scannable() const { return !endCheckFailure && !atEnd && !readFailure; }
     // The last row read: the end, or a failure that ends the scan when its turn comes.
@@ -165,7 +166,15 @@ void AddCounters(ScanCounterSet& total, const ScanCounterSet& part) {
     total.SuspectOthers += part.SuspectOthers;
 }
 
-// Threads that scan the scripts handed to them into their own buffers.
+// Scripts read one after the other and handed to a worker together, so that the threads meet once per
+// batch and not once per script.
+struct ScriptBatch {
+    std::vector<std::unique_ptr<PendingScript>> scripts;
+    std::size_t sourceBytes = 0;
+    bool scanned = false;  // guarded by the workers' mutex
+};
+
+// Threads that scan the batches handed to them, each script into its own buffer.
 class ScanWorkers {
 public:
     // Starts as many of the threads as the system allows, perhaps none.
@@ -179,7 +188,7 @@ public:
             // Too little memory or too many threads: the scan goes on with those started.
         }
     }
-    // Stops the workers after the scripts in hand; scripts not yet taken are left unscanned.
+    // Stops the workers after the batches in hand; batches not yet taken are left unscanned.
     ~ScanWorkers() {
         {
             const std::lock_guard lock(m_mutex);
@@ -195,17 +204,19 @@ public:
 
     bool Started() const { return !m_threads.empty(); }
 
-    void Hand(PendingScript& script) {
+    void Hand(ScriptBatch& batch) {
         {
             const std::lock_guard lock(m_mutex);
-            m_queue.push_back(&script);
+            m_queue.push_back(&batch);
         }
         m_workToDo.notify_one();
     }
 
-    void WaitUntilScanned(const PendingScript& script) {
+    void WaitUntilScanned(const ScriptBatch& batch) {
         std::unique_lock lock(m_mutex);
-        m_scriptDone.wait(lock, [&] { return script.scanned; });
+        m_waitedFor = &batch;
+        m_batchDone.wait(lock, [&] { return batch.scanned; });
+        m_waitedFor = nullptr;
     }
 
 private:
@@ -217,13 +228,19 @@ private:
             if (m_bStopping) {
                 return;
             }
-            PendingScript& script = *m_queue.front();
+            ScriptBatch& batch = *m_queue.front();
             m_queue.pop_front();
             lock.unlock();
-            Scan(script, lookup);
+            for (const std::unique_ptr<PendingScript>& script : batch.scripts) {
+                if (script->Scannable()) {
+                    Scan(*script, lookup);
+                }
+            }
             lock.lock();
-            script.scanned = true;
-            m_scriptDone.notify_all();
+            batch.scanned = true;
+            if (m_waitedFor == &batch) {
+                m_batchDone.notify_one();
+            }
         }
     }
 
@@ -243,8 +260,9 @@ private:
     const AliasCache& m_cache;
     std::mutex m_mutex;
     std::condition_variable m_workToDo;
-    std::condition_variable m_scriptDone;
-    std::deque<PendingScript*> m_queue;
+    std::condition_variable m_batchDone;
+    std::deque<ScriptBatch*> m_queue;
+    const ScriptBatch* m_waitedFor = nullptr;  // the batch the calling thread waits for, if any
     bool m_bStopping = false;
     std::vector<std::thread> m_threads;
 };
@@ -258,7 +276,7 @@ public:
           m_scan(scan),
           m_report(report),
           m_hooks(hooks),
-          m_maxInFlight(kScriptsInFlightPerWorker * static_cast<std::size_t>(workers)),
+          m_maxBatches(kBatchesInFlightPerWorker * static_cast<std::size_t>(workers)),
           m_workers(workers, scan.SuspectList, m_cache) {}
 
     bool HasWorkers() const { return m_workers.Started(); }
@@ -266,29 +284,40 @@ public:
     void Run() {
         while (true) {
             ReadAhead();
-            if (m_inFlight.empty() || !WriteNext()) {
+            if (m_inFlight.empty()) {
                 return;
             }
+            ScriptBatch& batch = *m_inFlight.front();
+            m_workers.WaitUntilScanned(batch);
+            for (const std::unique_ptr<PendingScript>& script : batch.scripts) {
+                if (!Write(*script)) {
+                    return;
+                }
+            }
+            m_sourceBytes -= batch.sourceBytes;
+            m_inFlight.pop_front();
         }
     }
 
 private:
     void ReadAhead() {
         while (m_bReading &&
-               (m_inFlight.empty() || (m_inFlight.size() < m_maxInFlight && m_sourceBytes < kSourceBytesInFlight))) {
-            std::unique_ptr<PendingScript> script = ReadRow(m_rows);
-            m_bReading = !script->EndsReading();
-            if (script->Scannable()) {
-                m_sourceBytes += script->source.size();
-                m_workers.Hand(*script);
+               (m_inFlight.empty() || (m_inFlight.size() < m_maxBatches && m_sourceBytes < kSourceBytesInFlight))) {
+            auto batch = std::make_unique<ScriptBatch>();
+            while (m_bReading && batch->scripts.size() < kBatchScripts && batch->sourceBytes < kBatchSourceBytes) {
+                std::unique_ptr<PendingScript> script = ReadRow(m_rows);
+                m_bReading = !script->EndsReading();
+                batch->sourceBytes += script->source.size();
+                batch->scripts.push_back(std::move(script));
             }
-            m_inFlight.push_back(std::move(script));
+            m_sourceBytes += batch->sourceBytes;
+            m_workers.Hand(*batch);
+            m_inFlight.push_back(std::move(batch));
         }
     }
 
-    // The next script's turn, as one round of the single-thread loop; false when the scan ends here.
-    bool WriteNext() {
-        PendingScript& script = *m_inFlight.front();
+    // A script's turn, as one round of the single-thread loop; false when the scan ends here.
+    bool Write(PendingScript& script) {
         if (script.endCheckFailure) {
             std::rethrow_exception(script.endCheckFailure);
         }
@@ -298,7 +327,6 @@ private:
         if (script.readFailure) {
             std::rethrow_exception(script.readFailure);
         }
-        m_workers.WaitUntilScanned(script);
         WhileReading("the script '" + script.name + "'", [&] {
             if (script.scanFailure) {
                 std::rethrow_exception(script.scanFailure);
@@ -317,8 +345,9 @@ private:
         }
         ++m_scan.ScanCounters.ScriptsScanned;
         m_hooks.scriptScanned();
-        m_sourceBytes -= script.source.size();
-        m_inFlight.pop_front();
+        // The script's texts are no longer needed: memory follows the window.
+        script.source = std::string();
+        script.findings.Clear();
         return true;
     }
 
@@ -328,11 +357,11 @@ private:
     ScanState& m_scan;
     TextOutput& m_report;
     const ScanLoopHooks& m_hooks;
-    const std::size_t m_maxInFlight;
+    const std::size_t m_maxBatches;
     bool m_bReading = true;
     std::size_t m_sourceBytes = 0;
-    // Declared before the workers, so that the workers have stopped before the scripts go.
-    std::deque<std::unique_ptr<PendingScript>> m_inFlight;
+    // Declared before the workers, so that the workers have stopped before the batches go.
+    std::deque<std::unique_ptr<ScriptBatch>> m_inFlight;
     ScanWorkers m_workers;
 };
 
