@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/out_of_memory.h"
@@ -119,6 +120,7 @@ struct PendingScript {
     std::exception_ptr endCheckFailure;  // IsEOF before the row: raised before its stop check
     bool atEnd = false;
     std::string name;
+    DeferredText storedSource;  // converted into source by the worker
     std::string source;
     std::exception_ptr readFailure;  // reading the name or the source: after the stop check
     std::exception_ptr moveFailure;  // MoveNext past the row: after its findings, before it is counted
@@ -146,7 +148,7 @@ std::unique_ptr<PendingScript> ReadRow(ScriptRows& rows) {
     }
     try {
         script->name = rows.Name();
-        WhileReading("the script '" + script->name + "'", [&] { script->source = rows.Source(); });
+        WhileReading("the script '" + script->name + "'", [&] { script->storedSource = rows.DeferredSource(); });
     } catch (...) {
         script->readFailure = std::current_exception();
         return script;
@@ -246,6 +248,7 @@ private:
 
     void Scan(PendingScript& script, CachedAliasLookup& lookup) const {
         try {
+            script.source = std::exchange(script.storedSource, {}).convert();
             ScanScript(script.name, script.source, script.findings, lookup, m_suspectList, script.counters);
         } catch (const AliasNotLookedUp&) {
             script.findings.Clear();
@@ -307,7 +310,7 @@ private:
             while (m_bReading && batch->scripts.size() < kBatchScripts && batch->sourceBytes < kBatchSourceBytes) {
                 std::unique_ptr<PendingScript> script = ReadRow(m_rows);
                 m_bReading = !script->EndsReading();
-                batch->sourceBytes += script->source.size();
+                batch->sourceBytes += script->storedSource.storedBytes;
                 batch->scripts.push_back(std::move(script));
             }
             m_sourceBytes += batch->sourceBytes;

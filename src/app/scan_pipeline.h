@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/dao/deferred_text.h"
 #include "platform/framework/text_output.h"
 #include "scanner/alias_lookup.h"
 #include "scanner/scan_state.h"
@@ -14,6 +15,8 @@ public:
     virtual bool IsEOF() = 0;
     virtual std::string Name() = 0;
     virtual std::string Source() = 0;
+    // The source read now, its conversion into the code page left to the thread that scans it.
+    virtual DeferredText DeferredSource() = 0;
     virtual void MoveNext() = 0;
 };
 

@@ -55,6 +55,7 @@ public:
     bool IsEOF() override { return m_scripts.IsEOF(); }
     std::string Name() override { return FieldText(m_scripts, "[ZV_NAME]"); }
     std::string Source() override { return FieldText(m_scripts, "[SOURCE_CODE]"); }
+    DeferredText DeferredSource() override { return m_scripts.GetDeferredFieldText("[SOURCE_CODE]"); }
     void MoveNext() override { m_scripts.MoveNext(); }
 
 private:
