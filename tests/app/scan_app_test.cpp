@@ -268,7 +268,7 @@ TEST_F(ScanAppTest, AnInvalidCommandLineEndsAsAValueWithOneAfterTheUsageBox) {
 
 // A database of many scripts that uses every part of the scan: raw and mapped attaches (aliases to an
 // Internet Explorer module, to another module, without a module), suspect statements and keywords,
-// scripts without findings, and sources long enough for long-value pages.
+// scripts without findings, a Null source, and sources long enough for long-value pages.
 std::string WriteVariedScripts(const std::filesystem::path& path, JetVersion version) {
     TrelvoDatabaseBuilder builder(version);
     builder.WithScriptTables().WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();
@@ -289,6 +289,7 @@ std::string WriteVariedScripts(const std::filesystem::path& path, JetVersion ver
         }
         builder.AddScriptWithSource("Script" + std::to_string(i), source);
     }
+    builder.AddScript(std::string("ScriptNull"), 1).AddScriptSource(std::string("ScriptNull"), 1, mkmdb::Value{});
     return builder.WriteTo(path);
 }
 
@@ -307,7 +308,7 @@ TEST_F(ScanAppTest, EightThreadsWriteTheReportOfOne) {
                 ASSERT_EQ(RunApp(arguments, settings), 0);
                 reports.push_back(ReadReportWithoutDate(Report()));
             }
-            EXPECT_NE(reports[0].find("Total scripts scanned:                400\n"), std::string::npos) << reports[0];
+            EXPECT_NE(reports[0].find("Total scripts scanned:                401\n"), std::string::npos) << reports[0];
             EXPECT_EQ(reports[1], reports[0]);
         }
     }
@@ -321,7 +322,7 @@ TEST_F(ScanAppTest, EightThreadsWriteTheReportOfOne) {
 // the k scripts before it, as on one thread.
 TEST_F(ScanAppTest, ACancelWithEightThreadsStopsAtTheScriptItWasTakenBefore) {
     const std::string database = WriteVariedScripts(m_dir.Path() / "varied.mdb", JetVersion::Jet4);
-    for (const int cancelBefore : {0, 1, 37, 399}) {
+    for (const int cancelBefore : {0, 1, 37, 400}) {
         std::vector<std::string> reports;
         for (const int threads : {1, 8}) {
             RecordingFrontEnd frontEnd;
@@ -337,7 +338,7 @@ TEST_F(ScanAppTest, ACancelWithEightThreadsStopsAtTheScriptItWasTakenBefore) {
             ASSERT_EQ(RunAppOn(frontEnd, {"-a", database, "-r", Report()}, settings), 0);
             reports.push_back(ReadReportWithoutDate(Report()));
             ASSERT_EQ(frontEnd.boxes.size(), 1u);
-            EXPECT_NE(frontEnd.boxes[0].text.find(std::to_string(cancelBefore) + " of 400 scripts were scanned"),
+            EXPECT_NE(frontEnd.boxes[0].text.find(std::to_string(cancelBefore) + " of 401 scripts were scanned"),
                       std::string::npos)
                 << frontEnd.boxes[0].text;
         }
