@@ -1,8 +1,8 @@
 // Times the whole program (validation, queries, scan, report) on a 20,000-script database, scanning on
 // one thread and on eight, against the engine reading the same scripts, against mdb-export of
-// ZV_SCRIPT_SOURCE and against cat of the file (the floor: reading its bytes), and measures the program's
-// peak memory. Targets: the whole run at most 1.0 x mdb-export and, with eight threads, 0.5 x cat; peak
-// memory under 64 MB plus the largest script per thread.
+// ZV_SCRIPT_SOURCE and against cat of the file into a pipe (the floor: reading its bytes), and measures
+// the program's peak memory. Targets: the whole run at most 1.0 x mdb-export and, with eight threads,
+// 0.5 x cat; peak memory under 64 MB plus the largest script per thread.
 //
 //   bench_scan_run [--scripts N] [--size BYTES] [--jet3] [--runs N] [--keep FILE]
 #include <cstdio>
@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
         eightThreads.push_back(runProgram("8"));
         engine.push_back(bench::InChild([&] { return bench::ReadEveryScript(path, options.scripts); }));
         exporter.push_back(bench::InChild([&] { return bench::RunQuietly({"mdb-export", path, "ZV_SCRIPT_SOURCE"}); }));
-        cat.push_back(bench::InChild([&] { return bench::RunQuietly({"cat", path}); }));
+        // Into a pipe: cat into /dev/null copies nothing (the kernel passes the file over).
+        cat.push_back(bench::InChild([&] { return bench::RunQuietly({"sh", "-c", "cat \"$0\" | wc -c", path}); }));
         std::printf(
             "run %d: vexlor %.3f s on 1 thread, %.3f s on 8; engine read %.3f s, mdb-export %.3f s, cat %.3f s\n",
             run + 1, oneThread.back().seconds, eightThreads.back().seconds, engine.back().seconds,
