@@ -41,8 +41,9 @@ public:
 private:
     // The database-error region of the run: queries, scan loop, closing the database. It notes in the
     // ending the number of scripts once they are counted, and what stopped the loop before their end.
+    // scanThreads: the threads that scan the scripts.
     static void ScanAllScripts(ValidatedDatabase& database, ScanState& scan, FindingSink& report,
-                               CScanProgressDlg& dialog, ScanEnding& ending);
+                               CScanProgressDlg& dialog, ScanEnding& ending, int scanThreads);
     // Creates the JSON and SARIF files the command line asks for; false when one was refused or could not be
     // created (its box shown).
     bool CreateMachineReportFiles(const std::string& reportPath, const std::vector<ProtectedFile>& protectedFiles,

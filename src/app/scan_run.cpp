@@ -9,6 +9,7 @@
 #include "app/report_creation.h"
 #include "app/report_destination.h"
 #include "app/scan_app.h"
+#include "app/scan_pipeline.h"
 #include "app/scan_queries.h"
 #include "app/settled_paths.h"
 #include "platform/dao/dao_database.h"
@@ -49,6 +50,20 @@ std::string FieldText(CDaoRecordset& records, const char* field) {
     value.ChangeType(VT_BSTR);
     return value.TakeText();
 }
+
+// The scripts query's rows as the scan reads them.
+class ScriptRecords : public ScriptRows {
+public:
+    explicit ScriptRecords(CDaoRecordset& scripts) : m_scripts(scripts) {}
+    bool IsEOF() override { return m_scripts.IsEOF(); }
+    std::string Name() override { return FieldText(m_scripts, "[ZV_NAME]"); }
+    std::string Source() override { return FieldText(m_scripts, "[SOURCE_CODE]"); }
+    DeferredText DeferredSource() override { return m_scripts.GetDeferredFieldText("[SOURCE_CODE]"); }
+    void MoveNext() override { m_scripts.MoveNext(); }
+
+private:
+    CDaoRecordset& m_scripts;
+};
 
 std::int32_t CountScripts(CDaoDatabase& database) {
     CDaoRecordset countSet(&database);
@@ -163,8 +178,9 @@ int CScanApp::Run() {
         machine.AddWritersTo(reports, m_settings.codePage);
         reports.BeginRun(run);
         try {
-            WhileReading("the scripts of the database '" + databasePath + "'",
-                         [&] { ScanAllScripts(*database, scan, reports, dialog, ending); });
+            WhileReading("the scripts of the database '" + databasePath + "'", [&] {
+                ScanAllScripts(*database, scan, reports, dialog, ending, ScanWorkerCount(m_settings.scanThreads));
+            });
         } catch (const CDaoException& error) {
             ending.databaseError = DatabaseErrorInfoOf(error);
             ending.stop = ScanEnding::Stop::DatabaseError;
@@ -231,7 +247,7 @@ auto CScanApp::CreateShownReport(const std::string& path, Create create) -> decl
 }
 
 void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, FindingSink& report,
-                              CScanProgressDlg& dialog, ScanEnding& ending) {
+                              CScanProgressDlg& dialog, ScanEnding& ending, int scanThreads) {
     CDaoDatabase& sharedDatabase = *database.SharedDatabase;
     CDaoQueryDef aliasDefinition(&sharedDatabase);
     aliasDefinition.Create("", kAliasQuerySql);
@@ -251,20 +267,13 @@ void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, Find
     CDaoRecordset scripts(&sharedDatabase);
     scripts.Open(dbOpenSnapshot, kScriptsSql, dbReadOnly);
     AliasQueryLookup aliasLookup(aliasQuery);
-    while (!scripts.IsEOF()) {
-        ending.stop = StopRequestOf(dialog);
-        if (ending.stop) {
-            break;
-        }
-        const std::string name = FieldText(scripts, "[ZV_NAME]");
-        WhileReading("the script '" + name + "'", [&] {
-            const std::string source = FieldText(scripts, "[SOURCE_CODE]");
-            ScanScript(name, source, report, aliasLookup, scan.SuspectList, scan.ScanCounters);
-        });
-        scripts.MoveNext();
-        ++scan.ScanCounters.ScriptsScanned;
-        dialog.SetProgressPos(scan.ScanCounters.ScriptsScanned);
-    }
+    ScriptRecords rows(scripts);
+    const ScanLoopHooks hooks{[&] {
+                                  ending.stop = StopRequestOf(dialog);
+                                  return !ending.stop;
+                              },
+                              [&] { dialog.SetProgressPos(scan.ScanCounters.ScriptsScanned); }};
+    ScanScriptsInOrder(rows, aliasLookup, scan, report, hooks, scanThreads);
     scripts.Close();
     sharedDatabase.Close();
 }

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "support/blocked_report.h"
 #include "support/report_file.h"
@@ -354,6 +355,19 @@ std::string ThreeScriptsWithADamagedSource(const TemporaryDirectory& dir, char d
     return database;
 }
 
+// Script B attaches the alias whose module is kept on long-value pages, and those pages are damaged: the
+// alias query fails at B's lookup, after A was scanned.
+std::string ThreeScriptsWithADamagedAlias(const TemporaryDirectory& dir) {
+    TrelvoDatabaseBuilder builder = ThreeScripts();
+    builder.AddScriptWithSource("B2", "Attach \"Damaged\"\nListBox(1)\n");
+    builder.AddTable({"ZV_MAP_ATTACH_ALIAS",
+                      {{"ATTACH_NAME", mkmdb::ColumnType::Text}, {"MODULE", mkmdb::ColumnType::Memo}},
+                      {{std::string("Damaged"), std::string(20000, 'M')}}});
+    const std::string database = builder.WriteTo(dir.Path() / "trelvo.mdb");
+    ZeroLongValuePages(database);
+    return database;
+}
+
 const DatabaseErrorEnding kDatabaseErrorEndings[] = {
     // The alias query fails before the scripts are counted.
     {"NoAliasTable", [](const TemporaryDirectory& dir) { return ThreeScripts().WriteTo(dir.Path() / "trelvo.mdb"); },
@@ -369,24 +383,29 @@ const DatabaseErrorEnding kDatabaseErrorEndings[] = {
      "0 of 3 scripts were scanned", 0},
     {"SecondSourceDamaged", [](const TemporaryDirectory& dir) { return ThreeScriptsWithADamagedSource(dir, 'B'); },
      "1 of 3 scripts were scanned", 1},
+    {"AliasLookupFails", ThreeScriptsWithADamagedAlias, "2 of 4 scripts were scanned", 2},
 };
 
-class DatabaseErrorEndingTest : public ::testing::TestWithParam<DatabaseErrorEnding> {};
+// Each ending with the scripts scanned on the program's one thread and by a pool of eight.
+class DatabaseErrorEndingTest : public ::testing::TestWithParam<std::tuple<DatabaseErrorEnding, const char*>> {};
 
 // A scan that a database error stopped does not end as a finished one: after the error block and the
 // totals of what was scanned, the report's last line and the completion box say that it stopped, why
 // and how far it got; the exit code is 1.
 TEST_P(DatabaseErrorEndingTest, SaysThatTheScanStoppedInTheReportAndTheBox) {
     TemporaryDirectory dir;
-    const std::string database = GetParam().database(dir);
+    const auto& [ending, threads] = GetParam();
+    const std::string database = ending.database(dir);
     const std::string report = dir.FilePath("report.txt");
-    const VexlorRun run = RunVexlor({"-a", database, "-r", report});
+    VexlorOptions options;
+    options.environment["VEXLOR_SCAN_THREADS"] = threads;
+    const VexlorRun run = RunVexlor({"-a", database, "-r", report}, options);
     EXPECT_EQ(run.exitCode, 1) << run.standardError;
 
-    const std::string stopped = std::string("The scan stopped after a database error: ") + GetParam().scanned +
+    const std::string stopped = std::string("The scan stopped after a database error: ") + ending.scanned +
                                 ". Scripts that were not scanned may need attention.";
     const std::string text = ReadReportWithoutDate(report);
-    const int scanned = GetParam().totalScanned;
+    const int scanned = ending.totalScanned;
     EXPECT_TRUE(text.ends_with("-------------------------------------\n" +
                                ExpectedTotalLines(scanned, scanned, 0, scanned, 0) + stopped + "\n"))
         << text;
@@ -395,7 +414,11 @@ TEST_P(DatabaseErrorEndingTest, SaysThatTheScanStoppedInTheReportAndTheBox) {
     EXPECT_EQ(run.standardError.find(kCompletion), std::string::npos) << run.standardError;
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, DatabaseErrorEndingTest, ::testing::ValuesIn(kDatabaseErrorEndings),
-                         [](const auto& ending) { return std::string(ending.param.name); });
+INSTANTIATE_TEST_SUITE_P(Causes, DatabaseErrorEndingTest,
+                         ::testing::Combine(::testing::ValuesIn(kDatabaseErrorEndings), ::testing::Values("1", "8")),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param) +
+                                    "Threads";
+                         });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/failure_message.h"
@@ -33,12 +34,15 @@ using test_support::TrelvoDatabaseBuilder;
 class ScanAppTest : public ::testing::Test {
 protected:
     int RunApp(std::vector<std::string> arguments, const Settings& settings = Settings{}) {
+        return RunAppOn(m_frontEnd, std::move(arguments), settings);
+    }
+    static int RunAppOn(RecordingFrontEnd& frontEnd, std::vector<std::string> arguments, const Settings& settings) {
         arguments.insert(arguments.begin(), "vexlor");
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
         }
-        CScanApp app(settings, m_frontEnd);
+        CScanApp app(settings, frontEnd);
         return AfxWinMain(app, static_cast<int>(argv.size()), argv.data());
     }
     std::string Report() const { return m_dir.FilePath("report.txt"); }
@@ -261,3 +265,84 @@ TEST_F(ScanAppTest, AnInvalidCommandLineEndsAsAValueWithOneAfterTheUsageBox) {
 }
 
 }  // namespace
+
+// A database of many scripts that uses every part of the scan: raw and mapped attaches (aliases to an
+// Internet Explorer module, to another module, without a module), suspect statements and keywords,
+// scripts without findings, a Null source, and sources long enough for long-value pages.
+std::string WriteVariedScripts(const std::filesystem::path& path, JetVersion version) {
+    TrelvoDatabaseBuilder builder(version);
+    builder.WithScriptTables().WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();
+    for (int alias = 0; alias < 40; alias += 2) {
+        builder.AddAlias("Web" + std::to_string(alias), alias % 4 == 0 ? "IEXPLORE.EXE" : "NOTEPAD.EXE");
+    }
+    builder.AddAlias(std::string("NoModule"), mkmdb::Value{});
+    const char* const statements[] = {"ListBox(1)", "Button(2)", "ComboBox(3)", "Edit(4)", "window(5)"};
+    for (int i = 0; i < 400; ++i) {
+        std::string source;
+        for (int line = 0; line < i % 7; ++line) {
+            source +=
+                i % 3 == 0 ? "Attach \"~IE4.EXE~Main\"\r\n" : "Attach \"Web" + std::to_string((i + line) % 41) + "\"\n";
+            source += std::string(statements[(i + line) % 5]) + "\n";
+        }
+        if (i % 50 == 7) {
+            source += "Attach \"NoModule\"\nListBox(9)\n" + std::string(30000, 'x') + "\n";
+        }
+        builder.AddScriptWithSource("Script" + std::to_string(i), source);
+    }
+    builder.AddScript(std::string("ScriptNull"), 1).AddScriptSource(std::string("ScriptNull"), 1, mkmdb::Value{});
+    return builder.WriteTo(path);
+}
+
+// The scripts scanned by a pool of threads give the report, the counters and the box of one thread.
+TEST_F(ScanAppTest, EightThreadsWriteTheReportOfOne) {
+    for (const JetVersion version : {JetVersion::Jet3, JetVersion::Jet4}) {
+        const std::string database = WriteVariedScripts(m_dir.Path() / "varied.mdb", version);
+        for (const std::vector<std::string>& keywords : {std::vector<std::string>{}, {"-k", "button", "-k", "edit"}}) {
+            std::vector<std::string> reports;
+            for (const int threads : {1, 8}) {
+                Settings settings;
+                settings.scanThreads = threads;
+                std::vector<std::string> arguments{"-a", database, "-r", Report()};
+                arguments.insert(arguments.end(), keywords.begin(), keywords.end());
+                m_frontEnd.answers = {IDCANCEL};
+                ASSERT_EQ(RunApp(arguments, settings), 0);
+                reports.push_back(ReadReportWithoutDate(Report()));
+            }
+            EXPECT_NE(reports[0].find("Total scripts scanned:                401\n"), std::string::npos) << reports[0];
+            EXPECT_EQ(reports[1], reports[0]);
+        }
+    }
+    EXPECT_EQ(m_frontEnd.boxes.size(), 8u);
+    for (const auto& box : m_frontEnd.boxes) {
+        EXPECT_EQ(box.text, m_frontEnd.boxes[0].text);
+    }
+}
+
+// A cancel taken before script k, while later scripts are in the workers' hands: the report is that of
+// the k scripts before it, as on one thread.
+TEST_F(ScanAppTest, ACancelWithEightThreadsStopsAtTheScriptItWasTakenBefore) {
+    const std::string database = WriteVariedScripts(m_dir.Path() / "varied.mdb", JetVersion::Jet4);
+    for (const int cancelBefore : {0, 1, 37, 400}) {
+        std::vector<std::string> reports;
+        for (const int threads : {1, 8}) {
+            RecordingFrontEnd frontEnd;
+            frontEnd.answers = {IDCANCEL};
+            // Pump 1 comes before the database is opened and pump k + 1 before script k.
+            frontEnd.whenIdle = [&](long) {
+                if (frontEnd.idleCounts.size() == static_cast<std::size_t>(cancelBefore) + 1) {
+                    frontEnd.events.emplace_back(RecordingFrontEnd::Event::Command, IDC_CANCEL_BUTTON);
+                }
+            };
+            Settings settings;
+            settings.scanThreads = threads;
+            ASSERT_EQ(RunAppOn(frontEnd, {"-a", database, "-r", Report()}, settings), 0);
+            reports.push_back(ReadReportWithoutDate(Report()));
+            ASSERT_EQ(frontEnd.boxes.size(), 1u);
+            EXPECT_NE(frontEnd.boxes[0].text.find(std::to_string(cancelBefore) + " of 401 scripts were scanned"),
+                      std::string::npos)
+                << frontEnd.boxes[0].text;
+        }
+        EXPECT_NE(reports[0].find(" Execution aborted "), std::string::npos);
+        EXPECT_EQ(reports[1], reports[0]) << "cancelled before script " << cancelBefore;
+    }
+}

@@ -86,6 +86,10 @@ COleVariant CDaoRecordset::GetFieldValue(const std::string& name) {
     return dao::AtDaoBoundary(dao::kRecordsetSource, [&] { return Cursor().FieldValue(name); });
 }
 
+DeferredText CDaoRecordset::GetDeferredFieldText(const std::string& name) {
+    return dao::AtDaoBoundary(dao::kRecordsetSource, [&] { return Cursor().DeferredFieldText(name); });
+}
+
 void CDaoRecordset::SetParamValue(const std::string& name, const COleVariant& value) {
     dao::AtDaoBoundary(dao::kRecordsetSource, [&] { Cursor().Query().SetParameter(name, value); });
 }

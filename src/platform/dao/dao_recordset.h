@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/dao/deferred_text.h"
 #include "platform/dao/ole_variant.h"
 
 class CDaoDatabase;
@@ -45,6 +46,9 @@ public:
     // By name, bracketed or bare ("[MODULE]" or "MODULE"); an unknown name raises CDaoException.
     void GetFieldValue(const std::string& name, COleVariant& value);
     COleVariant GetFieldValue(const std::string& name);
+    // The field as text (a Null as the empty text), read now and converted into the code page by the
+    // result's convert, which another thread may call.
+    DeferredText GetDeferredFieldText(const std::string& name);
 
     void SetParamValue(const std::string& name, const COleVariant& value);
     // Runs the query again with the current parameters; the first row becomes current.

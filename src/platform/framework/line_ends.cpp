@@ -1,13 +1,16 @@
 #include "platform/framework/line_ends.h"
 
+#include <cstring>
+
 void AppendWithCrLf(std::string& buffer, std::string_view text) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            buffer.append(text.substr(start, i - start));
-            buffer.append("\r\n");
-            start = i + 1;
-        }
+    const char* start = text.data();
+    const char* const end = start + text.size();
+    // memchr finds the line feeds far faster than a loop over the bytes.
+    while (const void* found = std::memchr(start, '\n', static_cast<std::size_t>(end - start))) {
+        const char* const lineFeed = static_cast<const char*>(found);
+        buffer.append(start, static_cast<std::size_t>(lineFeed - start));
+        buffer.append("\r\n");
+        start = lineFeed + 1;
     }
-    buffer.append(text.substr(start));
+    buffer.append(start, static_cast<std::size_t>(end - start));
 }

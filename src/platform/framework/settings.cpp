@@ -33,8 +33,10 @@ constexpr SettingName kOdbcTimeout{"VEXLOR_ODBC_LOGIN_TIMEOUT", "OdbcLoginTimeou
 constexpr SettingName kDatabase{"VEXLOR_DATABASE", "Database"};
 constexpr SettingName kReport{"VEXLOR_REPORT", "Report"};
 constexpr SettingName kReportEncoding{"VEXLOR_REPORT_ENCODING", "ReportEncoding"};
-constexpr SettingName kAllSettings[] = {kIceKey,      kCodePage, kFrontEnd, kViewer,
-                                        kOdbcTimeout, kDatabase, kReport,   kReportEncoding};
+constexpr SettingName kScanThreads{"VEXLOR_SCAN_THREADS", "ScanThreads"};
+constexpr SettingName kAllSettings[] = {kIceKey,   kCodePage, kFrontEnd,       kViewer,     kOdbcTimeout,
+                                        kDatabase, kReport,   kReportEncoding, kScanThreads};
+constexpr int kMaxScanThreads = 64;
 
 // What Notepad and other editors put before UTF-8 text.
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
@@ -209,18 +211,19 @@ void CheckCodePage(const std::string& codePage) {
     }
 }
 
-int ParseTimeout(const std::string& value) {
+// The value as a whole number from lowest to highest; SettingsError with the message otherwise.
+int ParseNumberInRange(const std::string& value, int lowest, int highest, const std::string& message) {
     std::size_t used = 0;
-    int seconds = 0;
+    int number = 0;
     try {
-        seconds = std::stoi(value, &used);
+        number = std::stoi(value, &used);
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != value.size() || seconds < 1 || seconds > 3600) {
-        throw SettingsError("The ODBC login time-out setting must be a number of seconds from 1 to 3600.");
+    if (used != value.size() || number < lowest || number > highest) {
+        throw SettingsError(message);
     }
-    return seconds;
+    return number;
 }
 
 // The user's config file as text: empty when there is none (nothing at the path, or a folder on the way
@@ -265,7 +268,8 @@ Settings ParseSettings(const std::map<std::string, std::string>& environment, co
         settings.viewer = *viewer;
     }
     if (const auto timeout = sources.Find(kOdbcTimeout)) {
-        settings.odbcLoginTimeoutSeconds = ParseTimeout(*timeout);
+        settings.odbcLoginTimeoutSeconds = ParseNumberInRange(
+            *timeout, 1, 3600, "The ODBC login time-out setting must be a number of seconds from 1 to 3600.");
     }
     if (const auto database = sources.Find(kDatabase)) {
         settings.database = *database;
@@ -275,6 +279,11 @@ Settings ParseSettings(const std::map<std::string, std::string>& environment, co
     }
     if (const auto encoding = sources.Find(kReportEncoding)) {
         settings.reportEncoding = ParseReportEncoding(*encoding);
+    }
+    if (const auto threads = sources.Find(kScanThreads)) {
+        settings.scanThreads = ParseNumberInRange(
+            *threads, 1, kMaxScanThreads,
+            "The ScanThreads setting must be a number of threads from 1 to " + std::to_string(kMaxScanThreads) + ".");
     }
     return settings;
 }

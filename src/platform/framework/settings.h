@@ -26,6 +26,7 @@ struct Settings {
     std::string database;  // VEXLOR_DATABASE / Database: empty = the built-in default path
     std::string report;    // VEXLOR_REPORT / Report: empty = the built-in default path
     ReportEncoding reportEncoding = ReportEncoding::CodePage;  // VEXLOR_REPORT_ENCODING / ReportEncoding
+    int scanThreads = 0;  // VEXLOR_SCAN_THREADS / ScanThreads: 1 to 64; 0 = the processors, at most 8
 };
 
 class SettingsError : public std::runtime_error {

@@ -91,6 +91,31 @@ TEST_P(SoundFiles, WriterFilesReadWhole) {
     }
 }
 
+// Texts come back byte for byte whatever the place of their characters beyond ASCII in a run of ASCII
+// ones (Jet4 copies such runs eight characters at a time), compressed or not, inline or on long-value pages.
+TEST_P(SoundFiles, TextsReadBackByteForByte) {
+    std::vector<std::string> sources;
+    for (std::size_t at = 0; at < 18; ++at) {
+        for (const char* other : {"\xE9", "\x80", "\xFF", "\xE9\xE8"}) {
+            std::string source = std::string(at, 'a') + other + std::string(17 - at, 'b') + "\r\n";
+            sources.push_back(at % 2 == 0 ? source : source + std::string(5000, 'c') + other);
+        }
+    }
+    for (const bool compress : {false, true}) {
+        auto builder = Builder().CompressText(compress);
+        for (std::size_t script = 0; script < sources.size(); ++script) {
+            builder.AddScriptWithSource("S" + std::to_string(1000 + script), sources[script]);
+        }
+        CDaoDatabase database;
+        database.Open(Write(builder, compress ? "compressed.mdb" : "plain.mdb"), false, false, "");
+        const auto rows = dao_test::ReadRows(database, dao_test::kScriptsQuery, {"SOURCE_CODE"});
+        ASSERT_EQ(rows.size(), sources.size());
+        for (std::size_t script = 0; script < sources.size(); ++script) {
+            EXPECT_EQ(rows[script][0], sources[script]) << "script " << script << (compress ? ", compressed" : "");
+        }
+    }
+}
+
 DAO_INSTANTIATE_FOR_FORMATS(SoundFiles);
 
 class SoundRealFiles : public dao_test::EngineTest {};

@@ -16,6 +16,7 @@ TEST(Settings, DefaultsWithoutEnvironmentOrFile) {
     EXPECT_EQ(settings.database, "");
     EXPECT_EQ(settings.report, "");
     EXPECT_EQ(settings.reportEncoding, ReportEncoding::CodePage);
+    EXPECT_EQ(settings.scanThreads, 0) << "the processors";
 }
 
 TEST(Settings, EnvironmentWinsOverTheFile) {
@@ -27,6 +28,8 @@ TEST(Settings, EnvironmentWinsOverTheFile) {
     EXPECT_EQ(settings.frontEnd, FrontEndChoice::Console);
     EXPECT_EQ(settings.viewer, "less -R");
     EXPECT_EQ(settings.odbcLoginTimeoutSeconds, 30);
+    EXPECT_EQ(ParseSettings({}, "ScanThreads = 64\n").scanThreads, 64);
+    EXPECT_EQ(ParseSettings(Environment{{"VEXLOR_SCAN_THREADS", "1"}}, "ScanThreads = 8\n").scanThreads, 1);
 }
 
 TEST(Settings, PathsAndReportEncodingFromEitherSource) {
@@ -89,6 +92,10 @@ TEST(Settings, BadValuesAreRefusedWithAClearMessage) {
         {{{"VEXLOR_ODBC_LOGIN_TIMEOUT", "15s"}}, "time-out"},
         {{{"VEXLOR_REPORT_ENCODING", "latin1"}}, "report encoding"},
         {{{"VEXLOR_REPORT_ENCODING", "UTF8"}}, "report encoding"},
+        {{{"VEXLOR_SCAN_THREADS", "0"}}, "The ScanThreads setting must be a number of threads from 1 to 64."},
+        {{{"VEXLOR_SCAN_THREADS", "65"}}, "ScanThreads"},
+        {{{"VEXLOR_SCAN_THREADS", "4 cores"}}, "ScanThreads"},
+        {{{"VEXLOR_SCAN_THREADS", ""}}, "ScanThreads"},
     };
     for (const auto& [environment, expected] : cases) {
         try {

@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/dao/deferred_text.h"
+
 namespace dao {
 
 // Where values kept out of the rows (Memo and OLE values) are read from when they are asked for, so a
@@ -15,6 +17,11 @@ public:
     // The whole value as single-byte text in the engine's code page (raw bytes for OLE objects).
     // Throws EngineError when the value cannot be read.
     virtual std::string Read(std::uint64_t locator) const = 0;
+    // The value Read gives, read now (failing as Read does) and converted later by the result.
+    virtual DeferredText ReadDeferred(std::uint64_t locator) const {
+        auto text = std::make_shared<std::string>(Read(locator));
+        return {text->size(), [text] { return std::move(*text); }};
+    }
 };
 
 // A value read on demand: its source and what the source needs to find it.

@@ -97,7 +97,7 @@ long DaoCursor::RecordCount() {
     return static_cast<long>(m_reached);
 }
 
-COleVariant DaoCursor::FieldValue(const std::string& name) {
+const dao::Cell& DaoCursor::CurrentCell(const std::string& name) {
     const auto field = FieldIndex(name);
     if (!field) {
         throw dao::errors::Raise(dao::errors::kItemNotFound, {name});
@@ -105,7 +105,25 @@ COleVariant DaoCursor::FieldValue(const std::string& name) {
     if (IsEOF()) {
         throw dao::errors::Raise(dao::errors::kNoCurrentRecord);
     }
-    return VariantOf(Result().At(m_position, *field));
+    return Result().At(m_position, *field);
+}
+
+COleVariant DaoCursor::FieldValue(const std::string& name) {
+    return VariantOf(CurrentCell(name));
+}
+
+DeferredText DaoCursor::DeferredFieldText(const std::string& name) {
+    const dao::Cell& cell = CurrentCell(name);
+    if (const auto* lazy = std::get_if<dao::LazyValue>(&cell)) {
+        return lazy->source->ReadDeferred(lazy->locator);
+    }
+    COleVariant value = VariantOf(cell);
+    if (value.IsNull()) {
+        return {0, [] { return std::string(); }};
+    }
+    value.ChangeType(VT_BSTR);
+    auto text = std::make_shared<std::string>(value.TakeText());
+    return {text->size(), [text] { return std::move(*text); }};
 }
 
 DaoPreparedQuery& DaoCursor::Query() const {

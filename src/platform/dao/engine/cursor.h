@@ -38,6 +38,8 @@ public:
     long RecordCount();
     // By name, bracketed or bare, or as "table.column"; 3265 for an unknown name, 3021 at the end.
     COleVariant FieldValue(const std::string& name);
+    // The field as text (a Null as the empty text), its conversion into the code page left for later.
+    DeferredText DeferredFieldText(const std::string& name);
     DaoPreparedQuery& Query() const;
 
     void CloseWithDatabase() override;
@@ -47,6 +49,7 @@ private:
     const dao::sql::ResultSet& Result();
     void ReadRows(const dao::sql::ParameterValues& values);
     std::optional<std::size_t> FieldIndex(const std::string& name);
+    const dao::Cell& CurrentCell(const std::string& name);
     void MoveTo(std::size_t row);
     void FillBoundMembers();
 

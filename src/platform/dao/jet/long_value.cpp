@@ -81,6 +81,14 @@ std::string JetLongValues::Read(std::uint64_t locator) const {
     return std::string(bytes.begin(), bytes.end());
 }
 
+DeferredText JetLongValues::ReadDeferred(std::uint64_t locator) const {
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(ReadBytes(locator));
+    if (m_decoder) {
+        return {bytes->size(), [bytes, decoder = m_decoder] { return decoder->Decode(*bytes); }};
+    }
+    return {bytes->size(), [bytes] { return std::string(bytes->begin(), bytes->end()); }};
+}
+
 std::vector<std::uint8_t> JetLongValues::ReadBytes(std::uint64_t locator) const {
     const auto flags = static_cast<std::uint8_t>(locator >> 24);
     if (flags == kInline) {

@@ -31,6 +31,8 @@ public:
     std::uint64_t Locator(std::span<const std::uint8_t> page, std::uint32_t pageNumber, std::size_t offset,
                           std::size_t length) const;
     std::string Read(std::uint64_t locator) const override;
+    // Only the decoding is deferred: the stored bytes are read at once.
+    DeferredText ReadDeferred(std::uint64_t locator) const override;
     // The stored bytes, before any decoding.
     std::vector<std::uint8_t> ReadBytes(std::uint64_t locator) const;
 

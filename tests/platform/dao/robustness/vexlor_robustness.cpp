@@ -1,14 +1,13 @@
 // Damages databases (written by our writer, and real Access files) in many ways and runs the real
-// vexlor binary on each mutant (console front end, no input, a time limit), several at a time. Counts
-// crashes (a signal or a sanitizer report), hangs, malformed reports (or endings other than 0 and 1),
-// silent losses (a zeroed, spliced or truncated file scanned with fewer scripts or mapped attaches
-// than the sound file, without a database error block or a refusal) and databases that changed. Each
-// sound Trelvo database is also scanned into a report that another program holds locked: the run must
-// be refused and leave the report's bytes as they were. With --connect-texts N it also scans N databases
-// whose script tables are links with hostile connect texts (Linux: the driver manager is the host's) and
-// counts those obeyed: a library loaded, a file written or created, or the link read. With --fifo-swaps N,
-// it also scans a sound database N times while its linked file is swapped again and again for a FIFO:
-// every run must end by itself. Exits with 1 when any of these went wrong.
+// vexlor binary on each mutant (console front end, no input, a time limit; every other mutant scanned by
+// four threads), several at a time. Counts crashes (a signal or a sanitizer report), hangs, malformed reports (or
+// endings other than 0 and 1), silent losses (a zeroed, spliced or truncated file scanned with fewer scripts or mapped
+// attaches than the sound file, without a database error block or a refusal) and databases that changed. Each sound
+// Trelvo database is also scanned into a report that another program holds locked: the run must be refused and leave
+// the report's bytes as they were. With --connect-texts N it also scans N databases whose script tables are links with
+// hostile connect texts (Linux: the driver manager is the host's) and counts those obeyed: a library loaded, a file
+// written or created, or the link read. With --fifo-swaps N, it also scans a sound database N times while its linked
+// file is swapped again and again for a FIFO: every run must end by itself. Exits with 1 when any of these went wrong.
 //
 //   vexlor_robustness [--mutants N] [--seed S] [--jobs J] [--real-databases DIR] [--time-limit SECONDS]
 //                     [--keep DIR] [--connect-texts N] [--fifo-swaps N]
@@ -342,8 +341,11 @@ int main(int argc, char** argv) {
             const Bytes bytes =
                 mutators.at(mutant.format)[mutant.seed].Mutate(options.common.generatorSeed, mutant.index, kind);
             const RunOutcome& baseline = baselines.at(mutant.format)[mutant.seed];
-            const RunOutcome outcome =
-                RunProgram(folder, bytes, options, robustness::ChangesPageStructure(kind) ? &baseline : nullptr);
+            // Every other mutant is scanned by a pool of threads, the rest on the program's one thread.
+            const std::map<std::string, std::string> threads{
+                {"VEXLOR_SCAN_THREADS", mutant.index % 2 == 0 ? "1" : "4"}};
+            const RunOutcome outcome = RunProgram(
+                folder, bytes, options, robustness::ChangesPageStructure(kind) ? &baseline : nullptr, threads);
             const std::lock_guard<std::mutex> guard(lock);
             Tally& tally = tallies[mutant.format];
             ++tally.mutants;
