@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what lands there: the program, the manual page, the bash
-# completion, the icons, the documents and the example database, which the installed program scans from another folder.
+# completion, the icons, the desktop entry, the documents and the example database, which the installed program scans from another folder.
 # Usage: install_layout_test.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -13,7 +13,8 @@ status=0
 for file in bin/vexlor share/man/man1/vexlor.1.gz share/bash-completion/completions/vexlor \
   share/doc/vexlor/README.md share/doc/vexlor/LICENSE share/doc/vexlor/NOTICE share/doc/vexlor/copyright share/doc/vexlor/changelog.gz \
   share/vexlor/examples/trelvo-example.mdb share/icons/hicolor/48x48/apps/vexlor.png \
-  share/icons/hicolor/256x256/apps/vexlor.png share/icons/hicolor/scalable/apps/vexlor.svg; do
+  share/icons/hicolor/256x256/apps/vexlor.png share/icons/hicolor/scalable/apps/vexlor.svg \
+  share/applications/vexlor.desktop; do
   if [[ ! -f "$prefix/$file" ]]; then
     echo "FAILED: $file is not installed"
     status=1
