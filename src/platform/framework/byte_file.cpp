@@ -54,8 +54,12 @@ bool CFile::Open(const std::string& path, CFileException* error) {
     }
     m_fd = OsOpenBytesForReading(path);
     if (m_fd < 0 || !OsStatusOfFile(m_fd, status)) {
-        const int osError = errno;
-        return fail({FileCauseFromErrno(osError), osError});
+        const CFileException failure = FileErrorFromErrno(path);
+        Close();
+        if (error != nullptr) {
+            *error = failure;
+        }
+        return false;
     }
     if (const auto refusal = RefusalOf(status)) {
         return fail(*refusal);
@@ -78,8 +82,7 @@ std::size_t CFile::Read(void* buffer, std::size_t count) {
     while (done < count) {
         const long long n = OsRead(m_fd, bytes + done, count - done);
         if (n < 0) {
-            const int osError = errno;
-            throw CFileException(FileCauseFromErrno(osError), osError, m_strPath);
+            ThrowFileErrorFromErrno(m_strPath);
         }
         if (n == 0) {
             break;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/framework/os_file.h"
+
 CFileException::Cause FileCauseFromErrno(int error) {
     switch (error) {
     case ENOENT:
@@ -24,7 +26,13 @@ CFileException::Cause FileCauseFromErrno(int error) {
     }
 }
 
-void ThrowFileErrorFromErrno(const std::string& path) {
+CFileException FileErrorFromErrno(const std::string& path) {
     const int error = errno;
-    throw CFileException(FileCauseFromErrno(error), error, path);
+    CFileException failure(FileCauseFromErrno(error), error, path);
+    failure.m_strSystemReason = OsLastFailureText();
+    return failure;
+}
+
+void ThrowFileErrorFromErrno(const std::string& path) {
+    throw FileErrorFromErrno(path);
 }

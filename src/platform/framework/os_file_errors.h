@@ -7,5 +7,8 @@
 // Maps an errno value to the file exception's cause.
 CFileException::Cause FileCauseFromErrno(int error);
 
+// The file exception for the path with the cause and number of the current errno and the system's words.
+CFileException FileErrorFromErrno(const std::string& path);
+
 // Throws the file exception for the path with the cause and number of the current errno.
 [[noreturn]] void ThrowFileErrorFromErrno(const std::string& path);
