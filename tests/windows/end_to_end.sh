@@ -57,6 +57,12 @@ sed -i 's/^format jet4$/format jet3/' jet3-source/trelvo-example.manifest
 compare example example.mdb
 compare example-jet3 example-jet3.mdb
 compare keywords example.mdb -k Edit -k ComboText -k ListBox
+# A database whose full path is longer than MAX_PATH (about 300 characters).
+deep="a-folder-with-a-long-name-to-make-the-path-long"
+deep="$deep/$deep/$deep/$deep/$deep/$deep"
+mkdir -p "$deep"
+cp example.mdb "$deep/example.mdb"
+compare long-path "$deep/example.mdb"
 
 # vexlor-console.exe, the console program beside vexlor.exe, takes the console front end unasked and
 # writes the same report.

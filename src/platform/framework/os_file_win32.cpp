@@ -120,6 +120,16 @@ std::string OsLastFailureText() {
 }
 
 std::string OsReopenPath(int /*descriptor*/, const std::string& path) {
-    // The file was opened with every share allowed, so its path opens it again.
-    return path;
+    // The file was opened with every share allowed, so its path opens it again. libmdb opens it by its ANSI
+    // path through the run-time library, which stops at MAX_PATH characters unless the path has the
+    // "\\?\" form (whole, with backslashes only): a longer one is given in that form.
+    const std::wstring wide = WideFromAnsi(path);
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(size, L'\0');
+    full.resize(size == 0 ? 0 : GetFullPathNameW(wide.c_str(), size, full.data(), nullptr));
+    if (full.size() < MAX_PATH || full.starts_with(LR"(\\?\)")) {
+        return path;
+    }
+    const std::wstring extended = full.starts_with(LR"(\\)") ? LR"(\\?\UNC\)" + full.substr(2) : LR"(\\?\)" + full;
+    return AnsiFromWide(extended).value_or(path);
 }
