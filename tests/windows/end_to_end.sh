@@ -144,8 +144,9 @@ wine "$windows_exe" -a example.mdb -r "with blanks/the report.txt" </dev/null >/
 mkdir -p "Отчёт"
 message="$(wine "$windows_exe" -a example.mdb -r "Отчёт/r.txt" </dev/null 2>&1 >/dev/null)"
 code=$?
-if [[ $code -eq 1 && ! -e "Отчёт/r.txt" && "$message" == *"ANSI code page"* ]]; then
-  echo "ok: a path the ANSI code page cannot represent is refused"
+# The message names the argument as typed (UTF-8 where standard error is a pipe), not as "?????".
+if [[ $code -eq 1 && ! -e "Отчёт/r.txt" && "$message" == *"ANSI code page"* && "$message" == *"'Отчёт/r.txt'"* ]]; then
+  echo "ok: a path the ANSI code page cannot represent is refused, and the message names it as typed"
 else
   fail "a path the ANSI code page cannot represent: exit code $code, message: $message"
 fi
