@@ -14,6 +14,7 @@
 #include "platform/framework/file_identity.h"
 #include "platform/framework/installation_paths.h"
 #include "platform/framework/os_file.h"
+#include "platform/framework/os_file_errors.h"
 #include "platform/framework/settings_sources.h"
 #include "platform/framework/stdio_file.h"
 #include "platform/framework/win32/ansi_text.h"
@@ -222,6 +223,19 @@ TEST_F(WindowsFiles, AMissingFileIsExplainedInTheSystemsWords) {
     CFileException error;
     EXPECT_FALSE(schema.Open(FilePath("no-folder\\schema.sch"), &error));
     EXPECT_EQ(error.Reason(), SystemText(ERROR_PATH_NOT_FOUND));
+}
+
+// The reason the database engine gives when it cannot open a database file.
+TEST_F(WindowsFiles, ADatabaseThatAnotherProgramHoldsIsExplainedInTheSystemsWords) {
+    const std::string path = FilePath("held.mdb");
+    Write(path, "x");
+    const int holder = OsOpenForReading(path, OsReadShare::Exclusive);
+    ASSERT_GE(holder, 0);
+    EXPECT_LT(OsOpenForReading(path, OsReadShare::Shared), 0);
+    EXPECT_EQ(FailureReason(errno), SystemText(ERROR_SHARING_VIOLATION));
+    OsClose(holder);
+    EXPECT_LT(OsOpenForReading(FilePath("missing.mdb"), OsReadShare::Shared), 0);
+    EXPECT_EQ(FailureReason(errno), SystemText(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(WindowsFiles, TheSchemaFileKeepsOtherOpenersOutWhileItIsRead) {

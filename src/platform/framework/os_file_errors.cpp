@@ -1,6 +1,7 @@
 #include "platform/framework/os_file_errors.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/framework/os_file.h"
 
@@ -24,6 +25,11 @@ CFileException::Cause FileCauseFromErrno(int error) {
     default:
         return CFileException::genericException;
     }
+}
+
+std::string FailureReason(int error) {
+    std::string words = OsLastFailureText();
+    return words.empty() ? std::strerror(error) : words;
 }
 
 CFileException FileErrorFromErrno(const std::string& path) {

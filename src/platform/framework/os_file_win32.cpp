@@ -28,6 +28,24 @@ void Fill(const struct _stat64& info, OsFileStatus& status) {
     status.size = static_cast<std::uint64_t>(info.st_size);
 }
 
+// A path in the "\\?\" form names a file or a folder (no device has one); errno and _doserrno as a failed
+// stat would leave them.
+bool StatusOfLongPath(const std::wstring& path, OsFileStatus& status) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        const DWORD error = GetLastError();
+        _doserrno = static_cast<unsigned long>(error);
+        errno = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT
+                : error == ERROR_ACCESS_DENIED                                 ? EACCES
+                                                                               : EIO;
+        return false;
+    }
+    status.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    status.isRegular = !status.isDirectory;
+    status.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return true;
+}
+
 }  // namespace
 
 int OsOpenForReading(const std::string& path, OsReadShare share) {
@@ -40,9 +58,13 @@ int OsOpenBytesForReading(const std::string& path) {
 }
 
 bool OsStatusOfPath(const std::string& path, OsFileStatus& status) {
-    struct _stat64 info {};
+    const std::wstring openable = OpenableWidePath(path);
     ForgetSystemError();
-    if (_wstat64(WideFromAnsi(path).c_str(), &info) != 0) {
+    if (IsExtendedLengthPath(openable)) {
+        return StatusOfLongPath(openable, status);
+    }
+    struct _stat64 info {};
+    if (_wstat64(openable.c_str(), &info) != 0) {
         return false;
     }
     Fill(info, status);
@@ -121,15 +143,7 @@ std::string OsLastFailureText() {
 
 std::string OsReopenPath(int /*descriptor*/, const std::string& path) {
     // The file was opened with every share allowed, so its path opens it again. libmdb opens it by its ANSI
-    // path through the run-time library, which stops at MAX_PATH characters unless the path has the
-    // "\\?\" form (whole, with backslashes only): a longer one is given in that form.
-    const std::wstring wide = WideFromAnsi(path);
-    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    std::wstring full(size, L'\0');
-    full.resize(size == 0 ? 0 : GetFullPathNameW(wide.c_str(), size, full.data(), nullptr));
-    if (full.size() < MAX_PATH || full.starts_with(LR"(\\?\)")) {
-        return path;
-    }
-    const std::wstring extended = full.starts_with(LR"(\\)") ? LR"(\\?\UNC\)" + full.substr(2) : LR"(\\?\)" + full;
-    return AnsiFromWide(extended).value_or(path);
+    // path through the run-time library, which stops at MAX_PATH characters: a longer one is given in the
+    // form Windows opens it by.
+    return AnsiFromWide(OpenableWidePath(path)).value_or(path);
 }
