@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what lands there: the program, the manual page, the bash
-# completion, the icons, the desktop entry, the documents and the example database, which the installed program scans from another folder.
+# completion, the icons, the documents and the example database, which the installed program scans from another folder.
 # Usage: install_layout_test.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -13,14 +13,16 @@ status=0
 for file in bin/vexlor share/man/man1/vexlor.1.gz share/bash-completion/completions/vexlor \
   share/doc/vexlor/README.md share/doc/vexlor/LICENSE share/doc/vexlor/NOTICE share/doc/vexlor/copyright share/doc/vexlor/changelog.gz \
   share/vexlor/examples/trelvo-example.mdb share/icons/hicolor/48x48/apps/vexlor.png \
-  share/icons/hicolor/256x256/apps/vexlor.png share/icons/hicolor/scalable/apps/vexlor.svg \
-  share/applications/vexlor.desktop; do
+  share/icons/hicolor/256x256/apps/vexlor.png share/icons/hicolor/scalable/apps/vexlor.svg; do
   if [[ ! -f "$prefix/$file" ]]; then
     echo "FAILED: $file is not installed"
     status=1
   fi
 done
 [[ -x "$prefix/bin/vexlor" ]] || { echo "FAILED: bin/vexlor is not executable"; status=1; }
+# The desktop entry that offers the program for Access files.
+[[ -f "$prefix/share/applications/vexlor.desktop" ]] ||
+  { echo "FAILED: share/applications/vexlor.desktop is not installed"; status=1; }
 # The desktop module, when the build has one, in the program's private library folder, where the
 # installed program finds it.
 if [[ -f "$build/src/app/vexlor-desktop.so" ]]; then
