@@ -102,7 +102,10 @@ SectionEnd
 Section "Scan with Vexlor (.mdb files)" SectionScanVerb
   WriteRegStr SHCTX "${SCAN_VERB_KEY}" "" "Scan with Vexlor"
   WriteRegStr SHCTX "${SCAN_VERB_KEY}" "Icon" '"$INSTDIR\vexlor.exe",0'
-  WriteRegStr SHCTX "${SCAN_VERB_KEY}\command" "" '"$INSTDIR\vexlor.exe" -a "%1"'
+  ; The report goes to the user's Documents (the shell expands the variable): the default report in C:\ is
+  ; one that a standard user may not create.
+  WriteRegExpandStr SHCTX "${SCAN_VERB_KEY}\command" "" \
+    '"$INSTDIR\vexlor.exe" -a "%1" -r "%USERPROFILE%\Documents\Vexlor report.txt"'
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
 

@@ -57,8 +57,12 @@ install_and_remove() {
   [[ -z "$(registry_value "$other_root\\$uninstall_key" DisplayName)" ]] || fail "$mode: an uninstall entry under $other_root"
   local program quiet report="$drive/users/$user/Documents/Vexlor example report.txt"
   program="$(winepath -w "$folder/vexlor.exe" 2>/dev/null)"
-  [[ "$(registry_value "$root\\$verb_key\\command" '(Default)')" == "\"$program\" -a \"%1\"" ]] ||
-    fail "$mode: the Scan with Vexlor command is not '\"$program\" -a \"%1\"'"
+  local command="\"$program\" -a \"%1\" -r \"%USERPROFILE%\\Documents\\Vexlor report.txt\""
+  [[ "$(registry_value "$root\\$verb_key\\command" '(Default)')" == "$command" ]] ||
+    fail "$mode: the Scan with Vexlor command is not $command"
+  # Of the type whose variables the shell expands.
+  wine reg query "$root\\$verb_key\\command" /ve </dev/null 2>/dev/null | grep -aq REG_EXPAND_SZ ||
+    fail "$mode: the Scan with Vexlor command is not REG_EXPAND_SZ"
   [[ $failures -eq 0 ]] && echo "ok: $mode: installed into $folder with its Start-menu entries, uninstall entry and command"
 
   "$linux_exe" -a "$folder/trelvo-example.mdb" -r linux-report.txt </dev/null >/dev/null 2>&1
