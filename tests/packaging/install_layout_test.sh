@@ -22,6 +22,9 @@ for file in bin/vexlor share/man/man1/vexlor.1.gz share/bash-completion/completi
   fi
 done
 [[ -x "$prefix/bin/vexlor" ]] || { echo "FAILED: bin/vexlor is not executable"; status=1; }
+# The desktop entry that offers the program for Access files.
+[[ -f "$prefix/share/applications/vexlor.desktop" ]] ||
+  { echo "FAILED: share/applications/vexlor.desktop is not installed"; status=1; }
 # The desktop module, when the build has one, in the program's private library folder, where the
 # installed program finds it.
 if [[ -f "$build/src/app/vexlor-desktop.so" ]]; then

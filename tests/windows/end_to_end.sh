@@ -57,6 +57,12 @@ sed -i 's/^format jet4$/format jet3/' jet3-source/trelvo-example.manifest
 compare example example.mdb
 compare example-jet3 example-jet3.mdb
 compare keywords example.mdb -k Edit -k ComboText -k ListBox
+# A database whose full path is longer than MAX_PATH (about 300 characters).
+deep="a-folder-with-a-long-name-to-make-the-path-long"
+deep="$deep/$deep/$deep/$deep/$deep/$deep"
+mkdir -p "$deep"
+cp example.mdb "$deep/example.mdb"
+compare long-path "$deep/example.mdb"
 
 # vexlor-console.exe, the console program beside vexlor.exe, takes the console front end unasked and
 # writes the same report.
@@ -138,8 +144,9 @@ wine "$windows_exe" -a example.mdb -r "with blanks/the report.txt" </dev/null >/
 mkdir -p "Отчёт"
 message="$(wine "$windows_exe" -a example.mdb -r "Отчёт/r.txt" </dev/null 2>&1 >/dev/null)"
 code=$?
-if [[ $code -eq 1 && ! -e "Отчёт/r.txt" && "$message" == *"ANSI code page"* ]]; then
-  echo "ok: a path the ANSI code page cannot represent is refused"
+# The message names the argument as typed (UTF-8 where standard error is a pipe), not as "?????".
+if [[ $code -eq 1 && ! -e "Отчёт/r.txt" && "$message" == *"ANSI code page"* && "$message" == *"'Отчёт/r.txt'"* ]]; then
+  echo "ok: a path the ANSI code page cannot represent is refused, and the message names it as typed"
 else
   fail "a path the ANSI code page cannot represent: exit code $code, message: $message"
 fi

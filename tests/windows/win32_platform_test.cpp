@@ -14,15 +14,29 @@
 #include "platform/framework/file_identity.h"
 #include "platform/framework/installation_paths.h"
 #include "platform/framework/os_file.h"
+#include "platform/framework/os_file_errors.h"
 #include "platform/framework/settings_sources.h"
 #include "platform/framework/stdio_file.h"
 #include "platform/framework/win32/ansi_text.h"
 #include "platform/framework/win32/command_line_text.h"
 #include "platform/framework/win32/dialog_template_bytes.h"
+#include "platform/framework/win32/windows_api.h"
 #include "resources/progress_dialog_template.h"
 #include "support/temporary_directory.h"
 
 namespace {
+
+// Windows' message text for an error code, as the file errors give it (without its closing full stop).
+std::string SystemText(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words(text, length);
+    LocalFree(text);
+    words.erase(words.find_last_not_of(L". \r\n") + 1);
+    return AnsiFromWideLossy(words);
+}
 
 struct CommandLineCase {
     std::vector<std::string> words;
@@ -185,12 +199,43 @@ TEST_F(WindowsFiles, AReportThatAnotherProgramHasOpenIsRefusedAsInUse) {
             ADD_FAILURE() << "the report was opened";
         } catch (const CFileException& error) {
             EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+            EXPECT_EQ(error.Reason(), SystemText(ERROR_SHARING_VIOLATION));
         }
     }
     OsFileStatus status;
     ASSERT_TRUE(OsStatusOfFile(other, status));
     EXPECT_EQ(status.size, 7u);
     OsClose(other);
+}
+
+// File errors give Windows' own texts for the failure rather than the run-time library's POSIX words.
+TEST_F(WindowsFiles, AMissingFileIsExplainedInTheSystemsWords) {
+    const std::string path = FilePath("missing.txt");
+    try {
+        CStdioFile report(path, CStdioFile::modeWrite | CStdioFile::typeText);
+        ADD_FAILURE() << "a missing file was opened";
+    } catch (const CFileException& error) {
+        EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+        EXPECT_EQ(error.Reason(), SystemText(ERROR_FILE_NOT_FOUND));
+        EXPECT_NE(error.Reason(), "No such file or directory");
+    }
+    CFile schema;
+    CFileException error;
+    EXPECT_FALSE(schema.Open(FilePath("no-folder\\schema.sch"), &error));
+    EXPECT_EQ(error.Reason(), SystemText(ERROR_PATH_NOT_FOUND));
+}
+
+// The reason the database engine gives when it cannot open a database file.
+TEST_F(WindowsFiles, ADatabaseThatAnotherProgramHoldsIsExplainedInTheSystemsWords) {
+    const std::string path = FilePath("held.mdb");
+    Write(path, "x");
+    const int holder = OsOpenForReading(path, OsReadShare::Exclusive);
+    ASSERT_GE(holder, 0);
+    EXPECT_LT(OsOpenForReading(path, OsReadShare::Shared), 0);
+    EXPECT_EQ(FailureReason(errno), SystemText(ERROR_SHARING_VIOLATION));
+    OsClose(holder);
+    EXPECT_LT(OsOpenForReading(FilePath("missing.mdb"), OsReadShare::Shared), 0);
+    EXPECT_EQ(FailureReason(errno), SystemText(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(WindowsFiles, TheSchemaFileKeepsOtherOpenersOutWhileItIsRead) {

@@ -34,31 +34,31 @@ CFile::~CFile() {
 bool CFile::Open(const std::string& path, CFileException* error) {
     Close();
     m_strPath = path;
-    const auto fail = [&](Refusal refusal) {
+    const auto fail = [&](const CFileException& failure) {
         Close();
         if (error != nullptr) {
-            *error = CFileException(refusal.cause, refusal.osError, path);
+            *error = failure;
         }
         return false;
     };
+    const auto refuse = [&](Refusal refusal) { return fail(CFileException(refusal.cause, refusal.osError, path)); };
     if (path.empty()) {
-        return fail({CFileException::fileNotFound, ENOENT});
+        return refuse({CFileException::fileNotFound, ENOENT});
     }
     // The kind is looked at before the open, which could wait for a FIFO's writer or wake a device,
     // and again on what was opened (without waiting), in case the path changed in between.
     OsFileStatus status;
     if (OsStatusOfPath(path, status)) {
         if (const auto refusal = RefusalOf(status)) {
-            return fail(*refusal);
+            return refuse(*refusal);
         }
     }
     m_fd = OsOpenBytesForReading(path);
     if (m_fd < 0 || !OsStatusOfFile(m_fd, status)) {
-        const int osError = errno;
-        return fail({FileCauseFromErrno(osError), osError});
+        return fail(FileErrorFromErrno(path));
     }
     if (const auto refusal = RefusalOf(status)) {
-        return fail(*refusal);
+        return refuse(*refusal);
     }
     return true;
 }
@@ -78,8 +78,7 @@ std::size_t CFile::Read(void* buffer, std::size_t count) {
     while (done < count) {
         const long long n = OsRead(m_fd, bytes + done, count - done);
         if (n < 0) {
-            const int osError = errno;
-            throw CFileException(FileCauseFromErrno(osError), osError, m_strPath);
+            ThrowFileErrorFromErrno(m_strPath);
         }
         if (n == 0) {
             break;

@@ -7,6 +7,9 @@ CFileException::CFileException(Cause cause, int osError, std::string fileName)
 }
 
 std::string CFileException::Reason() const {
+    if (!m_strSystemReason.empty()) {
+        return m_strSystemReason;
+    }
     if (m_lOsError != 0) {
         return std::strerror(m_lOsError);
     }

@@ -25,8 +25,11 @@ public:
     Cause m_cause = none;
     int m_lOsError = 0;
     std::string m_strFileName;
+    // The system's own words for the failure where it gave some (Windows' message texts), else empty.
+    std::string m_strSystemReason;
 
-    // Why it failed, in the system's words where it gave some: "Permission denied", "No space left on device".
+    // Why it failed, in the system's words where it gave some: "Permission denied", "No space left on device"
+    // (on Windows "Access is denied", "There is not enough space on the disk").
     std::string Reason() const;
     // A readable account of the failure, e.g. "File error on '/tmp/x': No space left on device".
     std::string Describe() const;

@@ -32,5 +32,8 @@ long long OsWrite(int descriptor, const void* buffer, std::size_t size);
 bool OsTruncate(int descriptor);
 // Closes the descriptor; false when the close reports a failure (an interrupted close counts as done).
 bool OsClose(int descriptor);
+// The system's own words for the last failure of these functions on this thread, without a closing full
+// stop; empty where the system has none beyond errno's (POSIX, or a failure that was not the system's).
+std::string OsLastFailureText();
 // A path by which the same open file can be opened again by a library that takes a path.
 std::string OsReopenPath(int descriptor, const std::string& path);

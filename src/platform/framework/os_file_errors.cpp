@@ -1,6 +1,9 @@
 #include "platform/framework/os_file_errors.h"
 
 #include <cerrno>
+#include <cstring>
+
+#include "platform/framework/os_file.h"
 
 CFileException::Cause FileCauseFromErrno(int error) {
     switch (error) {
@@ -24,7 +27,18 @@ CFileException::Cause FileCauseFromErrno(int error) {
     }
 }
 
-void ThrowFileErrorFromErrno(const std::string& path) {
+std::string FailureReason(int error) {
+    std::string words = OsLastFailureText();
+    return words.empty() ? std::strerror(error) : words;
+}
+
+CFileException FileErrorFromErrno(const std::string& path) {
     const int error = errno;
-    throw CFileException(FileCauseFromErrno(error), error, path);
+    CFileException failure(FileCauseFromErrno(error), error, path);
+    failure.m_strSystemReason = OsLastFailureText();
+    return failure;
+}
+
+void ThrowFileErrorFromErrno(const std::string& path) {
+    throw FileErrorFromErrno(path);
 }

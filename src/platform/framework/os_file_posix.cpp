@@ -96,6 +96,11 @@ bool OsClose(int descriptor) {
     return ::close(descriptor) == 0 || errno == EINTR;
 }
 
+std::string OsLastFailureText() {
+    // strerror's words for errno are the system's own here.
+    return {};
+}
+
 std::string OsReopenPath(int descriptor, const std::string& path) {
     const std::string own = "/proc/self/fd/" + std::to_string(descriptor);
     return ::access(own.c_str(), R_OK) == 0 ? own : path;

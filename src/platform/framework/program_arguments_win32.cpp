@@ -20,7 +20,8 @@ std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) {
     }
     LocalFree(words);
     if (!refused.empty()) {
-        throw ArgumentNotRepresentable("The argument '" + AnsiFromWideLossy(refused) +
+        // The argument as the user typed it, where the message's reader can show it.
+        throw ArgumentNotRepresentable("The argument '" + ConsoleTextFromWide(refused) +
                                        "' has characters that the system's ANSI code page (" +
                                        std::to_string(GetACP()) + ") cannot represent; rename the file or folder.");
     }

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/framework/file_exception.h"
+#include "platform/framework/os_file.h"
 #include "platform/framework/os_file_errors.h"
 #include "platform/framework/stdio_file.h"
 #include "platform/framework/win32/crt_file.h"
@@ -21,7 +22,9 @@ CStdioFile::CStdioFile(const std::string& path, unsigned openFlags) : m_strPath(
     m_fd = OpenCrtFile(path, flags, (openFlags & shareExclusive) ? _SH_DENYRW : _SH_DENYNO);
     if (m_fd < 0) {
         if (errno == EACCES && _doserrno == ERROR_SHARING_VIOLATION) {
-            throw CFileException(CFileException::sharingViolation, 0, path);
+            CFileException inUse(CFileException::sharingViolation, 0, path);
+            inUse.m_strSystemReason = OsLastFailureText();
+            throw inUse;
         }
         ThrowFileErrorFromErrno(path);
     }

@@ -9,6 +9,7 @@
 #include "platform/dao/engine/engine_errors.h"
 #include "platform/dao/jet/rc4.h"
 #include "platform/framework/os_file.h"
+#include "platform/framework/os_file_errors.h"
 
 namespace dao::jet {
 namespace {
@@ -47,18 +48,18 @@ std::shared_ptr<const JetFile> JetFile::Open(const std::string& path) {
         if (path.empty() || errno == ENOENT || errno == ENOTDIR) {
             throw errors::Raise(errors::kFileNotFound, {path});
         }
-        throw errors::Raise(errors::kCannotOpenFile, {path, std::strerror(errno)});
+        throw errors::Raise(errors::kCannotOpenFile, {path, FailureReason(errno)});
     }
     if (!status.isRegular) {
         throw NotAFile(path, status);
     }
     const int descriptor = OsOpenForReading(path, OsReadShare::Shared);
     if (descriptor < 0) {
-        throw errors::Raise(errors::kCannotOpenFile, {path, std::strerror(errno)});
+        throw errors::Raise(errors::kCannotOpenFile, {path, FailureReason(errno)});
     }
     std::shared_ptr<JetFile> file(new JetFile(path, descriptor));
     if (!OsStatusOfFile(descriptor, status)) {
-        throw errors::Raise(errors::kDiskError, {path, std::strerror(errno)});
+        throw errors::Raise(errors::kDiskError, {path, FailureReason(errno)});
     }
     // What was opened counts: the path may name something else since it was looked at (a FIFO).
     if (!status.isRegular) {
@@ -80,7 +81,7 @@ void JetFile::ReadHeader(std::uint64_t fileSize) {
     int error = 0;
     if (fileSize < kJet3PageSize || !ReadFully(m_descriptor, page.data(), kJet3PageSize, 0, error)) {
         if (error != 0) {
-            throw errors::Raise(errors::kDiskError, {m_path, std::strerror(error)});
+            throw errors::Raise(errors::kDiskError, {m_path, FailureReason(error)});
         }
         throw errors::Raise(errors::kUnrecognizedFormat, {m_path});
     }
@@ -137,7 +138,7 @@ void JetFile::ReadAt(std::uint64_t position, std::size_t length, std::vector<std
     int error = 0;
     if (!ReadFully(m_descriptor, buffer.data(), length, position, error)) {
         throw errors::Raise(errors::kDiskError,
-                            {m_path, error != 0 ? std::strerror(error) : "the file became shorter"});
+                            {m_path, error != 0 ? FailureReason(error) : "the file became shorter"});
     }
 }
 

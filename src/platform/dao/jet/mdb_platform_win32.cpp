@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -7,6 +8,34 @@
 
 #include "platform/dao/jet/mdb_platform.h"
 #include "platform/dao/text/code_page.h"
+#include "platform/framework/win32/ansi_text.h"
+
+// libmdb's fopen and stat of the database path (linked with --wrap): the run-time library's ANSI calls
+// stop at MAX_PATH characters and its stat refuses the "\\?\" form of a longer path, so both go to wide
+// calls that take it. Only what libmdb looks at is filled in: that the file is there, its kind and size.
+extern "C" {
+FILE* __wrap_fopen(const char* name, const char* mode) {
+    return _wfopen(WideFromAnsi(name).c_str(), WideFromAnsi(mode).c_str());
+}
+
+namespace {
+int LongPathStat(const char* name, struct _stat64* status) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(WideFromAnsi(name).c_str(), GetFileExInfoStandard, &data)) {
+        errno = ENOENT;
+        return -1;
+    }
+    *status = {};
+    const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    status->st_mode = static_cast<unsigned short>(folder ? _S_IFDIR : _S_IFREG);
+    status->st_size = static_cast<__int64>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+    return 0;
+}
+}  // namespace
+
+// libmdb's stat is imported from the run-time library: its import pointer is the one replaced.
+int (*__wrap___imp__stat64)(const char*, struct _stat64*) = LongPathStat;
+}
 
 namespace dao::jet {
 // The run-time library's standard streams cannot be re-pointed, and redirecting their descriptors

@@ -14,3 +14,7 @@ std::wstring WideFromAnsi(std::string_view text);
 std::optional<std::string> AnsiFromWide(std::wstring_view text);
 // The ANSI form, with '?' for what it cannot represent (for messages).
 std::string AnsiFromWideLossy(std::wstring_view text);
+// A text that the ANSI code page may lack, for a message that goes to standard error: in the console's
+// output code page where the program has a console (the console shows the bytes in it), in UTF-8 where
+// standard error is a file or a pipe without a console, else in ANSI; '?' for what that code page lacks.
+std::string ConsoleTextFromWide(std::wstring_view text);
