@@ -3,7 +3,7 @@
 ; users (Program Files, with elevation) or for the current user (%LOCALAPPDATA%\Programs, without); silently
 ; /S with /AllUsers or /CurrentUser. Built by the Windows build's "installer" target, which passes the paths:
 ;   makensis -DVERSION=x.y.z -DPROGRAM=vexlor.exe -DCONSOLE_PROGRAM=vexlor-console.exe -DICON=vexlor.ico
-;            -DREADME=README.md -DLICENSE=LICENSE -DNOTICE=NOTICE -DEXAMPLE=trelvo-example.mdb -DOUTFILE=vexlor-x.y.z-setup.exe
+;            -DREADME=README.md -DLICENSE=LICENSE -DNOTICE=NOTICE -DSCHEMA=report.schema.json -DEXAMPLE=trelvo-example.mdb -DOUTFILE=vexlor-x.y.z-setup.exe
 ;            [-DURL_INFO_ABOUT=https://...] vexlor.nsi
 Unicode true
 Target amd64-unicode
@@ -63,6 +63,7 @@ Section "Vexlor" SectionProgram
   File "/oname=README.txt" "${README}"
   File "/oname=LICENSE.txt" "${LICENSE}"
   File "/oname=NOTICE.txt" "${NOTICE}"
+  File "/oname=report.schema.json" "${SCHEMA}"
   File "/oname=trelvo-example.mdb" "${EXAMPLE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
@@ -133,6 +134,7 @@ Section "Uninstall"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\NOTICE.txt"
+  Delete "$INSTDIR\report.schema.json"
   Delete "$INSTDIR\trelvo-example.mdb"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

@@ -44,7 +44,7 @@ install_and_remove() {
     folder="$drive/users/$user/AppData/Local/Programs/Vexlor"
     menu="$drive/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Vexlor"
   fi
-  for file in vexlor.exe vexlor-console.exe README.txt LICENSE.txt NOTICE.txt trelvo-example.mdb uninstall.exe; do
+  for file in vexlor.exe vexlor-console.exe README.txt LICENSE.txt NOTICE.txt report.schema.json trelvo-example.mdb uninstall.exe; do
     [[ -f "$folder/$file" ]] || fail "$mode: $file is missing from $folder"
   done
   for link in Vexlor README "Uninstall Vexlor" "Vexlor - scan the example database"; do
