@@ -193,7 +193,12 @@ int BatchExitCode(const std::vector<BatchJob>& jobs, bool failOnFindings) {
     return worst == BatchJob::kNotStarted ? 1 : std::max(worst, 0);
 }
 
-int RunBatch(const CScanCommandLineInfo& commandLine, std::ostream& out, std::ostream& err) {
+int ScanThreadsPerRun(int scanThreads, unsigned jobs, unsigned processors) {
+    const int share = static_cast<int>(processors / std::max(1U, jobs));
+    return std::max(1, std::min(scanThreads, share));
+}
+
+int RunBatch(const CScanCommandLineInfo& commandLine, int scanThreads, std::ostream& out, std::ostream& err) {
     const unsigned requestsAtStart = InterruptRequestCount();
     const std::string folder = commandLine.m_strReport.empty() ? "." : commandLine.m_strReport;
     std::vector<BatchJob> jobs;
@@ -213,6 +218,10 @@ int RunBatch(const CScanCommandLineInfo& commandLine, std::ostream& out, std::os
     const unsigned processors = std::max(1U, std::thread::hardware_concurrency());
     const unsigned jobCount =
         commandLine.m_nJobs ? static_cast<unsigned>(*commandLine.m_nJobs) : std::min(processors, kMostJobs);
+    // Set before any thread starts; every run reads it as its ScanThreads setting.
+    SetEnvironmentVariableForChildren(
+        "VEXLOR_SCAN_THREADS",
+        std::to_string(ScanThreadsPerRun(scanThreads, std::min<std::size_t>(jobCount, jobs.size()), processors)));
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stopped{false};
     const auto work = [&] {

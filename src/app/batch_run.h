@@ -44,8 +44,13 @@ std::string BatchSummary(const std::vector<BatchJob>& jobs);
 // findings (2, only with --fail-on-findings) before a clean one (0).
 int BatchExitCode(const std::vector<BatchJob>& jobs, bool failOnFindings);
 
+// The scan threads of each run of a batch: those of a single run, fewer where jobs times them would
+// exceed the processors, at least one.
+int ScanThreadsPerRun(int scanThreads, unsigned jobs, unsigned processors);
+
 // Runs every database of the command line's batch as a run of the program, --jobs at a time (default
-// the processors, at most 8), into the folder -r names (made when missing), then writes the summary to out;
-// the batch's exit code. A cancel or quit request asks the running scans to quit and starts no more. A
-// batch that cannot start is named on err, with exit code 1.
-int RunBatch(const CScanCommandLineInfo& commandLine, std::ostream& out, std::ostream& err);
+// the processors, at most 8), each with ScanThreadsPerRun of the scanThreads a single run would take,
+// into the folder -r names (made when missing), then writes the summary to out; the batch's exit code. A
+// cancel or quit request asks the running scans to quit and starts no more. A batch that cannot start is
+// named on err, with exit code 1.
+int RunBatch(const CScanCommandLineInfo& commandLine, int scanThreads, std::ostream& out, std::ostream& err);

@@ -128,7 +128,7 @@ int ExitCodeOf(const ScanEnding& ending, const ScanCounterSet& counters, bool fa
 
 int CScanApp::Run() {
     if (m_commandLine.m_bBatch) {
-        return RunBatch(m_commandLine, std::cout, std::cerr);
+        return RunBatch(m_commandLine, ScanWorkerCount(m_settings.scanThreads), std::cout, std::cerr);
     }
     CScanProgressDlg dialog(m_frontEnd);
     if (!m_commandLine.m_bQuiet) {

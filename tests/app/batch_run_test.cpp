@@ -46,6 +46,21 @@ TEST(BatchPlan, TwoDatabasesOfOneFileNameAreRefused) {
     }
 }
 
+// Jobs times scan threads stays within the processors, with one thread at least.
+TEST(BatchScanThreads, ShareTheProcessorsAmongTheJobs) {
+    struct Case {
+        int scanThreads;
+        unsigned jobs;
+        unsigned processors;
+        int expected;
+    };
+    for (const Case& c : {Case{8, 1, 15, 8}, Case{8, 4, 15, 3}, Case{8, 8, 15, 1}, Case{2, 2, 16, 2}, Case{8, 8, 4, 1},
+                          Case{1, 1, 1, 1}}) {
+        EXPECT_EQ(ScanThreadsPerRun(c.scanThreads, c.jobs, c.processors), c.expected)
+            << c.scanThreads << " threads, " << c.jobs << " jobs, " << c.processors << " processors";
+    }
+}
+
 TEST(BatchReportTotals, AreReadBackFromTheReportsLastLines) {
     const std::string end =
         "\nTotal scripts scanned:                 12\nScripts with suspect Attaches:          3\n"

@@ -48,6 +48,10 @@ private:
     std::intptr_t m_handle;  // the pid on POSIX, the process handle on Windows; -1 once it has ended
 };
 
+// Sets a variable of the program's environment, which the programs it starts inherit. Not for a program
+// whose other threads may read the environment meanwhile.
+void SetEnvironmentVariableForChildren(const std::string& name, const std::string& value);
+
 // The path of the running program's own executable file; empty when the system does not tell.
 std::string OwnProgramPath();
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -110,6 +111,10 @@ void ChildProcess::RequestQuit() {
     if (m_handle >= 0) {
         ::kill(static_cast<pid_t>(m_handle), SIGTERM);
     }
+}
+
+void SetEnvironmentVariableForChildren(const std::string& name, const std::string& value) {
+    ::setenv(name.c_str(), value.c_str(), 1);
 }
 
 std::string OwnProgramPath() {

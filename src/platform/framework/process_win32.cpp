@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "platform/framework/process.h"
 #include "platform/framework/win32/ansi_text.h"
 #include "platform/framework/win32/command_line_text.h"
@@ -102,6 +104,13 @@ std::optional<int> ChildProcess::WaitFor(std::chrono::milliseconds time) {
 }
 
 void ChildProcess::RequestQuit() {
+}
+
+void SetEnvironmentVariableForChildren(const std::string& name, const std::string& value) {
+    // CreateProcessW without an environment block hands the child the process's own, which this changes;
+    // the C run-time's copy, which the program itself reads, follows it.
+    SetEnvironmentVariableW(WideFromAnsi(name).c_str(), WideFromAnsi(value).c_str());
+    _putenv_s(name.c_str(), value.c_str());
 }
 
 std::string OwnProgramPath() {
