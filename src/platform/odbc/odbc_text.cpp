@@ -64,3 +64,77 @@ std::u16string Utf16FromUtf8(std::string_view text) {
     }
     return result;
 }
+
+void SingleByteWriter::Put(char16_t unit) {
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (m_high != 0) {
+        const char16_t high = m_high;
+        m_high = 0;
+        if (low) {
+            *m_out++ = '?';
+            return;
+        }
+        *m_out++ = m_table[high];
+    }
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+        m_high = unit;
+    } else {
+        *m_out++ = m_table[unit];
+    }
+}
+
+char* SingleByteWriter::Finish() {
+    if (m_high != 0) {
+        *m_out++ = m_table[m_high];
+        m_high = 0;
+    }
+    return m_out;
+}
+
+std::size_t SingleByteFromUtf16(std::u16string_view text, const char* fromUnicode, char* out) {
+    SingleByteWriter writer(fromUnicode, out);
+    for (const char16_t unit : text) {
+        writer.Put(unit);
+    }
+    return static_cast<std::size_t>(writer.Finish() - out);
+}
+
+// The driver's decoding: a lead byte it does not know is dropped, a lead byte whose continuation bytes
+// are missing stands for itself (as Latin-1), and a four-byte sequence keeps three bits of its lead.
+std::size_t SingleByteFromSqliteUtf8(std::string_view utf8, const char* fromUnicode, char* out) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t length = utf8.size();
+    auto continues = [&](std::size_t at) { return at < length && (bytes[at] & 0xC0) == 0x80; };
+    SingleByteWriter writer(fromUnicode, out);
+    std::size_t at = 0;
+    while (at < length) {
+        const unsigned char lead = bytes[at];
+        if (lead < 0x80) {
+            writer.Put(lead);
+            at += 1;
+        } else if (lead <= 0xC1 || lead >= 0xF5) {
+            at += 1;
+        } else if (lead < 0xE0 && continues(at + 1)) {
+            writer.Put(static_cast<char16_t>(((lead & 0x1F) << 6) | (bytes[at + 1] & 0x3F)));
+            at += 2;
+        } else if (lead >= 0xE0 && lead < 0xF0 && continues(at + 1) && continues(at + 2)) {
+            writer.Put(
+                static_cast<char16_t>(((lead & 0x0F) << 12) | ((bytes[at + 1] & 0x3F) << 6) | (bytes[at + 2] & 0x3F)));
+            at += 3;
+        } else if (lead >= 0xF0 && continues(at + 1) && continues(at + 2) && continues(at + 3)) {
+            char32_t character = ((lead & 0x07U) << 18) | ((bytes[at + 1] & 0x3FU) << 12) |
+                                 ((bytes[at + 2] & 0x3FU) << 6) | (bytes[at + 3] & 0x3FU);
+            if (character >= 0x10000) {
+                character -= 0x10000;
+                writer.Put(static_cast<char16_t>(0xD800 | ((character >> 10) & 0x3FF)));
+                character = 0xDC00 | (character & 0x3FF);
+            }
+            writer.Put(static_cast<char16_t>(character));
+            at += 4;
+        } else {
+            writer.Put(lead);
+            at += 1;
+        }
+    }
+    return static_cast<std::size_t>(writer.Finish() - out);
+}
