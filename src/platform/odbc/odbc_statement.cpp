@@ -19,9 +19,9 @@ namespace {
 
 constexpr SQLULEN kLongestText = 255;      // longer character columns are long texts, as Jet has it
 constexpr std::size_t kFirstPiece = 4096;  // characters (or bytes) a text buffer holds at first
-// SQLite ODBC's driver file on Unix-like systems, whose SQL_C_CHAR texts are its own UTF-8 as stored
-// (on Windows it converts them to the ANSI code page, and its file is named otherwise).
-constexpr std::string_view kSqliteDriverName = "libsqlite3odbc";
+// The name SQLite ODBC gives itself on Unix-like systems, where its SQL_C_CHAR texts are its own
+// UTF-8 as stored (on Windows, where it names itself with ".dll", it converts them to the ANSI code page).
+constexpr std::string_view kSqliteDriverName = "sqlite3odbc.so";
 
 SQLWCHAR* Wide(std::u16string& text) {
     return reinterpret_cast<SQLWCHAR*>(text.data());
@@ -66,7 +66,7 @@ OdbcStatement::OdbcStatement(const CDatabase& database)
     : m_handle(OdbcHandleType::Statement, &database.Connection().connection),
       m_watchdog(database.Connection().watchdog),
       m_timeoutSeconds(database.GetQueryTimeout()),
-      m_sqliteUtf8(database.GetDriverName().starts_with(kSqliteDriverName)) {
+      m_sqliteUtf8(database.GetDriverName() == kSqliteDriverName) {
     SetStatementAttribute(m_handle, SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_FORWARD_ONLY);
     SetStatementAttribute(m_handle, SQL_ATTR_CONCURRENCY, SQL_CONCUR_READ_ONLY);
     SetStatementAttribute(m_handle, SQL_ATTR_QUERY_TIMEOUT, m_timeoutSeconds);

@@ -100,39 +100,46 @@ std::size_t SingleByteFromUtf16(std::u16string_view text, const char* fromUnicod
 }
 
 // The driver's decoding: a lead byte it does not know is dropped, a lead byte whose continuation bytes
-// are missing stands for itself (as Latin-1), and a four-byte sequence keeps three bits of its lead.
+// are missing stands for itself (as Latin-1), and a four-byte sequence keeps only two bits of its lead
+// (F4 8F BF BF is U+F3CF... as one unit, not U+10FFFF).
 std::size_t SingleByteFromSqliteUtf8(std::string_view utf8, const char* fromUnicode, char* out) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t length = utf8.size();
     auto continues = [&](std::size_t at) { return at < length && (bytes[at] & 0xC0) == 0x80; };
     SingleByteWriter writer(fromUnicode, out);
+    bool ended = false;  // a sequence that decodes to U+0000 ends the driver's UTF-16 text
+    auto put = [&](char32_t unit) {
+        ended = unit == 0;
+        if (!ended) {
+            writer.Put(static_cast<char16_t>(unit));
+        }
+    };
     std::size_t at = 0;
-    while (at < length) {
+    while (at < length && !ended) {
         const unsigned char lead = bytes[at];
         if (lead < 0x80) {
-            writer.Put(lead);
+            put(lead);
             at += 1;
         } else if (lead <= 0xC1 || lead >= 0xF5) {
             at += 1;
         } else if (lead < 0xE0 && continues(at + 1)) {
-            writer.Put(static_cast<char16_t>(((lead & 0x1F) << 6) | (bytes[at + 1] & 0x3F)));
+            put(((lead & 0x1FU) << 6) | (bytes[at + 1] & 0x3FU));
             at += 2;
         } else if (lead >= 0xE0 && lead < 0xF0 && continues(at + 1) && continues(at + 2)) {
-            writer.Put(
-                static_cast<char16_t>(((lead & 0x0F) << 12) | ((bytes[at + 1] & 0x3F) << 6) | (bytes[at + 2] & 0x3F)));
+            put(((lead & 0x0FU) << 12) | ((bytes[at + 1] & 0x3FU) << 6) | (bytes[at + 2] & 0x3FU));
             at += 3;
         } else if (lead >= 0xF0 && continues(at + 1) && continues(at + 2) && continues(at + 3)) {
-            char32_t character = ((lead & 0x07U) << 18) | ((bytes[at + 1] & 0x3FU) << 12) |
+            char32_t character = ((lead & 0x03U) << 18) | ((bytes[at + 1] & 0x3FU) << 12) |
                                  ((bytes[at + 2] & 0x3FU) << 6) | (bytes[at + 3] & 0x3FU);
             if (character >= 0x10000) {
                 character -= 0x10000;
-                writer.Put(static_cast<char16_t>(0xD800 | ((character >> 10) & 0x3FF)));
+                put(0xD800 | ((character >> 10) & 0x3FF));
                 character = 0xDC00 | (character & 0x3FF);
             }
-            writer.Put(static_cast<char16_t>(character));
+            put(character);
             at += 4;
         } else {
-            writer.Put(lead);
+            put(lead);
             at += 1;
         }
     }
