@@ -19,8 +19,8 @@ namespace {
 
 constexpr SQLULEN kLongestText = 255;      // longer character columns are long texts, as Jet has it
 constexpr std::size_t kFirstPiece = 4096;  // characters (or bytes) a text buffer holds at first
-// The name SQLite ODBC gives itself on Unix-like systems, where its SQL_C_CHAR texts are its own
-// UTF-8 as stored (on Windows, where it names itself with ".dll", it converts them to the ANSI code page).
+// The name SQLite ODBC gives itself on Unix-like systems, where its SQL_C_CHAR texts are the bytes
+// SQLite keeps (on Windows, where it names itself with ".dll", it converts them to the ANSI code page).
 constexpr std::string_view kSqliteDriverName = "sqlite3odbc.so";
 
 SQLWCHAR* Wide(std::u16string& text) {
@@ -66,7 +66,7 @@ OdbcStatement::OdbcStatement(const CDatabase& database)
     : m_handle(OdbcHandleType::Statement, &database.Connection().connection),
       m_watchdog(database.Connection().watchdog),
       m_timeoutSeconds(database.GetQueryTimeout()),
-      m_sqliteUtf8(database.GetDriverName() == kSqliteDriverName) {
+      m_sqliteText(database.GetDriverName() == kSqliteDriverName) {
     SetStatementAttribute(m_handle, SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_FORWARD_ONLY);
     SetStatementAttribute(m_handle, SQL_ATTR_CONCURRENCY, SQL_CONCUR_READ_ONLY);
     SetStatementAttribute(m_handle, SQL_ATTR_QUERY_TIMEOUT, m_timeoutSeconds);
@@ -181,25 +181,17 @@ OdbcValue OdbcStatement::ReadText(std::uint16_t column) {
 bool OdbcStatement::ReadSingleByte(std::size_t column, OdbcColumnKind kind, const char* fromUnicode,
                                    std::string& text) {
     const auto number = static_cast<std::uint16_t>(column + 1);
-    if (m_sqliteUtf8 && (kind == OdbcColumnKind::Text || kind == OdbcColumnKind::LongText)) {
-        const auto length = ReadPieces(number, SQL_C_CHAR, m_narrowBuffer);
+    const bool character = kind == OdbcColumnKind::Text || kind == OdbcColumnKind::LongText;
+    std::optional<std::size_t> length;
+    if ((m_sqliteText && character) || !m_wideText || !TryReadWide(number, length)) {
+        length = ReadPieces(number, SQL_C_CHAR, m_narrowBuffer);
         if (!length) {
             return false;
         }
+        const std::string_view narrow(m_narrowBuffer.data(), *length);
         text.resize(*length);
-        text.resize(
-            SingleByteFromSqliteUtf8(std::string_view(m_narrowBuffer.data(), *length), fromUnicode, text.data()));
-        return true;
-    }
-    std::optional<std::size_t> length;
-    if (!m_wideText || !TryReadWide(number, length)) {
-        const OdbcValue value = ReadNarrowText(number);
-        const auto* wide = std::get_if<std::u16string>(&value);
-        if (wide == nullptr) {
-            return false;
-        }
-        text.resize(wide->size());
-        text.resize(SingleByteFromUtf16(*wide, fromUnicode, text.data()));
+        text.resize(m_sqliteText ? SingleByteFromSqliteUtf8(narrow, fromUnicode, text.data())
+                                 : SingleByteFromUtf8(narrow, fromUnicode, text.data()));
         return true;
     }
     if (!length) {

@@ -60,7 +60,7 @@ private:
     // Drivers without wide-text support refuse SQL_C_WCHAR; their texts are then read as UTF-8.
     bool m_wideText = true;
     bool m_readSomeText = false;  // a refusal after that is a real failure
-    // SQLite ODBC hands its UTF-8 out as SQL_C_CHAR without a conversion; read so, a text is
-    // converted once, straight into the code page.
-    bool m_sqliteUtf8;
+    // SQLite ODBC hands the bytes SQLite keeps out as SQL_C_CHAR; read so, its texts are converted
+    // once, straight into the code page.
+    bool m_sqliteText;
 };

@@ -91,12 +91,29 @@ char* SingleByteWriter::Finish() {
     return m_out;
 }
 
+// A loop of its own rather than SingleByteWriter's: texts are mostly outside the surrogates.
 std::size_t SingleByteFromUtf16(std::u16string_view text, const char* fromUnicode, char* out) {
-    SingleByteWriter writer(fromUnicode, out);
-    for (const char16_t unit : text) {
-        writer.Put(unit);
+    char* next = out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if ((unit & 0xFC00) == 0xD800 && i + 1 < text.size() && (text[i + 1] & 0xFC00) == 0xDC00) {
+            *next++ = '?';
+            ++i;
+        } else {
+            *next++ = fromUnicode[unit];
+        }
     }
-    return static_cast<std::size_t>(writer.Finish() - out);
+    return static_cast<std::size_t>(next - out);
+}
+
+std::size_t SingleByteFromUtf8(std::string_view utf8, const char* fromUnicode, char* out) {
+    char* next = out;
+    for (std::size_t position = 0; position < utf8.size();) {
+        const auto [character, length] = DecodeAt(utf8, position);
+        position += length;
+        *next++ = character < 0x10000 ? fromUnicode[character] : '?';
+    }
+    return static_cast<std::size_t>(next - out);
 }
 
 // The driver's decoding: a lead byte it does not know is dropped, a lead byte whose continuation bytes
