@@ -337,6 +337,22 @@ TEST(SqliteTextTest, ReadTextDecodesBytesThatAreNotUtf8AsTheDriverDoes) {
     ExpectReadTextAgreesWithRead(query, texts.size());
 }
 
+// Drivers without wide texts hand out UTF-8 (psqlODBC's ANSI driver, whatever its client encoding):
+// converted straight into the code page, it gives the bytes its UTF-16 gives, bytes that are not
+// UTF-8 included.
+TEST(Utf8TextTest, StraightIntoTheCodePageIsAsThroughUtf16) {
+    const UnitTables tables;
+    std::mt19937 random(1221);
+    for (int i = 0; i < 5000; ++i) {
+        const std::string bytes = RandomBytes(random);
+        for (const std::vector<char>* table : {&tables.low, &tables.high}) {
+            std::string text(bytes.size(), '\0');
+            text.resize(SingleByteFromUtf8(bytes, table->data(), text.data()));
+            EXPECT_TRUE(text == SingleByte(Utf16FromUtf8(bytes), *table)) << Hex(bytes);
+        }
+    }
+}
+
 TEST_P(OdbcQueryTest, RunsAgainFromTheFirstRow) {
     OdbcQuery query(m_database, u"SELECT id FROM " + Table(u"texts") + u" ORDER BY id");
     query.Execute();
