@@ -30,8 +30,8 @@ private:
 // The length written.
 std::size_t SingleByteFromUtf16(std::u16string_view text, const char* fromUnicode, char* out);
 
-// Valid UTF-8 in the code page: each character's UTF-16 units go through SingleByteWriter (a byte that
-// starts no valid sequence as U+FFFD). out has room for utf8.size() bytes; the length written.
+// UTF-8 in the code page, the bytes SingleByteFromUtf16 gives of Utf16FromUtf8's text, without that
+// text. out has room for utf8.size() bytes; the length written.
 std::size_t SingleByteFromUtf8(std::string_view utf8, const char* fromUnicode, char* out);
 
 // SQLite ODBC's UTF-8 (a text it hands out as SQL_C_CHAR) into the code page: each UTF-16 unit the

@@ -10,9 +10,9 @@
 namespace dao::odbc {
 
 // Long texts of a data source's rows kept out of memory until they are asked for: each is appended
-// to an unnamed file in the folder for temporary files (TMPDIR) as it arrives and read back by its
-// offset, so a result (and its sort) holds a locator per row, whatever the size of its texts. The file
-// goes with the last value kept.
+// to an unnamed file in the folder for temporary files (TMPDIR), gathered into blocks of a megabyte
+// (a larger text goes out by itself), and read back by its offset without a buffer, so a result (and its
+// sort) holds a locator per row, whatever the size of its texts. The file goes with the last value kept.
 class SpillFile final : public LazySource, public std::enable_shared_from_this<SpillFile> {
 public:
     // Throws EngineError 3043 (a write error) when no temporary file can be made.
