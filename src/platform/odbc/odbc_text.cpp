@@ -46,24 +46,21 @@ std::pair<char32_t, std::size_t> DecodeAt(std::string_view text, std::size_t pos
     return {character, length};
 }
 
-}  // namespace
+// UTF-16 code units written into a single-byte code page through its table from Unicode (one byte
+// for each of the 65,536 units); a surrogate pair becomes one '?'.
+class SingleByteWriter {
+public:
+    SingleByteWriter(const char* fromUnicode, char* out) : m_table(fromUnicode), m_out(out) {}
 
-std::u16string Utf16FromUtf8(std::string_view text) {
-    std::u16string result;
-    result.reserve(text.size());
-    for (std::size_t position = 0; position < text.size();) {
-        const auto [character, length] = DecodeAt(text, position);
-        position += length;
-        if (character < 0x10000) {
-            result.push_back(static_cast<char16_t>(character));
-        } else {
-            const char32_t offset = character - 0x10000;
-            result.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
-            result.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
-        }
-    }
-    return result;
-}
+    void Put(char16_t unit);
+    // Writes a high surrogate still waiting for its pair; the end of what was written.
+    char* Finish();
+
+private:
+    const char* m_table;
+    char* m_out;
+    char16_t m_high = 0;  // a high surrogate waiting for its pair, 0 for none
+};
 
 void SingleByteWriter::Put(char16_t unit) {
     const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
@@ -91,7 +88,26 @@ char* SingleByteWriter::Finish() {
     return m_out;
 }
 
-// A loop of its own rather than SingleByteWriter's: texts are mostly outside the surrogates.
+}  // namespace
+
+std::u16string Utf16FromUtf8(std::string_view text) {
+    std::u16string result;
+    result.reserve(text.size());
+    for (std::size_t position = 0; position < text.size();) {
+        const auto [character, length] = DecodeAt(text, position);
+        position += length;
+        if (character < 0x10000) {
+            result.push_back(static_cast<char16_t>(character));
+        } else {
+            const char32_t offset = character - 0x10000;
+            result.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+            result.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+        }
+    }
+    return result;
+}
+
+// A loop of its own rather than SingleByteWriter's, as texts are mostly outside the surrogates.
 std::size_t SingleByteFromUtf16(std::u16string_view text, const char* fromUnicode, char* out) {
     char* next = out;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -10,24 +10,8 @@
 // valid sequence becomes U+FFFD.
 std::u16string Utf16FromUtf8(std::string_view text);
 
-// UTF-16 code units written into a single-byte code page through its table from Unicode (one byte
-// for each of the 65,536 units); a surrogate pair becomes one '?'.
-class SingleByteWriter {
-public:
-    SingleByteWriter(const char* fromUnicode, char* out) : m_table(fromUnicode), m_out(out) {}
-
-    void Put(char16_t unit);
-    // Writes a high surrogate still waiting for its pair; the end of what was written.
-    char* Finish();
-
-private:
-    const char* m_table;
-    char* m_out;
-    char16_t m_high = 0;  // a high surrogate waiting for its pair, 0 for none
-};
-
-// UTF-16 text in the code page, as SingleByteWriter writes it; out has room for text.size() bytes.
-// The length written.
+// UTF-16 text in a single-byte code page through its table from Unicode (one byte for each of the
+// 65,536 units), a surrogate pair as one '?'; out has room for text.size() bytes. The length written.
 std::size_t SingleByteFromUtf16(std::u16string_view text, const char* fromUnicode, char* out);
 
 // UTF-8 in the code page, the bytes SingleByteFromUtf16 gives of Utf16FromUtf8's text, without that
@@ -35,7 +19,7 @@ std::size_t SingleByteFromUtf16(std::u16string_view text, const char* fromUnicod
 std::size_t SingleByteFromUtf8(std::string_view utf8, const char* fromUnicode, char* out);
 
 // SQLite ODBC's UTF-8 (a text it hands out as SQL_C_CHAR) into the code page: each UTF-16 unit the
-// driver itself makes of these bytes for SQL_C_WCHAR goes through SingleByteWriter, so both reads give
+// driver itself makes of these bytes for SQL_C_WCHAR is converted as SingleByteFromUtf16 does, so both reads give
 // the same bytes, a byte sequence that is not UTF-8 included. out has room for utf8.size() bytes; the
 // length written.
 std::size_t SingleByteFromSqliteUtf8(std::string_view utf8, const char* fromUnicode, char* out);
