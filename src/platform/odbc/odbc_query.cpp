@@ -21,8 +21,16 @@ bool OdbcQuery::Fetch() {
 }
 
 OdbcValue OdbcQuery::Read(std::size_t column) {
+    return m_statement->Read(column, KindOf(column));
+}
+
+bool OdbcQuery::ReadText(std::size_t column, const char* fromUnicode, std::string& text) {
+    return m_statement->ReadSingleByte(column, KindOf(column), fromUnicode, text);
+}
+
+OdbcColumnKind OdbcQuery::KindOf(std::size_t column) const {
     if (column >= m_columns.size()) {
         throw std::out_of_range("The query has no column " + std::to_string(column) + ".");
     }
-    return m_statement->Read(column, m_columns[column].kind);
+    return m_columns[column].kind;
 }

@@ -48,8 +48,15 @@ public:
     // A value of the current row by column index (from 0), read as the column's kind; long texts
     // arrive in pieces and are joined. Within a row, columns are read in rising order, each once.
     OdbcValue Read(std::size_t column);
+    // A value of the current row as text in a single-byte code page given by its table from Unicode
+    // (65,536 bytes): each character the code page cannot hold is its table entry ('?'), a character
+    // beyond U+FFFF one '?'; the bytes are those of Read's text so converted, from the driver's own
+    // narrow encoding where it is known. False, text untouched, for Null. Read's rules of order apply.
+    bool ReadText(std::size_t column, const char* fromUnicode, std::string& text);
 
 private:
+    OdbcColumnKind KindOf(std::size_t column) const;
+
     std::unique_ptr<OdbcStatement> m_statement;
     std::vector<OdbcColumn> m_columns;
 };

@@ -18,7 +18,10 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "wide texts are UTF-16");
 namespace {
 
 constexpr SQLULEN kLongestText = 255;      // longer character columns are long texts, as Jet has it
-constexpr std::size_t kFirstPiece = 4096;  // characters (or bytes) asked for by a text's first call
+constexpr std::size_t kFirstPiece = 4096;  // characters (or bytes) a text buffer holds at first
+// The name SQLite ODBC gives itself on Unix-like systems, where its SQL_C_CHAR texts are the bytes
+// SQLite keeps (on Windows, where it names itself with ".dll", it converts them to the ANSI code page).
+constexpr std::string_view kSqliteDriverName = "sqlite3odbc.so";
 
 SQLWCHAR* Wide(std::u16string& text) {
     return reinterpret_cast<SQLWCHAR*>(text.data());
@@ -62,7 +65,8 @@ bool IsTypeRefusal(const CDBException& error) {
 OdbcStatement::OdbcStatement(const CDatabase& database)
     : m_handle(OdbcHandleType::Statement, &database.Connection().connection),
       m_watchdog(database.Connection().watchdog),
-      m_timeoutSeconds(database.GetQueryTimeout()) {
+      m_timeoutSeconds(database.GetQueryTimeout()),
+      m_sqliteText(database.GetDriverName() == kSqliteDriverName) {
     SetStatementAttribute(m_handle, SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_FORWARD_ONLY);
     SetStatementAttribute(m_handle, SQL_ATTR_CONCURRENCY, SQL_CONCUR_READ_ONLY);
     SetStatementAttribute(m_handle, SQL_ATTR_QUERY_TIMEOUT, m_timeoutSeconds);
@@ -158,13 +162,7 @@ void OdbcStatement::CloseResult() {
 
 OdbcValue OdbcStatement::ReadText(std::uint16_t column) {
     std::optional<std::size_t> length;
-    try {
-        length = ReadPieces(column, SQL_C_WCHAR, m_wideBuffer);
-    } catch (const CDBException& error) {
-        if (m_readSomeText || !IsTypeRefusal(error)) {
-            throw;
-        }
-        m_wideText = false;
+    if (!TryReadWide(column, length)) {
         return ReadNarrowText(column);
     }
     if (!length) {
@@ -180,6 +178,43 @@ OdbcValue OdbcStatement::ReadText(std::uint16_t column) {
     return std::u16string(m_wideBuffer.data(), *length);
 }
 
+bool OdbcStatement::ReadSingleByte(std::size_t column, OdbcColumnKind kind, const char* fromUnicode,
+                                   std::string& text) {
+    const auto number = static_cast<std::uint16_t>(column + 1);
+    const bool character = kind == OdbcColumnKind::Text || kind == OdbcColumnKind::LongText;
+    std::optional<std::size_t> length;
+    if ((m_sqliteText && character) || !m_wideText || !TryReadWide(number, length)) {
+        length = ReadPieces(number, SQL_C_CHAR, m_narrowBuffer);
+        if (!length) {
+            return false;
+        }
+        const std::string_view narrow(m_narrowBuffer.data(), *length);
+        text.resize(*length);
+        text.resize(m_sqliteText ? SingleByteFromSqliteUtf8(narrow, fromUnicode, text.data())
+                                 : SingleByteFromUtf8(narrow, fromUnicode, text.data()));
+        return true;
+    }
+    if (!length) {
+        return false;
+    }
+    text.resize(*length);
+    text.resize(SingleByteFromUtf16(std::u16string_view(m_wideBuffer.data(), *length), fromUnicode, text.data()));
+    return true;
+}
+
+bool OdbcStatement::TryReadWide(std::uint16_t column, std::optional<std::size_t>& length) {
+    try {
+        length = ReadPieces(column, SQL_C_WCHAR, m_wideBuffer);
+        return true;
+    } catch (const CDBException& error) {
+        if (m_readSomeText || !IsTypeRefusal(error)) {
+            throw;
+        }
+        m_wideText = false;
+        return false;
+    }
+}
+
 OdbcValue OdbcStatement::ReadNarrowText(std::uint16_t column) {
     const auto length = ReadPieces(column, SQL_C_CHAR, m_narrowBuffer);
     if (!length) {
@@ -188,19 +223,19 @@ OdbcValue OdbcStatement::ReadNarrowText(std::uint16_t column) {
     return Utf16FromUtf8(std::string_view(m_narrowBuffer.data(), *length));
 }
 
-// The first call tells the whole length when the driver knows it, and the rest is then asked for in
-// one call; otherwise the room doubles with each call. Either way a driver that converts the whole
-// value again for every call does so only a few times, and the time stays linear in the length.
-// The buffer only grows, so it is filled once, not for every value.
+// Each call offers the whole buffer, which only grows and so soon holds a usual text in one call.
+// A cut text's first call tells the whole length when the driver knows it, and the rest is then
+// asked for in one call; otherwise the room doubles with each call. Either way a driver that converts
+// the whole value again for every call does so only a few times, and the time stays linear.
 template <typename Character>
 std::optional<std::size_t> OdbcStatement::ReadPieces(std::uint16_t column, std::int16_t cType,
                                                      std::basic_string<Character>& buffer) {
+    if (buffer.size() < kFirstPiece) {
+        buffer.resize(kFirstPiece);
+    }
     std::size_t length = 0;  // characters (or bytes) read so far
-    std::size_t room = kFirstPiece;
     for (;;) {
-        if (buffer.size() < length + room) {
-            buffer.resize(std::max(length + room, buffer.size() * 2));
-        }
+        const std::size_t room = buffer.size() - length;
         SQLLEN indicator = 0;
         const SQLRETURN result = Waiting([&] {
             return SQLGetData(m_handle.Get(), column, cType, buffer.data() + length,
@@ -221,8 +256,10 @@ std::optional<std::size_t> OdbcStatement::ReadPieces(std::uint16_t column, std::
             return length + static_cast<std::size_t>(indicator) / sizeof(Character);
         }
         length += room - 1;
-        room =
-            indicator == SQL_NO_TOTAL ? room * 2 : static_cast<std::size_t>(indicator) / sizeof(Character) - room + 2;
+        const std::size_t rest = indicator == SQL_NO_TOTAL
+                                     ? buffer.size()
+                                     : static_cast<std::size_t>(indicator) / sizeof(Character) - room + 2;
+        buffer.resize(length + rest);
     }
 }
 

@@ -31,11 +31,16 @@ public:
     std::vector<OdbcColumn> DescribeColumns() const;
     bool Fetch();
     OdbcValue Read(std::size_t column, OdbcColumnKind kind);
+    // See OdbcQuery::ReadText.
+    bool ReadSingleByte(std::size_t column, OdbcColumnKind kind, const char* fromUnicode, std::string& text);
 
 private:
     void CloseResult();
     OdbcValue ReadText(std::uint16_t column);
     OdbcValue ReadNarrowText(std::uint16_t column);
+    // Reads a text as SQL_C_WCHAR into m_wideBuffer: its length, nothing for Null. False when the
+    // driver refuses wide texts; they are then read as UTF-8 from now on.
+    bool TryReadWide(std::uint16_t column, std::optional<std::size_t>& length);
     template <typename Integer>
     OdbcValue ReadInteger(std::uint16_t column, std::int16_t cType);
     // Reads one character column into the start of buffer: its length, nothing for Null.
@@ -55,4 +60,7 @@ private:
     // Drivers without wide-text support refuse SQL_C_WCHAR; their texts are then read as UTF-8.
     bool m_wideText = true;
     bool m_readSomeText = false;  // a refusal after that is a real failure
+    // SQLite ODBC hands the bytes SQLite keeps out as SQL_C_CHAR; read so, its texts are converted
+    // once, straight into the code page.
+    bool m_sqliteText;
 };

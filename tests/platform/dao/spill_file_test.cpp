@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +68,32 @@ TEST(SpillFile, IsMadeUnnamedInTheFolderTmpdirNames) {
     EXPECT_EQ(OpenFilesIn(folder.Path()).size(), 1u) << "the file is not in TMPDIR";
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "the file keeps a name";
     EXPECT_EQ(value.Read(), text);
+}
+
+// Texts that fill a block of the file exactly, pass its end, exceed a whole block or are empty, some
+// kept after a read has written the block out, all read back in another order than kept.
+TEST(SpillFile, GivesBackEveryTextWhereverItsBlockEnds) {
+    constexpr std::size_t kBlock = 1 << 20;
+    constexpr std::size_t kLength = sizeof(std::uint64_t);
+    const std::vector<std::size_t> first = {5000, kBlock - 2 * kLength - 5000, 0, 300, kBlock, 7, kBlock - 100};
+    const std::vector<std::size_t> second = {1, 3 * kBlock + 5, 200, 0};
+    const auto spill = SpillFile::Create();
+    std::vector<std::string> texts;
+    std::vector<dao::LazyValue> values;
+    auto keep = [&](std::size_t size) {
+        texts.push_back(std::string(size, static_cast<char>('a' + texts.size())));
+        values.push_back(spill->Keep(texts.back()));
+    };
+    for (const std::size_t size : first) {
+        keep(size);
+    }
+    EXPECT_EQ(values[3].Read(), texts[3]);
+    for (const std::size_t size : second) {
+        keep(size);
+    }
+    for (std::size_t i = texts.size(); i-- > 0;) {
+        EXPECT_TRUE(values[i].Read() == texts[i]) << "text " << i << " of " << texts[i].size() << " bytes";
+    }
 }
 
 struct FailedWrite {

@@ -171,6 +171,25 @@ TEST_P(LinkedTableTest, ScanQueriesReadTheLinkedScriptTablesInTheCodePage) {
     }
 }
 
+// The data source joins the two tables whichever the query names first; the table of texts leads
+// the join it is sent, the select list keeps the query's order.
+TEST_P(LinkedTableTest, AJoinNamingTheTableOfTextsFirstReadsTheSameScripts) {
+    CDaoDatabase database;
+    database.Open(LinkingDatabase(GetParam(), {"ZV_SCRIPT", "ZV_SCRIPT_SOURCE"}), false, false, "");
+    const Rows scripts =
+        ReadRows(database,
+                 "SELECT [ZV_SCRIPT_SOURCE].[SOURCE_CODE] AS [SOURCE_CODE], [ZV_SCRIPT].[ZV_NAME] AS [ZV_NAME], "
+                 "[ZV_SCRIPT_SOURCE].[ZV_VERSION] AS [ZV_VERSION] FROM [ZV_SCRIPT_SOURCE] INNER JOIN [ZV_SCRIPT] ON "
+                 "[ZV_SCRIPT_SOURCE].[ZV_NAME] = [ZV_SCRIPT].[ZV_NAME] AND [ZV_SCRIPT_SOURCE].[ZV_VERSION] = "
+                 "[ZV_SCRIPT].[CURRENT_VERSION] ORDER BY [ZV_SCRIPT].[ZV_NAME] ASC;",
+                 kScriptFields);
+    const Rows expected = ExpectedScripts();
+    ASSERT_EQ(scripts.size(), expected.size());
+    for (std::size_t row = 0; row < scripts.size(); ++row) {
+        EXPECT_TRUE(scripts[row] == expected[row]) << "row " << row << ": " << scripts[row][0];
+    }
+}
+
 TEST_P(LinkedTableTest, ColumnsKeepTheirKindsAndNulls) {
     CDaoDatabase database;
     database.Open(LinkingDatabase(GetParam(), {"KINDS"}), false, false, "");

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/odbc/odbc_catalog.h"
 #include "platform/odbc/odbc_database.h"
 #include "platform/odbc/odbc_exception.h"
+#include "platform/odbc/odbc_text.h"
 #include "support/odbc_test_sources.h"
 #include "support/postgres_test_schema.h"
 #include "support/temporary_directory.h"
@@ -36,7 +38,47 @@ const std::size_t kTextLengths[] = {0, 1, 4094, 4095, 4096, 4097, 8190, 8191, 20
 const std::u16string kShortText = u"\u00E9\u20AC\u00FC 'q'";
 constexpr std::size_t kLongTextLength = 5000;
 
-std::string TestTablesSql() {
+// A long text of several MB, then texts that fill the grown text buffer exactly and one byte (or
+// character) beyond it, an empty text and Null: the buffer holds one text and its closing zero.
+constexpr std::size_t kBigTextLength = 3'000'000;  // MixedText's characters 500,000 times
+const std::u16string kMixedCycle = u"a\u00E9\u20AC\U0001F600b";
+
+struct SizedText {
+    std::u16string repeated;
+    std::size_t times;
+};
+
+std::vector<SizedText> SizedTexts() {
+    const std::size_t bigBytes = Utf8(MixedText(kBigTextLength)).size();
+    return {{u"a", 4095},
+            {u"b", 4096},
+            {u"c", 4097},
+            {kMixedCycle, kBigTextLength / kMixedCycle.size()},
+            {u"d", kBigTextLength + 1},
+            {u"e", bigBytes + 1},
+            {u"f", bigBytes},
+            {u"", 0}};
+}
+
+std::u16string Repeated(const SizedText& text) {
+    std::u16string repeated;
+    for (std::size_t i = 0; i < text.times; ++i) {
+        repeated += text.repeated;
+    }
+    return repeated;
+}
+
+// The text repeated, as SQL of the data source: the texts are too long for a command line.
+std::string RepeatSql(const SizedText& text, bool postgres) {
+    const std::string literal = SqlLiteral(Utf8(text.repeated));
+    const std::string times = std::to_string(text.times);
+    if (postgres) {
+        return "repeat(" + literal + ", " + times + ")";
+    }
+    return "replace(substr(hex(zeroblob(" + times + ")), 1, " + times + "), '0', " + literal + ")";
+}
+
+std::string TestTablesSql(bool postgres) {
     std::string sql =
         "CREATE TABLE kinds (n_int INTEGER, n_small SMALLINT, short_text VARCHAR(40), long_text TEXT, big BIGINT, "
         "wide_varchar VARCHAR(300));"
@@ -47,6 +89,12 @@ std::string TestTablesSql() {
     for (std::size_t i = 0; i < std::size(kTextLengths); ++i) {
         sql += "INSERT INTO texts VALUES (" + std::to_string(i) + ", " + SqlLiteral(Utf8(MixedText(kTextLengths[i]))) +
                ");";
+    }
+    sql += "CREATE TABLE sized (id INTEGER, body TEXT);";
+    const std::vector<SizedText> sized = SizedTexts();
+    for (std::size_t i = 0; i <= sized.size(); ++i) {
+        sql += "INSERT INTO sized VALUES (" + std::to_string(i) + ", " +
+               (i < sized.size() ? RepeatSql(sized[i], postgres) : std::string("NULL")) + ");";
     }
     return sql + "CREATE TABLE \"odd \"\"name\"\"\" (v INTEGER); INSERT INTO \"odd \"\"name\"\"\" VALUES (7);";
 }
@@ -71,8 +119,8 @@ protected:
     static void SetUpTestSuite() {
         OdbcTestSources::Get();
         s_folder = std::make_unique<test_support::TemporaryDirectory>();
-        BuildSqliteDatabase(SqliteFile(), TestTablesSql());
-        s_schema = std::make_unique<PostgresTestSchema>(TestTablesSql());
+        BuildSqliteDatabase(SqliteFile(), TestTablesSql(false));
+        s_schema = std::make_unique<PostgresTestSchema>(TestTablesSql(true));
     }
     static void TearDownTestSuite() {
         s_schema.reset();
@@ -165,6 +213,144 @@ TEST_P(OdbcQueryTest, LongTextsArriveWholeWhateverTheirLength) {
         EXPECT_TRUE(text == MixedText(length)) << "length " << length;
     }
     EXPECT_FALSE(query.Fetch());
+}
+
+// Tables from Unicode that together tell every UTF-16 unit: its low byte and its high byte.
+struct UnitTables {
+    UnitTables() : low(65536), high(65536) {
+        for (std::size_t unit = 0; unit < low.size(); ++unit) {
+            low[unit] = static_cast<char>(unit & 0xFF);
+            high[unit] = static_cast<char>(unit >> 8);
+        }
+    }
+    std::vector<char> low;
+    std::vector<char> high;
+};
+
+std::string SingleByte(const std::u16string& text, const std::vector<char>& table) {
+    std::string converted(text.size(), '\0');
+    converted.resize(SingleByteFromUtf16(text, table.data(), converted.data()));
+    return converted;
+}
+
+// Reads column 0 with Read and columns 1 and 2, the same column again, with ReadText: the text read
+// straight into a code page is Read's text converted, whichever C type the driver is asked for.
+void ExpectReadTextAgreesWithRead(OdbcQuery& query, std::size_t rows) {
+    const UnitTables tables;
+    query.Execute();
+    for (std::size_t row = 0; row < rows; ++row) {
+        ASSERT_TRUE(query.Fetch());
+        const OdbcValue value = query.Read(0);
+        std::string low = "untouched";
+        std::string high = "untouched";
+        const bool lowRead = query.ReadText(1, tables.low.data(), low);
+        const bool highRead = query.ReadText(2, tables.high.data(), high);
+        const auto* wide = std::get_if<std::u16string>(&value);
+        ASSERT_EQ(lowRead, wide != nullptr) << "row " << row;
+        ASSERT_EQ(highRead, wide != nullptr) << "row " << row;
+        if (wide == nullptr) {
+            EXPECT_EQ(low, "untouched");
+            continue;
+        }
+        EXPECT_TRUE(low == SingleByte(*wide, tables.low)) << "row " << row << ", length " << wide->size();
+        EXPECT_TRUE(high == SingleByte(*wide, tables.high)) << "row " << row << ", length " << wide->size();
+    }
+    EXPECT_FALSE(query.Fetch());
+}
+
+TEST_P(OdbcQueryTest, ReadTextGivesReadsTextInTheCodePage) {
+    OdbcQuery texts(m_database, u"SELECT body, body, body FROM " + Table(u"texts") + u" ORDER BY id");
+    ExpectReadTextAgreesWithRead(texts, std::size(kTextLengths));
+    OdbcQuery sized(m_database, u"SELECT body, body, body FROM " + Table(u"sized") + u" ORDER BY id");
+    ExpectReadTextAgreesWithRead(sized, SizedTexts().size() + 1);
+    OdbcQuery kinds(m_database, u"SELECT short_text, short_text, short_text FROM " + Table(u"kinds"));
+    ExpectReadTextAgreesWithRead(kinds, 2);
+}
+
+TEST_P(OdbcQueryTest, ReadTextKeepsEveryByteOfTextsAroundTheBufferSize) {
+    const UnitTables tables;
+    OdbcQuery query(m_database, u"SELECT body FROM " + Table(u"sized") + u" ORDER BY id");
+    query.Execute();
+    for (const SizedText& sized : SizedTexts()) {
+        ASSERT_TRUE(query.Fetch());
+        std::string text = "untouched";
+        ASSERT_TRUE(query.ReadText(0, tables.low.data(), text));
+        const std::u16string expected = Repeated(sized);
+        EXPECT_TRUE(text == SingleByte(expected, tables.low))
+            << "length " << expected.size() << " read as " << text.size();
+    }
+    ASSERT_TRUE(query.Fetch());
+    std::string text = "untouched";
+    EXPECT_FALSE(query.ReadText(0, tables.low.data(), text));
+    EXPECT_EQ(text, "untouched");
+}
+
+// Bytes of SQLite texts that may start, continue or break a UTF-8 sequence.
+std::string RandomBytes(std::mt19937& random) {
+    static const unsigned char kBytes[] = {'a',  0x00, 0x7F, 0x80, 0x8F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xC3, 0xDF, 0xE0,
+                                           0xE2, 0xED, 0xEF, 0xF0, 0xF3, 0xF4, 0xF5, 0xF7, 0xF8, 0xFC, 0xFE, 0xFF};
+    std::string text(random() % 12, '\0');
+    for (char& byte : text) {
+        byte = static_cast<char>(kBytes[random() % std::size(kBytes)]);
+    }
+    return text;
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char byte : bytes) {
+        hex += kDigits[static_cast<unsigned char>(byte) >> 4];
+        hex += kDigits[static_cast<unsigned char>(byte) & 0xF];
+    }
+    return hex;
+}
+
+// SQLite keeps whatever bytes a text is given; SQLite ODBC hands them out unchanged as SQL_C_CHAR and
+// decodes them in its own way for SQL_C_WCHAR. Reading them straight into a code page must give what
+// the wide read gives, for sequences that are not UTF-8 as well.
+TEST(SqliteTextTest, ReadTextDecodesBytesThatAreNotUtf8AsTheDriverDoes) {
+    const test_support::TemporaryDirectory folder;
+    const std::string file = folder.FilePath("bytes.sqlite");
+    std::mt19937 random(20261221);
+    // Sequences beyond U+10FFFF, overlong, a surrogate, cut at the end; then random ones.
+    std::vector<std::string> texts = {"\xF4\x8F\xBF\xBF",
+                                      "\xF4\x90\x80\x80",
+                                      "\xF0\x8F\x8F\x8F",
+                                      "\xF3\xBF\xBF\xBF",
+                                      "\xE0\x80\x80",
+                                      "\xED\xA0\x80",
+                                      "\xC3",
+                                      "a\xE2\x82"};
+    while (texts.size() < 2500) {
+        texts.push_back(RandomBytes(random));
+    }
+    std::string sql = "CREATE TABLE bytes (id INTEGER, body TEXT); INSERT INTO bytes VALUES ";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        sql += (i == 0 ? "(" : ", (") + std::to_string(i) + ", CAST(X'" + Hex(texts[i]) + "' AS TEXT))";
+    }
+    BuildSqliteDatabase(file, sql);
+    CDatabase database;
+    ASSERT_TRUE(database.OpenEx(OdbcTestSources::Get().ConnectString(kSqliteSource, "Database=" + file + ";"),
+                                CDatabase::openReadOnly | CDatabase::noOdbcDialog));
+    OdbcQuery query(database, u"SELECT body, body, body FROM bytes ORDER BY id");
+    ExpectReadTextAgreesWithRead(query, texts.size());
+}
+
+// Drivers without wide texts hand out UTF-8 (psqlODBC's ANSI driver, whatever its client encoding):
+// converted straight into the code page, it gives the bytes its UTF-16 gives, bytes that are not
+// UTF-8 included.
+TEST(Utf8TextTest, StraightIntoTheCodePageIsAsThroughUtf16) {
+    const UnitTables tables;
+    std::mt19937 random(1221);
+    for (int i = 0; i < 5000; ++i) {
+        const std::string bytes = RandomBytes(random);
+        for (const std::vector<char>* table : {&tables.low, &tables.high}) {
+            std::string text(bytes.size(), '\0');
+            text.resize(SingleByteFromUtf8(bytes, table->data(), text.data()));
+            EXPECT_TRUE(text == SingleByte(Utf16FromUtf8(bytes), *table)) << Hex(bytes);
+        }
+    }
 }
 
 TEST_P(OdbcQueryTest, RunsAgainFromTheFirstRow) {

@@ -1,5 +1,7 @@
 #include "platform/dao/odbc/odbc_table.h"
 
+#include <algorithm>
+
 #include "platform/dao/odbc/odbc_failure.h"
 #include "platform/dao/odbc/spill_file.h"
 #include "platform/dao/odbc/wide_text.h"
@@ -57,31 +59,34 @@ public:
             }
             cells.resize(m_width);
             for (std::size_t i = 0; i < m_width; ++i) {
-                cells[i] = EngineCell(m_query.Read(i), m_query.Columns()[i].kind);
+                cells[i] = EngineCell(i, m_query.Columns()[i].kind);
             }
             return true;
         });
     }
 
 private:
-    Cell EngineCell(const OdbcValue& value, OdbcColumnKind kind) {
-        if (const auto* text = std::get_if<std::u16string>(&value)) {
-            std::string converted = CodePageText(*text, *m_codePage);
-            if (kind != OdbcColumnKind::LongText || converted.size() <= kLongestKeptText) {
-                return converted;
+    Cell EngineCell(std::size_t column, OdbcColumnKind kind) {
+        if (kind == OdbcColumnKind::Integer || kind == OdbcColumnKind::Long) {
+            const OdbcValue value = m_query.Read(column);
+            if (const auto* integer = std::get_if<std::int16_t>(&value)) {
+                return *integer;
             }
-            if (!m_spill) {
-                m_spill = SpillFile::Create();
+            if (const auto* number = std::get_if<std::int32_t>(&value)) {
+                return *number;
             }
-            return m_spill->Keep(converted);
+            return std::monostate{};
         }
-        if (const auto* integer = std::get_if<std::int16_t>(&value)) {
-            return *integer;
+        if (!m_query.ReadText(column, m_codePage->FromUnicodeTable(), m_text)) {
+            return std::monostate{};
         }
-        if (const auto* number = std::get_if<std::int32_t>(&value)) {
-            return *number;
+        if (kind != OdbcColumnKind::LongText || m_text.size() <= kLongestKeptText) {
+            return m_text;
         }
-        return std::monostate{};
+        if (!m_spill) {
+            m_spill = SpillFile::Create();
+        }
+        return m_spill->Keep(m_text);
     }
 
     std::shared_ptr<const CDatabase> m_database;  // kept open while the query runs
@@ -89,6 +94,7 @@ private:
     std::size_t m_width;
     std::shared_ptr<const CodePage> m_codePage;
     std::shared_ptr<SpillFile> m_spill;  // made with the first long text
+    std::string m_text;                  // the text read last, its room reused from row to row
 };
 
 }  // namespace
@@ -133,10 +139,33 @@ std::unique_ptr<RowStream> OdbcTable::ScanJoined(const std::vector<std::size_t>&
         on += (on.empty() ? u"" : u" AND ") + QuotedColumn(column, u"t1") + u" = " +
               joined->QuotedColumn(otherColumn, u"t2");
     }
-    const std::u16string sql =
-        u"SELECT " + list + u" FROM " + m_quotedName + u" t1 INNER JOIN " + joined->m_quotedName + u" t2 ON " + on;
+    // The table whose long texts are asked for (beyond its keys) comes first, as a CROSS JOIN with
+    // the keys in WHERE: SQLite then reads it in one pass and looks the other up, rather than copying
+    // every text into an automatic index; other data sources take it as they take an INNER JOIN.
+    std::vector<std::size_t> keyColumns;
+    std::vector<std::size_t> otherKeyColumns;
+    for (const auto& [column, otherColumn] : keys) {
+        keyColumns.push_back(column);
+        otherKeyColumns.push_back(otherColumn);
+    }
+    const bool textsHere = HasLongText(columns, keyColumns);
+    const bool textsThere = joined->HasLongText(otherColumns, otherKeyColumns);
+    std::u16string from = m_quotedName + u" t1 INNER JOIN " + joined->m_quotedName + u" t2 ON " + on;
+    if (textsHere != textsThere) {
+        from = textsHere ? m_quotedName + u" t1 CROSS JOIN " + joined->m_quotedName + u" t2"
+                         : joined->m_quotedName + u" t2 CROSS JOIN " + m_quotedName + u" t1";
+        from += u" WHERE " + on;
+    }
+    const std::u16string sql = u"SELECT " + list + u" FROM " + from;
     return AsEngineCall([&]() -> std::unique_ptr<RowStream> {
         return std::make_unique<OdbcRowStream>(m_database, sql, columns.size() + otherColumns.size(), m_codePage);
+    });
+}
+
+bool OdbcTable::HasLongText(const std::vector<std::size_t>& columns, const std::vector<std::size_t>& keys) const {
+    return std::any_of(columns.begin(), columns.end(), [&](std::size_t column) {
+        return m_columns.at(column).kind == ColumnKind::LongText &&
+               std::find(keys.begin(), keys.end(), column) == keys.end();
     });
 }
 

@@ -31,6 +31,8 @@ public:
                                           const std::vector<std::pair<std::size_t, std::size_t>>& keys) override;
 
 private:
+    // Whether a long text column other than the keys is among the columns.
+    bool HasLongText(const std::vector<std::size_t>& columns, const std::vector<std::size_t>& keys) const;
     // The select list of the columns, each as alias.column ("" for none).
     std::u16string SelectList(const std::vector<std::size_t>& columns, const std::u16string& alias) const;
     std::u16string QuotedColumn(std::size_t column, const std::u16string& alias) const;

@@ -1,32 +1,12 @@
 #include "platform/dao/odbc/wide_text.h"
 
+#include "platform/odbc/odbc_text.h"
+
 namespace dao::odbc {
-namespace {
-
-bool IsHighSurrogate(char16_t character) {
-    return character >= 0xD800 && character <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t character) {
-    return character >= 0xDC00 && character <= 0xDFFF;
-}
-
-}  // namespace
 
 std::string CodePageText(std::u16string_view text, const CodePage& codePage) {
     std::string converted(text.size(), '\0');
-    const char* const table = codePage.FromUnicodeTable();
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t character = text[i];
-        if (IsHighSurrogate(character) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            converted[length++] = '?';
-            ++i;
-        } else {
-            converted[length++] = table[character];
-        }
-    }
-    converted.resize(length);
+    converted.resize(SingleByteFromUtf16(text, codePage.FromUnicodeTable(), converted.data()));
     return converted;
 }
 
