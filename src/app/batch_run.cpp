@@ -129,9 +129,11 @@ std::vector<BatchJob> PlanBatch(const std::vector<std::string>& databases, const
         const std::string report =
             (std::filesystem::path(folder) / (std::filesystem::path(database).stem().string() + ".txt")).string();
         if (const auto [earlier, added] = databaseOfReport.emplace(report, database); !added) {
-            throw BatchPlanError("The databases '" + earlier->second + "' and '" + database +
-                                 "' would both write the report '" + report +
-                                 "'; scan them in batches of their own or give one another name.");
+            std::string message = "The databases '";
+            message.append(earlier->second).append("' and '").append(database);
+            message.append("' would both write the report '").append(report);
+            message.append("'; scan them in batches of their own or give one another name.");
+            throw BatchPlanError(message);
         }
         jobs.push_back({database, report, BatchJob::kNotStarted, std::nullopt});
     }
