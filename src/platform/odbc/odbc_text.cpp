@@ -150,12 +150,9 @@ std::size_t SingleByteFromSqliteUtf8(std::string_view utf8, const char* fromUnic
     std::size_t at = 0;
     while (at < length && !ended) {
         const unsigned char lead = bytes[at];
-        if (lead < 0x80) {
-            put(lead);
+        if (lead >= 0x80 && (lead <= 0xC1 || lead >= 0xF5)) {
             at += 1;
-        } else if (lead <= 0xC1 || lead >= 0xF5) {
-            at += 1;
-        } else if (lead < 0xE0 && continues(at + 1)) {
+        } else if (lead >= 0xC2 && lead < 0xE0 && continues(at + 1)) {
             put(((lead & 0x1FU) << 6) | (bytes[at + 1] & 0x3FU));
             at += 2;
         } else if (lead >= 0xE0 && lead < 0xF0 && continues(at + 1) && continues(at + 2)) {
@@ -172,6 +169,7 @@ std::size_t SingleByteFromSqliteUtf8(std::string_view utf8, const char* fromUnic
             put(character);
             at += 4;
         } else {
+            // ASCII, or a lead byte without its continuation bytes: the byte stands for itself.
             put(lead);
             at += 1;
         }
