@@ -1,6 +1,11 @@
 #include "app/settled_paths.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "platform/framework/front_end.h"
 #include "platform/framework/installation_paths.h"
+#include "platform/framework/settings.h"
 
 std::string SettledPath(const std::string& commandLineValue, const std::string& setting, const char* builtInPath) {
     if (!commandLineValue.empty()) {
@@ -10,4 +15,28 @@ std::string SettledPath(const std::string& commandLineValue, const std::string& 
         return setting;
     }
     return InstalledPath(builtInPath);
+}
+
+std::optional<RunPaths> SettleRunPaths(const std::string& databaseArgument, const std::string& reportArgument,
+                                       const Settings& settings, FrontEnd* chooser) {
+    RunPaths paths{SettledPath(databaseArgument, settings.database, kDefaultDatabasePath),
+                   SettledPath(reportArgument, settings.report, kDefaultReportPath)};
+    std::error_code error;
+    if (!databaseArgument.empty() || std::filesystem::exists(paths.database, error)) {
+        return paths;
+    }
+    const FileChoice choice = frontEnd.ChooseDatabaseFile();
+    switch (choice.outcome) {
+    case FileChoice::Outcome::NotOffered:
+        return paths;
+    case FileChoice::Outcome::Cancelled:
+        return std::nullopt;
+    case FileChoice::Outcome::Chosen:
+        break;
+    }
+    paths.database = choice.path;
+    if (reportArgument.empty() && settings.report.empty()) {
+        paths.report = ReportPathForChosenDatabase(choice.path);
+    }
+    return paths;
 }

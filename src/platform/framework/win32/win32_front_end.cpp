@@ -130,10 +130,30 @@ public:
         }
     }
 
+    // The common Open dialog, for an existing file.
+    FileChoice ChooseDatabaseFile() override {
+        std::wstring path(MAX_PATH, L'\0');
+        OPENFILENAMEW dialog{};
+        dialog.lStructSize = sizeof(dialog);
+        dialog.lpstrFilter = L"Access databases (*.mdb)\0*.mdb\0All files\0*.*\0";
+        dialog.lpstrFile = path.data();
+        dialog.nMaxFile = static_cast<DWORD>(path.size());
+        dialog.lpstrTitle = L"Open the Trelvo database";
+        dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+        if (GetOpenFileNameW(&dialog) == FALSE) {
+            return {FileChoice::Outcome::Cancelled, {}};
+        }
+        path.resize(path.find(L'\0'));
+        // A path without an ANSI form keeps a '?' in its place: opening it then fails with the usual message.
+        return {FileChoice::Outcome::Chosen, AnsiFromWideLossy(path)};
+    }
+
     // Notepad as the original started it, notepad.exe "path", unless the Viewer setting names another.
     std::optional<StartFailure> OpenViewer(const std::string& path) override {
         return StartDetachedProcess(ViewerCommand(m_settings.viewer, "notepad.exe", path));
     }
+    // The completion box keeps its original words on Windows.
+    std::string ViewerName() const override { return "NotePad"; }
 
 private:
     FrontEndSettings m_settings;
