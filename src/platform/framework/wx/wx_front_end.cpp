@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -24,6 +25,31 @@ constexpr long kMaxIdleRounds = 8;
 constexpr const char* kDesktopOpener = "xdg-open";
 // Toolkit events served in one round while a driver call waits, so that the round ends.
 constexpr int kMaxEventsPerServe = 64;
+// How often the window system's queue is looked at when it was empty: often enough for a click and a
+// repaint to seem immediate, seldom enough that a pump per script costs the scan nothing.
+constexpr auto kQueueLookInterval = std::chrono::milliseconds(5);
+
+// The answers of the last look at the toolkit's queue: after an empty one, the queue counts as empty
+// until the interval has passed, and the toolkit's idle processing runs once after each real look.
+class ThrottledQueueLook {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Whether the queue counts as empty without looking.
+    bool SeenEmptyJustNow() const { return m_seenEmpty && Clock::now() < m_nextLook; }
+    void Record(bool pending) {
+        m_seenEmpty = !pending;
+        m_nextLook = Clock::now() + kQueueLookInterval;
+        m_idleDue = true;
+    }
+    // Whether idle processing is due, once per look; the next call says no until the next look.
+    bool TakeIdleDue() { return std::exchange(m_idleDue, false); }
+
+private:
+    bool m_seenEmpty = false;
+    bool m_idleDue = true;
+    Clock::time_point m_nextLook;
+};
 
 // Hands the dialog's commands on; its cancel command also counts as a cancel request, which ends a
 // long wait on a data source that the command met (see interrupt_requests.h).
@@ -127,7 +153,17 @@ public:
         return std::make_unique<InterruptibleDialog>(dialog, target, m_settings.codePage, m_activeDialog);
     }
 
-    bool PeekMessage() override { return m_quit.IsPending() || m_interrupts.IsPending() || m_session->HasEvent(); }
+    bool PeekMessage() override {
+        if (m_quit.IsPending() || m_interrupts.IsPending()) {
+            return true;
+        }
+        if (m_queueLook.SeenEmptyJustNow()) {
+            return false;
+        }
+        const bool pending = m_session->HasEvent();
+        m_queueLook.Record(pending);
+        return pending;
+    }
 
     // Toolkit events come first, then a Ctrl-C as the dialog's cancel command: a window system hands
     // out the quit request when nothing else waits.
@@ -145,7 +181,13 @@ public:
         return !m_quit.Take();
     }
 
-    bool OnIdle(long count) override { return m_session->ProcessIdle() && count + 1 < kMaxIdleRounds; }
+    // The toolkit's idle rounds follow a real look at the queue; between looks there is nothing new to idle over.
+    bool OnIdle(long count) override {
+        if (count == 0 && !m_queueLook.TakeIdleDue()) {
+            return false;
+        }
+        return m_session->ProcessIdle() && count + 1 < kMaxIdleRounds;
+    }
 
     void PostQuitMessage(int /*exitCode*/) override { m_quit.Post(); }
 
@@ -176,6 +218,7 @@ private:
     FrontEndSettings m_settings;
     ToolkitEventPump m_pump;
     EventPumpInstallation m_pumpInstallation;
+    ThrottledQueueLook m_queueLook;
     QuitRequest m_quit;
     PendingInterrupts m_interrupts;
     InterruptibleDialog* m_activeDialog = nullptr;
