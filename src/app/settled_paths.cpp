@@ -1,8 +1,6 @@
 #include "app/settled_paths.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "platform/framework/file_identity.h"
 #include "platform/framework/front_end.h"
 #include "platform/framework/installation_paths.h"
 #include "platform/framework/settings.h"
@@ -21,8 +19,7 @@ std::optional<RunPaths> SettleRunPaths(const std::string& databaseArgument, cons
                                        const Settings& settings, FrontEnd* chooser) {
     RunPaths paths{SettledPath(databaseArgument, settings.database, kDefaultDatabasePath),
                    SettledPath(reportArgument, settings.report, kDefaultReportPath)};
-    std::error_code error;
-    if (!databaseArgument.empty() || std::filesystem::exists(paths.database, error)) {
+    if (!databaseArgument.empty() || FileIdentity::OfPath(paths.database).Exists()) {
         return paths;
     }
     const FileChoice choice = frontEnd.ChooseDatabaseFile();
