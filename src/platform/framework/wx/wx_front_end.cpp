@@ -4,7 +4,6 @@
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
-#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -12,6 +11,7 @@
 #include "platform/framework/interrupt_requests.h"
 #include "platform/framework/process.h"
 #include "platform/framework/signal_requests.h"
+#include "platform/framework/wx/queue_look_throttle.h"
 #include "platform/framework/wx/quit_request.h"
 #include "platform/framework/wx/toolkit_session.h"
 #include "platform/framework/wx/wx_dialog_window.h"
@@ -25,32 +25,6 @@ constexpr long kMaxIdleRounds = 8;
 constexpr const char* kDesktopOpener = "xdg-open";
 // Toolkit events served in one round while a driver call waits, so that the round ends.
 constexpr int kMaxEventsPerServe = 64;
-// How often the window system's queue is looked at when it was empty: often enough for a click and a
-// repaint to seem immediate, seldom enough that a pump per script costs the scan nothing.
-constexpr auto kQueueLookInterval = std::chrono::milliseconds(5);
-
-// The answers of the last look at the toolkit's queue: after an empty one, the queue counts as empty
-// until the interval has passed, and the toolkit's idle processing runs once after each real look.
-class ThrottledQueueLook {
-public:
-    using Clock = std::chrono::steady_clock;
-
-    // Whether the queue counts as empty without looking.
-    bool SeenEmptyJustNow() const { return m_seenEmpty && Clock::now() < m_nextLook; }
-    void Record(bool pending) {
-        m_seenEmpty = !pending;
-        m_nextLook = Clock::now() + kQueueLookInterval;
-        m_idleDue = true;
-    }
-    // Whether idle processing is due, once per look; the next call says no until the next look.
-    bool TakeIdleDue() { return std::exchange(m_idleDue, false); }
-
-private:
-    bool m_seenEmpty = false;
-    bool m_idleDue = true;
-    Clock::time_point m_nextLook;
-};
-
 // Hands the dialog's commands on; its cancel command also counts as a cancel request, which ends a
 // long wait on a data source that the command met (see interrupt_requests.h).
 class CancelCountingTarget : public DialogCommandTarget {
@@ -218,7 +192,7 @@ private:
     FrontEndSettings m_settings;
     ToolkitEventPump m_pump;
     EventPumpInstallation m_pumpInstallation;
-    ThrottledQueueLook m_queueLook;
+    QueueLookThrottle m_queueLook;
     QuitRequest m_quit;
     PendingInterrupts m_interrupts;
     InterruptibleDialog* m_activeDialog = nullptr;
