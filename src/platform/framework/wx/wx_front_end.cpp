@@ -25,6 +25,7 @@ constexpr long kMaxIdleRounds = 8;
 constexpr const char* kDesktopOpener = "xdg-open";
 // Toolkit events served in one round while a driver call waits, so that the round ends.
 constexpr int kMaxEventsPerServe = 64;
+
 // Hands the dialog's commands on; its cancel command also counts as a cancel request, which ends a
 // long wait on a data source that the command met (see interrupt_requests.h).
 class CancelCountingTarget : public DialogCommandTarget {
