@@ -19,10 +19,10 @@ std::optional<RunPaths> SettleRunPaths(const std::string& databaseArgument, cons
                                        const Settings& settings, FrontEnd* chooser) {
     RunPaths paths{SettledPath(databaseArgument, settings.database, kDefaultDatabasePath),
                    SettledPath(reportArgument, settings.report, kDefaultReportPath)};
-    if (!databaseArgument.empty() || FileIdentity::OfPath(paths.database).Exists()) {
+    if (chooser == nullptr || !databaseArgument.empty() || FileIdentity::OfPath(paths.database).Exists()) {
         return paths;
     }
-    const FileChoice choice = frontEnd.ChooseDatabaseFile();
+    const FileChoice choice = chooser->ChooseDatabaseFile();
     switch (choice.outcome) {
     case FileChoice::Outcome::NotOffered:
         return paths;

@@ -213,8 +213,8 @@ TEST_F(DatabaseChooserTest, CancellingTheChooserEndsQuietlyWithoutAReport) {
     EXPECT_FALSE(std::filesystem::exists(Report()));
 }
 
-// A database named on the command line, an existing default and a front end without a chooser (the
-// console) all go on as before: no chooser, and a missing database fails its validation.
+// A database named on the command line, an existing default, a quiet run and a front end without a chooser
+// (the console) all go on as before: no chooser, and a missing database fails its validation.
 TEST_F(DatabaseChooserTest, IsNotOfferedForAGivenOrExistingDatabaseNorByTheConsole) {
     Choose(OneScriptDatabase(m_dir.Path() / "chosen.mdb"));
     EXPECT_EQ(RunApp({"-a", m_settings.database, "-r", Report()}, m_settings), 1);
@@ -225,6 +225,9 @@ TEST_F(DatabaseChooserTest, IsNotOfferedForAGivenOrExistingDatabaseNorByTheConso
     EXPECT_EQ(RunApp({"-r", Report()}, existing), 0);
     EXPECT_EQ(m_frontEnd.databaseChoices, 0);
     EXPECT_NE(ReadReportWithoutDate(Report()).find("Database: " + existing.database + "\n"), std::string::npos);
+
+    EXPECT_EQ(RunApp({"--quiet", "-r", Report()}, m_settings), 1);
+    EXPECT_EQ(m_frontEnd.databaseChoices, 0);
 
     m_frontEnd.databaseChoice = {};
     m_frontEnd.boxes.clear();
