@@ -86,13 +86,15 @@ std::optional<ScanEnding::Stop> StopRequestOf(CScanProgressDlg& dialog) {
 }
 
 // A stopped scan's box says so in place of "The scan is completed." and offers the report all the same,
-// unless the viewer is not to be offered.
+// in the viewer named, unless no viewer is offered (an empty name).
 std::string CompletionText(const std::string& reportPath, const ScanEnding& ending, std::int32_t scriptsScanned,
-                           bool offerViewer) {
+                           const std::string& offeredViewer) {
     const std::string outcome =
         ending.stop ? StoppedScanSentence(*ending.stop, ending.scriptCount, scriptsScanned) : "The scan is completed.";
     return outcome + "\r\nPlease read the report in file " + reportPath +
-           (offerViewer ? "\r\n\r\nClick OK to view the report in NotePad, click Cancel to quit." : "");
+           (offeredViewer.empty()
+                ? ""
+                : "\r\n\r\nClick OK to view the report in " + offeredViewer + ", click Cancel to quit.");
 }
 
 std::string ViewerCannotStartText(const StartFailure& failure) {
@@ -138,9 +140,15 @@ int CScanApp::Run() {
         return 0;
     }
 
-    const std::string databasePath =
-        SettledPath(m_commandLine.m_strDatabase, m_settings.database, kDefaultDatabasePath);
-    const std::string reportPath = SettledPath(m_commandLine.m_strReport, m_settings.report, kDefaultReportPath);
+    // A quiet run shows no window but its failures, so it offers no chooser either.
+    const std::optional<RunPaths> paths = SettleRunPaths(m_commandLine.m_strDatabase, m_commandLine.m_strReport,
+                                                         m_settings, m_commandLine.m_bQuiet ? nullptr : &m_frontEnd);
+    if (!paths) {
+        // The user cancelled the file chooser: as a cancel before the database is opened.
+        return 0;
+    }
+    const std::string& databasePath = paths->database;
+    const std::string& reportPath = paths->report;
     ScanState scan;
     if (!m_commandLine.m_strKeywords.empty()) {
         scan.SuspectList = m_commandLine.m_strKeywords + "\t";
@@ -197,8 +205,8 @@ int CScanApp::Run() {
     dialog.SetStatusText("Done.");
     if (!m_commandLine.m_bQuiet) {
         const bool offerViewer = !m_commandLine.m_bNoViewer;
-        const std::string completion =
-            CompletionText(reportPath, ending, scan.ScanCounters.ScriptsScanned, offerViewer);
+        const std::string completion = CompletionText(reportPath, ending, scan.ScanCounters.ScriptsScanned,
+                                                      offerViewer ? m_frontEnd.ViewerName() : std::string());
         if (AfxMessageBox(m_frontEnd, completion, MB_ICONINFORMATION | (offerViewer ? MB_OKCANCEL : MB_OK)) == IDOK &&
             offerViewer) {
             if (const auto failure = m_frontEnd.OpenViewer(reportPath)) {

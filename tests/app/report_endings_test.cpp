@@ -34,7 +34,7 @@ const std::string kCompletion = "The scan is completed.";
 // The completion box of a run, as the console prints it, that opens with the sentence.
 std::string CompletionBox(const std::string& sentence, const std::string& report) {
     return "[Vexlor]\n" + sentence + "\nPlease read the report in file " + report +
-           "\n\nClick OK to view the report in NotePad, click Cancel to quit.\n";
+           "\n\nClick OK to view the report in " + ConsoleViewerName() + ", click Cancel to quit.\n";
 }
 
 std::string Bytes(const std::string& path) {

@@ -159,6 +159,97 @@ TEST_F(ScanAppTest, AViewerThatCannotStartIsNamedInABox) {
     EXPECT_EQ(m_frontEnd.boxes[1].style, static_cast<unsigned>(MB_ICONEXCLAMATION));
 }
 
+// A valid database with one script that has a finding, at the path.
+std::string OneScriptDatabase(const std::filesystem::path& path) {
+    TrelvoDatabaseBuilder builder(JetVersion::Jet4);
+    builder.WithScriptTables().WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();
+    builder.AddScriptWithSource("Alpha", "Attach \"~IE4.EXE~Main\"\n");
+    return builder.WriteTo(path);
+}
+
+// The file chooser, offered when no database was given and the default one is missing.
+class DatabaseChooserTest : public ScanAppTest {
+protected:
+    void SetUp() override {
+        m_settings.database = m_dir.FilePath("missing.mdb");
+        m_frontEnd.answers = {IDCANCEL};
+    }
+    void Choose(const std::string& path) { m_frontEnd.databaseChoice = {FileChoice::Outcome::Chosen, path}; }
+
+    Settings m_settings;
+};
+
+TEST_F(DatabaseChooserTest, TheChosenDatabaseIsScannedIntoAReportBesideIt) {
+    const std::string chosen = OneScriptDatabase(m_dir.Path() / "chosen.mdb");
+    Choose(chosen);
+
+    EXPECT_EQ(RunApp({"-k", "button"}, m_settings), 0);
+    EXPECT_EQ(m_frontEnd.databaseChoices, 1);
+    const std::string report = m_dir.FilePath("chosen.txt");
+    EXPECT_TRUE(ReadReportWithoutDate(report).starts_with("Trelvo Database Scanner\nDatabase: " + chosen + "\n"));
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    EXPECT_NE(m_frontEnd.boxes[0].text.find("Please read the report in file " + report + "\r\n"), std::string::npos);
+}
+
+TEST_F(DatabaseChooserTest, AReportGivenOnTheCommandLineOrInTheSettingsIsKept) {
+    Choose(OneScriptDatabase(m_dir.Path() / "chosen.mdb"));
+    EXPECT_EQ(RunApp({"-r", Report()}, m_settings), 0);
+    EXPECT_TRUE(std::filesystem::exists(Report()));
+
+    m_settings.report = m_dir.FilePath("from-settings.txt");
+    m_frontEnd.answers = {IDCANCEL};
+    EXPECT_EQ(RunApp({}, m_settings), 0);
+    EXPECT_TRUE(std::filesystem::exists(m_settings.report));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "chosen.txt"));
+}
+
+TEST_F(DatabaseChooserTest, CancellingTheChooserEndsQuietlyWithoutAReport) {
+    m_frontEnd.databaseChoice = {FileChoice::Outcome::Cancelled, {}};
+    m_settings.report = Report();
+
+    EXPECT_EQ(RunApp({}, m_settings), 0);
+    EXPECT_EQ(m_frontEnd.databaseChoices, 1);
+    EXPECT_TRUE(m_frontEnd.boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(Report()));
+}
+
+// A database named on the command line, an existing default, a quiet run and a front end without a chooser
+// (the console) all go on as before: no chooser, and a missing database fails its validation.
+TEST_F(DatabaseChooserTest, IsNotOfferedForAGivenOrExistingDatabaseNorByTheConsole) {
+    Choose(OneScriptDatabase(m_dir.Path() / "chosen.mdb"));
+    EXPECT_EQ(RunApp({"-a", m_settings.database, "-r", Report()}, m_settings), 1);
+    EXPECT_EQ(m_frontEnd.databaseChoices, 0);
+
+    Settings existing = m_settings;
+    existing.database = OneScriptDatabase(m_dir.Path() / "default.mdb");
+    EXPECT_EQ(RunApp({"-r", Report()}, existing), 0);
+    EXPECT_EQ(m_frontEnd.databaseChoices, 0);
+    EXPECT_NE(ReadReportWithoutDate(Report()).find("Database: " + existing.database + "\n"), std::string::npos);
+
+    EXPECT_EQ(RunApp({"--quiet", "-r", Report()}, m_settings), 1);
+    EXPECT_EQ(m_frontEnd.databaseChoices, 0);
+
+    m_frontEnd.databaseChoice = {};
+    m_frontEnd.boxes.clear();
+    EXPECT_EQ(RunApp({"-r", Report()}, m_settings), 1);
+    EXPECT_EQ(m_frontEnd.databaseChoices, 1);
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    EXPECT_EQ(m_frontEnd.boxes[0].text, "Could not find file '" + m_settings.database + "'.");
+}
+
+// The completion box names the viewer that OK starts, as the front end calls it.
+TEST_F(ScanAppTest, TheCompletionBoxNamesTheFrontEndsViewer) {
+    const std::string database = OneScriptDatabase(m_dir.Path() / "trelvo.mdb");
+    m_frontEnd.viewerName = "mousepad";
+    m_frontEnd.answers = {IDCANCEL};
+
+    EXPECT_EQ(RunApp({"-a", database, "-r", Report()}), 0);
+    ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
+    EXPECT_TRUE(
+        m_frontEnd.boxes[0].text.ends_with("\r\n\r\nClick OK to view the report in mousepad, click Cancel to quit."))
+        << m_frontEnd.boxes[0].text;
+}
+
 TEST_F(ScanAppTest, EachRunUsesTheSettingsItWasGiven) {
     TrelvoDatabaseBuilder builder(JetVersion::Jet4);
     builder.WithScriptTables().WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();

@@ -78,7 +78,8 @@ TEST_P(ScanRunTest, ReportsEveryKindOfFindingInNameOrder) {
     EXPECT_NE(run.standardError.find("Scanning 4 scripts ..."), std::string::npos) << run.standardError;
     EXPECT_NE(run.standardError.find("Done."), std::string::npos);
     EXPECT_NE(run.standardError.find("[Vexlor]\nThe scan is completed.\nPlease read the report in file " + Report() +
-                                     "\n\nClick OK to view the report in NotePad, click Cancel to quit.\n"),
+                                     "\n\nClick OK to view the report in " + ConsoleViewerName() +
+                                     ", click Cancel to quit.\n"),
               std::string::npos)
         << run.standardError;
 }

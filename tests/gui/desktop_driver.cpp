@@ -6,10 +6,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -78,6 +80,40 @@ std::vector<WindowId> VisibleWindowsTitled(const std::string& title) {
         windows.push_back(window);
     }
     return windows;
+}
+
+WindowId AwaitWindow(const std::string& title, WindowId besides) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const WindowId window : VisibleWindowsTitled(title)) {
+            if (window != besides) {
+                return window;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
+std::vector<long> WindowProperty(WindowId window, const std::string& name) {
+    const DisplayConnection display = OpenDisplay();
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> items;
+    if (XGetWindowProperty(display.get(), window, XInternAtom(display.get(), name.c_str(), False), 0, 1L << 20, False,
+                           AnyPropertyType, &type, &format, &count, &remaining, &data) == Success &&
+        format == 32 && data != nullptr) {
+        // Xlib hands 32-bit items out as longs.
+        const long* values = reinterpret_cast<const long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return items;
 }
 
 Rectangle WindowRectangle(WindowId window) {

@@ -20,6 +20,13 @@ struct Rectangle {
 // The visible top-level windows whose title is exactly the text.
 std::vector<WindowId> VisibleWindowsTitled(const std::string& title);
 
+// The first visible window with the title other than `besides`; 0 when none came within a minute.
+WindowId AwaitWindow(const std::string& title, WindowId besides = 0);
+
+// A property of 32-bit items (such as _MOTIF_WM_HINTS or _NET_WM_ICON) as the window has it; empty when
+// the window has none.
+std::vector<long> WindowProperty(WindowId window, const std::string& name);
+
 // The window's place and size on the screen.
 Rectangle WindowRectangle(WindowId window);
 

@@ -53,20 +53,6 @@ std::string ScriptsDatabase(const TemporaryDirectory& dir, int scripts) {
     return builder.WriteTo(dir.Path() / "trelvo.mdb");
 }
 
-// The first visible window with the title other than `besides`; 0 when none came within a minute.
-WindowId AwaitWindow(const std::string& title, WindowId besides = 0) {
-    const auto deadline = steady_clock::now() + std::chrono::seconds(60);
-    while (steady_clock::now() < deadline) {
-        for (const WindowId window : VisibleWindowsTitled(title)) {
-            if (window != besides) {
-                return window;
-            }
-        }
-        std::this_thread::sleep_for(milliseconds(50));
-    }
-    return 0;
-}
-
 void SaveScreenshot(WindowId window, const std::string& name) {
     const char* configured = std::getenv("VEXLOR_GUI_SCREENSHOT_DIR");
     const std::string directory =

@@ -35,7 +35,7 @@ TEST_P(MessageBoxAnswerTest, TheKeyAnswersTheBoxFoundByItsCaption) {
 
     const int answer = Desktop().MessageBox(
         "The scan is completed.\r\nPlease read the report in file /tmp/Vexlor.txt\r\n\r\nClick OK to view the "
-        "report in NotePad, click Cancel to quit.",
+        "report in the desktop's viewer, click Cancel to quit.",
         caption, given.style);
 
     EXPECT_EQ(user.Wait(), 0) << "no box titled " << caption << " was answered";

@@ -89,5 +89,12 @@ TEST_F(OpenViewerTest, AMissingDesktopOpenerIsNamed) {
     EXPECT_EQ(failure->reason, "No such file or directory");
 }
 
+// The completion box names the program of the Viewer setting, else the desktop's viewer that xdg-open chooses.
+TEST_F(OpenViewerTest, TheViewerIsNamedAfterTheSettingsProgram) {
+    EXPECT_EQ(Desktop().ViewerName(), "the desktop's viewer");
+    UseViewer("mousepad --disable-server");
+    EXPECT_EQ(Desktop().ViewerName(), "mousepad");
+}
+
 }  // namespace
 }  // namespace gui_test

@@ -71,10 +71,15 @@ public:
     }
     void BeginWaitCursor() override { ++waitCursorDepth; }
     void EndWaitCursor() override { --waitCursorDepth; }
+    FileChoice ChooseDatabaseFile() override {
+        ++databaseChoices;
+        return databaseChoice;
+    }
     std::optional<StartFailure> OpenViewer(const std::string& path) override {
         viewedPaths.push_back(path);
         return viewerFailure;
     }
+    std::string ViewerName() const override { return viewerName; }
 
     DialogState dialog_;
     std::deque<std::pair<Event, int>> events;
@@ -87,6 +92,9 @@ public:
     int waitCursorDepth = 0;
     std::vector<std::string> viewedPaths;
     std::optional<StartFailure> viewerFailure;  // what OpenViewer answers
+    std::string viewerName = "NotePad";         // what ViewerName answers
+    FileChoice databaseChoice;                  // what ChooseDatabaseFile answers
+    int databaseChoices = 0;                    // how often the chooser was offered
 
 private:
     class Window : public DialogWindow {

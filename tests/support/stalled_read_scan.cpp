@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "support/odbc_test_sources.h"
 #include "support/report_file.h"
@@ -78,6 +79,19 @@ std::string StalledReadScan::Unstopped(VexlorOptions options, unsigned timeoutSe
 
 std::string StalledReadScan::Stopped(VexlorOptions options, unsigned timeoutSeconds, int signalToVexlor,
                                      VexlorRun& run) const {
+    return Stopped(
+        std::move(options), timeoutSeconds,
+        [signalToVexlor](int pid) {
+            if (signalToVexlor != 0) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                kill(pid, signalToVexlor);
+            }
+        },
+        run);
+}
+
+std::string StalledReadScan::Stopped(VexlorOptions options, unsigned timeoutSeconds,
+                                     const std::function<void(int pid)>& whileStalled, VexlorRun& run) const {
     const std::string report = m_dir.FilePath("report.txt");
     std::unique_ptr<StoppedBackend> stopped;
     options.environment["VEXLOR_ODBC_LOGIN_TIMEOUT"] = std::to_string(timeoutSeconds);
@@ -85,10 +99,7 @@ std::string StalledReadScan::Stopped(VexlorOptions options, unsigned timeoutSeco
         const int backend = BackendReadingTheView(m_schema->Name());
         ASSERT_GT(backend, 0) << "no backend read the view";
         stopped = std::make_unique<StoppedBackend>(backend);
-        if (signalToVexlor != 0) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            kill(pid, signalToVexlor);
-        }
+        whileStalled(pid);
     };
     run = RunVexlor({"-a", LinkedDatabase(), "-r", report}, options);
     stopped.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     std::string Unstopped(VexlorOptions options, unsigned timeoutSeconds, VexlorRun& run) const;
     // The same while the backend is stopped; a signal other than 0 then goes to the binary a second later.
     std::string Stopped(VexlorOptions options, unsigned timeoutSeconds, int signalToVexlor, VexlorRun& run) const;
+    // The same, with whileStalled given the binary's process once the backend is stopped.
+    std::string Stopped(VexlorOptions options, unsigned timeoutSeconds,
+                        const std::function<void(int pid)>& whileStalled, VexlorRun& run) const;
 
 private:
     std::string LinkedDatabase() const;

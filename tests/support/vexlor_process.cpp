@@ -31,6 +31,7 @@ std::vector<std::string> ChildEnvironment(const std::map<std::string, std::strin
     }
     values.erase("DISPLAY");
     values.erase("WAYLAND_DISPLAY");
+    values.erase("VEXLOR_VIEWER");
     values["VEXLOR_FRONT_END"] = "console";
     for (const auto& [name, value] : overrides) {
         values[name] = value;
@@ -91,6 +92,15 @@ void DrainBoth(int outFd, int errFd, VexlorRun& run, pid_t pid, std::chrono::sec
 std::string VexlorBinary() {
     const char* other = std::getenv("VEXLOR_TEST_PROGRAM");
     return other != nullptr && *other != '\0' ? std::string(other) : std::string(VEXLOR_BUILD_DIR) + "/src/app/vexlor";
+}
+
+std::string ConsoleViewerName() {
+    if (VexlorBinary().ends_with(".exe")) {
+        return "NotePad";
+    }
+    const char* pager = std::getenv("PAGER");
+    const std::string command = pager != nullptr && *pager != '\0' ? pager : "less";
+    return command.substr(0, command.find(' '));
 }
 
 namespace {

@@ -33,6 +33,10 @@ struct VexlorOptions {
 // launcher VEXLOR_TEST_LAUNCHER names), else the build's own.
 std::string VexlorBinary();
 
+// The viewer that the console front end of the program under test names in its completion box: Notepad
+// for a Windows program, else the program of $PAGER or less (the child's environment has no Viewer setting).
+std::string ConsoleViewerName();
+
 // Sends the signal and waits until the process has taken it, so that a second one is not merged into it.
 void SignalAndAwaitItsTaking(int pid, int signal);
 

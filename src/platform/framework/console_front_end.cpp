@@ -258,3 +258,7 @@ std::optional<StartFailure> ConsoleFrontEnd::OpenViewer(const std::string& path)
     }
     return console_terminal::OpenViewer(m_settings.viewer, path);
 }
+
+std::string ConsoleFrontEnd::ViewerName() const {
+    return console_terminal::ViewerName(m_settings.viewer);
+}

@@ -26,7 +26,10 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
+    // A terminal has no file chooser: the program goes on with the default database.
+    FileChoice ChooseDatabaseFile() override { return {}; }
     std::optional<StartFailure> OpenViewer(const std::string& path) override;
+    std::string ViewerName() const override;
 
 private:
     class ConsoleDialog;

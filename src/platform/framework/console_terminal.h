@@ -17,5 +17,7 @@ long ReadStandardInput(char* buffer, std::size_t size);
 // Opens the report for the user: the Viewer setting, else the pager ($PAGER, else less), waited for,
 // on Linux; the Viewer setting, else Notepad, not waited for, on Windows. Why not when nothing could start.
 std::optional<StartFailure> OpenViewer(const std::string& viewerSetting, const std::string& path);
+// The viewer OpenViewer starts, as a text for the user: the program's name on Linux, "NotePad" on Windows.
+std::string ViewerName(const std::string& viewerSetting);
 
 }  // namespace console_terminal

@@ -20,14 +20,26 @@ long ReadStandardInput(char* buffer, std::size_t size) {
     return static_cast<long>(::read(STDIN_FILENO, buffer, size));
 }
 
-std::optional<StartFailure> OpenViewer(const std::string& viewerSetting, const std::string& path) {
+namespace {
+
+// $PAGER, else less.
+std::string Pager() {
     const char* pager = std::getenv("PAGER");
-    const std::string fallback = pager != nullptr && *pager != '\0' ? pager : "less";
-    auto outcome = RunProcessToItsEnd(ViewerCommand(viewerSetting, fallback, path));
+    return pager != nullptr && *pager != '\0' ? pager : "less";
+}
+
+}  // namespace
+
+std::optional<StartFailure> OpenViewer(const std::string& viewerSetting, const std::string& path) {
+    auto outcome = RunProcessToItsEnd(ViewerCommand(viewerSetting, Pager(), path));
     if (auto* failure = std::get_if<StartFailure>(&outcome)) {
         return std::move(*failure);
     }
     return std::nullopt;
+}
+
+std::string ViewerName(const std::string& viewerSetting) {
+    return ViewerProgramName(viewerSetting, ViewerProgramName(Pager(), "less"));
 }
 
 }  // namespace console_terminal

@@ -32,4 +32,9 @@ std::optional<StartFailure> OpenViewer(const std::string& viewerSetting, const s
     return StartDetachedProcess(ViewerCommand(viewerSetting, "notepad.exe", path));
 }
 
+// The completion box keeps its original words on Windows, whichever viewer the setting names.
+std::string ViewerName(const std::string& /*viewerSetting*/) {
+    return "NotePad";
+}
+
 }  // namespace console_terminal

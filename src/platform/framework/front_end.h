@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/framework/dialog_template.h"
@@ -32,6 +33,13 @@ struct FrontEndSettings {
     std::string codePage = kDefaultCodePage;  // the code page of the program's texts it shows
 };
 
+// What the user did with the system's file chooser.
+struct FileChoice {
+    enum class Outcome { NotOffered, Cancelled, Chosen };
+    Outcome outcome = Outcome::NotOffered;
+    std::string path;  // the chosen file
+};
+
 // What a windowing system offers the program: modeless dialogs, an event queue, modal boxes,
 // the wait cursor and a viewer for the report. main makes one and hands it to what shows something.
 class FrontEnd {
@@ -55,6 +63,11 @@ public:
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
 
+    // Offers the system's file chooser for a database file; NotOffered on a front end without one.
+    virtual FileChoice ChooseDatabaseFile() = 0;
+
     // Opens the report for the user; why not when no viewer could be started.
     virtual std::optional<StartFailure> OpenViewer(const std::string& path) = 0;
+    // The viewer OpenViewer starts, as the completion box names it.
+    virtual std::string ViewerName() const = 0;
 };

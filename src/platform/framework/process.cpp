@@ -29,6 +29,11 @@ std::vector<std::string> ViewerCommand(const std::string& viewerSetting, const s
     return command;
 }
 
+std::string ViewerProgramName(const std::string& viewerSetting, const std::string& fallbackName) {
+    const std::vector<std::string> words = SplitCommandWords(viewerSetting);
+    return words.empty() ? fallbackName : words.front();
+}
+
 int RunProcessAndWait(const std::vector<std::string>& argv) {
     const auto outcome = RunProcessToItsEnd(argv);
     const int* exitStatus = std::get_if<int>(&outcome);

@@ -62,3 +62,6 @@ std::vector<std::string> SplitCommandWords(const std::string& command);
 // command when the setting is empty; the file's path is always one last argument.
 std::vector<std::string> ViewerCommand(const std::string& viewerSetting, const std::string& fallbackCommand,
                                        const std::string& path);
+
+// The program a viewer setting names (its first word), as a text for the user; fallbackName when the setting is empty.
+std::string ViewerProgramName(const std::string& viewerSetting, const std::string& fallbackName);

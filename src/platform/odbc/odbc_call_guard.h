@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/framework/event_serving_wait.h"
+
 class OdbcHandle;
 class OdbcWatchdog;
 
@@ -28,11 +30,13 @@ private:
     unsigned m_timeoutSeconds;
 };
 
-// Runs a driver call under a guard: its return code, or the watchdog's ending raised.
+// Runs a driver call under a guard, serving the front end's events while it waits (a click on Cancel
+// then counts as a request that ends the wait): its return code, or the watchdog's ending raised.
 template <typename Call>
 auto GuardedCall(const OdbcHandle* statement, OdbcWatchdog& watchdog, unsigned timeoutSeconds, Call&& call) {
     const OdbcCallGuard guard(statement, watchdog, timeoutSeconds);
-    const auto result = call();
+    decltype(call()) result{};
+    RunServingEvents([&] { result = call(); });
     guard.RaiseEnding();
     return result;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/framework/console_front_end.h"
 #include "platform/framework/process.h"
 
@@ -29,6 +32,26 @@ TEST(ConsoleViewer, ThatCannotStartIsNamedWithTheReason) {
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->program, "no-such-viewer-program");
     EXPECT_FALSE(failure->reason.empty());
+}
+
+// The completion box names the viewer OK starts: on Linux the setting's program, else the pager's; on
+// Windows it keeps its original words.
+TEST(ConsoleViewer, IsNamedAfterTheProgramItStarts) {
+#ifdef _WIN32
+    EXPECT_EQ(ConsoleFrontEnd(FrontEndSettings{.viewer = "write.exe"}).ViewerName(), "NotePad");
+    EXPECT_EQ(ConsoleFrontEnd().ViewerName(), "NotePad");
+#else
+    EXPECT_EQ(ConsoleFrontEnd(FrontEndSettings{.viewer = " mousepad --disable-server"}).ViewerName(), "mousepad");
+    const char* pager = std::getenv("PAGER");
+    const std::string saved = pager != nullptr ? pager : "";
+    setenv("PAGER", "most -s", 1);
+    EXPECT_EQ(ConsoleFrontEnd().ViewerName(), "most");
+    unsetenv("PAGER");
+    EXPECT_EQ(ConsoleFrontEnd().ViewerName(), "less");
+    if (pager != nullptr) {
+        setenv("PAGER", saved.c_str(), 1);
+    }
+#endif
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "platform/framework/desktop_front_end.h"
 #include "platform/framework/dialog_controls.h"
+#include "platform/framework/event_serving_wait.h"
+#include "platform/framework/interrupt_requests.h"
 #include "platform/framework/process.h"
 #include "platform/framework/win32/ansi_text.h"
 #include "platform/framework/win32/dialog_template_bytes.h"
@@ -15,6 +17,8 @@ constexpr int kCancelCommand = IDCANCEL;
 // The system's cursors IDC_WAIT and IDC_ARROW (whose macros are ANSI-only texts in MinGW's headers).
 constexpr WORD kWaitCursor = 32514;
 constexpr WORD kArrowCursor = 32512;
+// Messages handled in one round while a driver call waits, so that the round ends.
+constexpr int kMaxMessagesPerServe = 64;
 
 // A modeless dialog created from the in-memory template; its cancel command goes to the target.
 class Win32DialogWindow : public DialogWindow {
@@ -67,7 +71,9 @@ private:
         }
         auto* self = reinterpret_cast<Win32DialogWindow*>(GetWindowLongPtrW(window, DWLP_USER));
         if (message == WM_COMMAND && self != nullptr && LOWORD(wordParam) == kCancelCommand) {
-            // The Cancel button, or Esc through the dialog's keyboard handling: the dialog stays open.
+            // The Cancel button, or Esc through the dialog's keyboard handling: the dialog stays open. It also
+            // counts as a cancel request, which ends a long wait on a data source that it met.
+            CountInterruptRequest();
             self->m_target.OnDialogCommand(kCancelCommand);
             return TRUE;
         }
@@ -79,9 +85,42 @@ private:
     HWND m_window = nullptr;
 };
 
+// Lets a dialog pre-translate a message taken from the queue (its keyboard commands), else dispatches it.
+void DispatchToDialogs(const std::vector<HWND>& dialogs, MSG& message) {
+    for (const HWND dialog : dialogs) {
+        if (IsDialogMessageW(dialog, &message)) {
+            return;
+        }
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+// Serves the thread's messages while a driver call waits: the windows repaint and take a click. The quit
+// message is left posted for the run.
+class MessageQueuePump : public EventPump {
+public:
+    explicit MessageQueuePump(const std::vector<HWND>& dialogs) : m_dialogs(dialogs) {}
+    void ServeEvents() override {
+        MSG message;
+        for (int served = 0; served < kMaxMessagesPerServe && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
+             ++served) {
+            if (message.message == WM_QUIT) {
+                ::PostQuitMessage(static_cast<int>(message.wParam));
+                return;
+            }
+            DispatchToDialogs(m_dialogs, message);
+        }
+    }
+
+private:
+    const std::vector<HWND>& m_dialogs;
+};
+
 class Win32FrontEnd : public FrontEnd {
 public:
-    explicit Win32FrontEnd(FrontEndSettings settings) : m_settings(std::move(settings)) {}
+    explicit Win32FrontEnd(FrontEndSettings settings)
+        : m_settings(std::move(settings)), m_pump(m_dialogs), m_pumpInstallation(m_pump) {}
 
     std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
                                                      DialogCommandTarget& target) override {
@@ -99,13 +138,7 @@ public:
         if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
             return false;
         }
-        for (const HWND dialog : m_dialogs) {
-            if (IsDialogMessageW(dialog, &message)) {
-                return true;
-            }
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        DispatchToDialogs(m_dialogs, message);
         return true;
     }
 
@@ -130,14 +163,36 @@ public:
         }
     }
 
+    // The common Open dialog, for an existing file.
+    FileChoice ChooseDatabaseFile() override {
+        std::wstring path(MAX_PATH, L'\0');
+        OPENFILENAMEW dialog{};
+        dialog.lStructSize = sizeof(dialog);
+        dialog.lpstrFilter = L"Access databases (*.mdb)\0*.mdb\0All files\0*.*\0";
+        dialog.lpstrFile = path.data();
+        dialog.nMaxFile = static_cast<DWORD>(path.size());
+        dialog.lpstrTitle = L"Open the Trelvo database";
+        dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+        if (GetOpenFileNameW(&dialog) == FALSE) {
+            return {FileChoice::Outcome::Cancelled, {}};
+        }
+        path.resize(path.find(L'\0'));
+        // A path without an ANSI form keeps a '?' in its place: opening it then fails with the usual message.
+        return {FileChoice::Outcome::Chosen, AnsiFromWideLossy(path)};
+    }
+
     // Notepad as the original started it, notepad.exe "path", unless the Viewer setting names another.
     std::optional<StartFailure> OpenViewer(const std::string& path) override {
         return StartDetachedProcess(ViewerCommand(m_settings.viewer, "notepad.exe", path));
     }
+    // The completion box keeps its original words on Windows.
+    std::string ViewerName() const override { return "NotePad"; }
 
 private:
     FrontEndSettings m_settings;
     std::vector<HWND> m_dialogs;
+    MessageQueuePump m_pump;
+    EventPumpInstallation m_pumpInstallation;
     int m_waitDepth = 0;
     HCURSOR m_previousCursor = nullptr;
 };

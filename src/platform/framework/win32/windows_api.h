@@ -5,6 +5,7 @@
 #include <windows.h>
 // after windows.h
 #include <commctrl.h>
+#include <commdlg.h>
 #include <shellapi.h>
 
 // The framework's dialog_controls.h names the progress-bar messages itself, with the same numbers.

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/framework/wx/program_icons.h"
 #include "platform/framework/wx/progress_scale.h"
 #include "platform/framework/wx/toolkit_text.h"
 
@@ -20,6 +21,7 @@ wxString ToolkitLabel(const std::string& text, const std::string& codePage) {
     return wxString::FromUTF8(ToToolkitText(text, codePage));
 }
 
+// A caption without minimise and maximise boxes, as the template's style has none.
 long FrameStyle(const DialogTemplate& dialog) {
     return dialog.hasCloseBox ? wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX : wxCAPTION;
 }
@@ -31,6 +33,7 @@ public:
         : wxDialog(nullptr, wxID_ANY, ToolkitLabel(dialog.caption, codePage), wxDefaultPosition, wxDefaultSize,
                    FrameStyle(dialog)),
           m_target(&target) {
+        SetIcons(ProgramIcons());
         SetFont(wxFontInfo(dialog.fontPoints).Family(wxFONTFAMILY_SWISS).FaceName(dialog.fontName));
         SetClientSize(ConvertDialogToPixels(wxSize(dialog.width, dialog.height)));
         for (const DialogControl& control : dialog.controls) {

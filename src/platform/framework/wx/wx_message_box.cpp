@@ -1,13 +1,15 @@
 #include "platform/framework/wx/wx_message_box.h"
 
-#include <glib-object.h>
 #include <wx/msgdlg.h>
+// after wx/msgdlg.h, which it builds on
+#include <wx/generic/msgdlgg.h>
 #include <wx/timer.h>
 
 #include <optional>
 
 #include "platform/framework/message_box.h"
 #include "platform/framework/signal_requests.h"
+#include "platform/framework/wx/program_icons.h"
 #include "platform/framework/wx/quit_request.h"
 #include "platform/framework/wx/toolkit_text.h"
 
@@ -15,17 +17,18 @@ namespace {
 
 struct Buttons {
     long toolkitStyle;
+    int escapeId;      // the button that Escape and closing the box stand for
     int closedAnswer;  // the answer of Escape, of closing the box and of the quit request
 };
 
 std::optional<Buttons> ButtonsOf(unsigned style) {
     switch (style & MB_TYPEMASK) {
     case MB_OK:
-        return Buttons{wxOK, IDOK};
+        return Buttons{wxOK, wxID_OK, IDOK};
     case MB_OKCANCEL:
-        return Buttons{wxOK | wxCANCEL, IDCANCEL};
+        return Buttons{wxOK | wxCANCEL, wxID_CANCEL, IDCANCEL};
     case MB_YESNO:
-        return Buttons{wxYES_NO, IDNO};
+        return Buttons{wxYES_NO, wxID_NO, IDNO};
     default:
         return std::nullopt;
     }
@@ -40,7 +43,7 @@ long IconOf(unsigned style) {
     case MB_ICONEXCLAMATION:
         return wxICON_WARNING;
     default:
-        return wxICON_NONE;
+        return 0;  // the toolkit's own box shows no icon without a flag
     }
 }
 
@@ -64,7 +67,7 @@ constexpr int kInterruptPollMilliseconds = 100;
 // the negative answer in the console); the Ctrl-C stays pending for the dialog.
 class RequestsCloseBox {
 public:
-    RequestsCloseBox(QuitRequest& quit, wxMessageDialog& box)
+    RequestsCloseBox(QuitRequest& quit, wxGenericMessageDialog& box)
         : m_quit(quit), m_box(box), m_interruptsSeen(InterruptCount()) {
         m_quit.SetPostedHandler([this] { Close(); });
         m_interruptPoll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
@@ -83,14 +86,10 @@ public:
     RequestsCloseBox& operator=(const RequestsCloseBox&) = delete;
 
 private:
-    void Close() const {
-        if (WXWidget window = m_box.GetHandle()) {
-            g_signal_emit_by_name(window, "close");
-        }
-    }
+    void Close() const { m_box.EndModal(wxID_CANCEL); }
 
     QuitRequest& m_quit;
-    wxMessageDialog& m_box;
+    wxGenericMessageDialog& m_box;
     unsigned m_interruptsSeen;
     wxTimer m_interruptPoll;
 };
@@ -106,8 +105,13 @@ int ShowWxMessageBox(const std::string& text, const std::string& caption, unsign
     if (quit.IsPending()) {
         return buttons->closedAnswer;
     }
-    wxMessageDialog box(nullptr, wxString::FromUTF8(ToToolkitText(text, codePage)),
-                        wxString::FromUTF8(ToToolkitText(caption, codePage)), buttons->toolkitStyle | IconOf(style));
+    // The toolkit's own dialog rather than the system's: a window of the toolkit takes the program's icon
+    // and a caption without minimise and maximise boxes.
+    wxGenericMessageDialog box(nullptr, wxString::FromUTF8(ToToolkitText(text, codePage)),
+                               wxString::FromUTF8(ToToolkitText(caption, codePage)),
+                               buttons->toolkitStyle | IconOf(style));
+    box.SetIcons(ProgramIcons());
+    box.SetEscapeId(buttons->escapeId);
     const RequestsCloseBox closing(quit, box);
     return AnswerOf(box.ShowModal(), *buttons);
 }

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <wx/iconbndl.h>
+
+// The program's icon in the sizes a window manager shows (title bar, task bar, switcher), from the
+// images built into the module.
+wxIconBundle ProgramIcons();
