@@ -1,0 +1,117 @@
+// The scan pipeline over arbitrary scripts: the first bytes choose how the alias lookup answers, after
+// which script a stop request comes and how many threads scan; the rest, cut at each NUL byte, is the
+// scripts' sources. One thread and several must write the same report and count the same totals.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/scan_pipeline.h"
+#include "platform/framework/text_output.h"
+#include "report/scan_ending.h"
+#include "report/text_report.h"
+#include "scanner/alias_lookup.h"
+#include "scanner/scan_state.h"
+
+namespace {
+
+// Keeps what is written.
+class KeptReport final : public TextOutput {
+public:
+    void WriteString(std::string_view text) override { m_text.append(text); }
+    const std::string& Text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+// Answers by the length of the attach text: Internet Explorer, another module, or no single row.
+class AliasStub final : public AttachAliasLookup {
+public:
+    explicit AliasStub(std::uint8_t answers) : m_answers(answers) {}
+
+    std::optional<std::string> FindModule(const std::string& attachName) override {
+        switch ((m_answers >> (attachName.size() % 4 * 2)) & 3) {
+        case 0:
+            return std::string("IEXPLORE.EXE");
+        case 1:
+            return std::string("IE4.EXE");
+        case 2:
+            return std::string("NOTEPAD.EXE");
+        default:
+            return std::nullopt;
+        }
+    }
+
+private:
+    std::uint8_t m_answers;
+};
+
+// Scripts held in memory, named by their place.
+class MemoryRows final : public ScriptRows {
+public:
+    explicit MemoryRows(const std::vector<std::string>& sources) : m_sources(sources) {}
+
+    bool IsEOF() override { return m_next >= m_sources.size(); }
+    std::string Name() override { return "S" + std::to_string(m_next); }
+    std::string Source() override { return m_sources[m_next]; }
+    DeferredText DeferredSource() override {
+        const std::string& source = m_sources[m_next];
+        return {source.size(), [&source] { return source; }};
+    }
+    void MoveNext() override { ++m_next; }
+
+private:
+    const std::vector<std::string>& m_sources;
+    std::size_t m_next = 0;
+};
+
+struct Scan {
+    std::string report;
+    ScanCounterSet counters;
+};
+
+Scan ScanWith(const std::vector<std::string>& sources, std::uint8_t answers, std::size_t stopBefore, int workers) {
+    MemoryRows rows(sources);
+    AliasStub aliases(answers);
+    ScanState state;
+    KeptReport kept;
+    TextReport text(kept, ReportEncoding::CodePage, kDefaultCodePage);
+    const ScanLoopHooks hooks{[&] { return static_cast<std::size_t>(state.ScanCounters.ScriptsScanned) < stopBefore; },
+                              [] {}};
+    ScanScriptsInOrder(rows, aliases, state, text, hooks, workers);
+    text.EndRun(state.ScanCounters, ScanEnding{});
+    return {kept.Text(), state.ScanCounters};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const auto answers = input.ConsumeIntegral<std::uint8_t>();
+    const auto stopBefore = input.ConsumeIntegralInRange<std::size_t>(0, 300);
+    const int workers = input.ConsumeIntegralInRange(2, 8);
+    std::vector<std::string> sources(1);
+    for (const char ch : input.ConsumeRemainingBytesAsString()) {
+        if (ch == '\0') {
+            sources.emplace_back();
+        } else {
+            sources.back() += ch;
+        }
+    }
+    const Scan one = ScanWith(sources, answers, stopBefore, 1);
+    const Scan many = ScanWith(sources, answers, stopBefore, workers);
+    const auto same = [](const ScanCounterSet& a, const ScanCounterSet& b) {
+        return a.ScriptsScanned == b.ScriptsScanned && a.ScriptsWithSuspectAttach == b.ScriptsWithSuspectAttach &&
+               a.MappedAttaches == b.MappedAttaches && a.RawAttaches == b.RawAttaches &&
+               a.SuspectOthers == b.SuspectOthers;
+    };
+    if (one.report != many.report || !same(one.counters, many.counters)) {
+        __builtin_trap();
+    }
+    return 0;
+}
