@@ -5,10 +5,10 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/dao/engine/engine_errors.h"
-#include "platform/dao/engine/odbc_sources.h"
+#include "platform/dao/core/engine_errors.h"
 #include "platform/dao/jet/linked_file.h"
 #include "platform/dao/odbc/data_source_files.h"
+#include "platform/dao/odbc/odbc_sources.h"
 #include "platform/dao/text/text_order.h"
 
 namespace dao::jet {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/engine/odbc_sources.h"
-#include "platform/dao/engine/table_source.h"
+#include "platform/dao/core/table_source.h"
 #include "platform/dao/jet/jet_catalog.h"
 #include "platform/dao/jet/jet_file.h"
 #include "platform/dao/jet/mdb_library.h"
+#include "platform/dao/odbc/odbc_sources.h"
 #include "platform/dao/text/code_page.h"
 
 namespace dao::jet {

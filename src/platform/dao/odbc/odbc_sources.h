@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/dao/engine/table_source.h"
+#include "platform/dao/core/table_source.h"
 #include "platform/dao/text/code_page.h"
 
 class CDatabase;

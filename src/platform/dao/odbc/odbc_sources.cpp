@@ -1,11 +1,11 @@
-#include "platform/dao/engine/odbc_sources.h"
+#include "platform/dao/odbc/odbc_sources.h"
 
+#include "platform/dao/odbc/odbc_catalog.h"
 #include "platform/dao/odbc/odbc_connect.h"
 #include "platform/dao/odbc/odbc_data_source.h"
 #include "platform/dao/odbc/odbc_table.h"
 #include "platform/dao/odbc/wide_text.h"
 #include "platform/dao/text/code_page.h"
-#include "platform/odbc/odbc_catalog.h"
 
 namespace dao {
 
