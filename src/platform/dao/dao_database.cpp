@@ -1,6 +1,6 @@
 #include "platform/dao/dao_database.h"
 
-#include "platform/dao/core/engine_error.h"
+#include "platform/dao/dao_boundary.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/engine/engine_database.h"
 #include "platform/dao/text/code_page.h"

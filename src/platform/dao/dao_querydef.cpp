@@ -1,7 +1,7 @@
 #include "platform/dao/dao_querydef.h"
 
-#include "platform/dao/core/engine_error.h"
 #include "platform/dao/core/engine_errors.h"
+#include "platform/dao/dao_boundary.h"
 #include "platform/dao/dao_database.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/engine/prepared_query.h"

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/dao/core/engine_error.h"
 #include "platform/dao/core/engine_errors.h"
+#include "platform/dao/dao_boundary.h"
 #include "platform/dao/text/plain_text.h"
 
 namespace {
