@@ -18,7 +18,8 @@ struct RegisteredSource {
 };
 
 std::unique_ptr<DataSource> OpenJetFile(const SourceRequest& request) {
-    return std::make_unique<jet::JetDataSource>(request.name, request.codePage, request.odbcTimeoutSeconds);
+    return std::make_unique<jet::JetDataSource>(request.name, request.codePage,
+                                                std::make_unique<OdbcLinkedTables>(request.odbcTimeoutSeconds));
 }
 
 std::unique_ptr<DataSource> OpenOdbc(const SourceRequest& request) {
