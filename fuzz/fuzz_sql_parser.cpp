@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/dao/engine/engine_error.h"
+#include "platform/dao/core/engine_error.h"
 #include "platform/dao/sql/sql_lexer.h"
 #include "platform/dao/sql/sql_parser.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/dao/deferred_text.h"
+#include "platform/dao/core/deferred_text.h"
 #include "scanner/alias_lookup.h"
 #include "scanner/finding_sink.h"
 #include "scanner/scan_state.h"

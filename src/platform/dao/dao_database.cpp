@@ -1,8 +1,9 @@
 #include "platform/dao/dao_database.h"
 
+#include "platform/dao/dao_boundary.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/engine/engine_database.h"
-#include "platform/dao/engine/engine_error.h"
+#include "platform/dao/text/code_page.h"
 
 CDaoDatabase::~CDaoDatabase() {
     Close();
@@ -11,8 +12,13 @@ CDaoDatabase::~CDaoDatabase() {
 // The file is only ever read: exclusive and readOnly change nothing.
 void CDaoDatabase::Open(const std::string& name, bool, bool, const std::string& connect) {
     Close();
-    m_engine =
-        dao::AtDaoBoundary(dao::kDatabaseSource, [&] { return DaoEngineDatabase::Open(name, connect, m_workspace); });
+    auto codePage = dao::CodePage::Named(m_workspace.GetCodePage());
+    if (!codePage) {
+        throw CDaoException::Framework(AFX_DAO_ERROR_ENGINE_INITIALIZATION);
+    }
+    m_engine = dao::AtDaoBoundary(dao::kDatabaseSource, [&] {
+        return DaoEngineDatabase::Open(name, connect, std::move(codePage), m_workspace.GetLoginTimeout());
+    });
 }
 
 bool CDaoDatabase::IsOpen() const {

@@ -5,12 +5,7 @@
 #include <string>
 #include <vector>
 
-// One error reported by the database engine.
-struct CDaoErrorInfo {
-    std::int32_t m_lErrorCode = 0;  // Jet's error number, e.g. 3024
-    std::string m_strSource;        // e.g. "DAO.Database"
-    std::string m_strDescription;   // written by us, e.g. "Could not find file '/x.mdb'."
-};
+#include "platform/dao/core/error_info.h"
 
 // The framework's own failure numbers (an engine error carries none).
 enum AfxDaoError : int {

@@ -1,8 +1,9 @@
 #include "platform/dao/dao_querydef.h"
 
+#include "platform/dao/core/engine_errors.h"
+#include "platform/dao/dao_boundary.h"
 #include "platform/dao/dao_database.h"
 #include "platform/dao/dao_exception.h"
-#include "platform/dao/engine/engine_errors.h"
 #include "platform/dao/engine/prepared_query.h"
 
 CDaoQueryDef::CDaoQueryDef(CDaoDatabase* database) : m_pDatabase(database) {
@@ -31,7 +32,7 @@ void CDaoQueryDef::SetParamValue(const std::string& name, const COleVariant& val
     if (!IsOpen()) {
         throw CDaoException::Framework(AFX_DAO_ERROR_OBJECT_NOT_OPEN);
     }
-    dao::AtDaoBoundary(dao::kQueryDefSource, [&] { m_query->SetParameter(name, value); });
+    dao::AtDaoBoundary(dao::kQueryDefSource, [&] { m_query->SetParameter(name, ParameterValue(value)); });
 }
 
 bool CDaoQueryDef::IsOpen() const {

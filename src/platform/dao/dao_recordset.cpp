@@ -1,11 +1,12 @@
 #include "platform/dao/dao_recordset.h"
 
+#include "platform/dao/core/engine_errors.h"
+#include "platform/dao/dao_boundary.h"
+#include "platform/dao/dao_cursor.h"
 #include "platform/dao/dao_database.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_field_exchange.h"
 #include "platform/dao/dao_querydef.h"
-#include "platform/dao/engine/cursor.h"
-#include "platform/dao/engine/engine_errors.h"
 
 CDaoRecordset::CDaoRecordset(CDaoDatabase* database) : m_pDatabase(database) {
 }
@@ -91,7 +92,7 @@ DeferredText CDaoRecordset::GetDeferredFieldText(const std::string& name) {
 }
 
 void CDaoRecordset::SetParamValue(const std::string& name, const COleVariant& value) {
-    dao::AtDaoBoundary(dao::kRecordsetSource, [&] { Cursor().Query().SetParameter(name, value); });
+    dao::AtDaoBoundary(dao::kRecordsetSource, [&] { Cursor().Query().SetParameter(name, ParameterValue(value)); });
 }
 
 void CDaoRecordset::Requery() {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/dao/deferred_text.h"
+#include "platform/dao/core/deferred_text.h"
 #include "platform/dao/ole_variant.h"
 
 class CDaoDatabase;

@@ -2,7 +2,8 @@
 
 #include <limits>
 
-#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/core/engine_errors.h"
+#include "platform/dao/dao_boundary.h"
 #include "platform/dao/text/plain_text.h"
 
 namespace {
@@ -105,4 +106,19 @@ std::string COleVariant::TakeText() {
                                : dao::errors::Raise(dao::errors::kConversionError));
     }
     return std::move(std::get<std::string>(m_value));
+}
+
+std::optional<dao::Cell> ParameterValue(const COleVariant& value) {
+    switch (value.vt()) {
+    case VT_EMPTY:
+        return std::nullopt;
+    case VT_NULL:
+        return dao::Cell(std::monostate{});
+    case VT_I2:
+        return dao::Cell(static_cast<std::int16_t>(value.Long()));
+    case VT_I4:
+        return dao::Cell(value.Long());
+    default:
+        return dao::Cell(value.Text());
+    }
 }

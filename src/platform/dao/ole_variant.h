@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
+
+#include "platform/dao/core/cell.h"
 
 enum VarType : unsigned short {
     VT_EMPTY = 0,
@@ -38,3 +41,6 @@ private:
     VarType m_type = VT_EMPTY;
     std::variant<std::monostate, std::int32_t, std::string> m_value;
 };
+
+// The value a query parameter takes from a variant; an empty variant leaves the parameter without one.
+std::optional<dao::Cell> ParameterValue(const COleVariant& value);

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/odbc/odbc_column.h"
 #include "platform/odbc/odbc_handle.h"
-#include "platform/odbc/odbc_query.h"
 
 class CDatabase;
 class OdbcWatchdog;
 
 // One forward-only, read-only statement on an open connection. Every call that may wait on the data
 // source is bounded by the connection's query time-out and ended by a cancel or quit request (see
-// odbc_call_guard.h). Internal to the odbc layer.
+// odbc_call_guard.h). The engine's ODBC reads (dao/odbc) run through it.
 class OdbcStatement {
 public:
     explicit OdbcStatement(const CDatabase& database);
@@ -31,7 +31,7 @@ public:
     std::vector<OdbcColumn> DescribeColumns() const;
     bool Fetch();
     OdbcValue Read(std::size_t column, OdbcColumnKind kind);
-    // See OdbcQuery::ReadText.
+    // A value as text in the single-byte code page whose table from Unicode is fromUnicode; false for Null.
     bool ReadSingleByte(std::size_t column, OdbcColumnKind kind, const char* fromUnicode, std::string& text);
 
 private:

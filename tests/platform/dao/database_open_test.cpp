@@ -166,6 +166,31 @@ TEST_F(DatabaseOpen, AFailedDataSourceConnectionNeverShowsTheConnectText) {
     EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open("x.dbf", false, false, "dBASE IV;"); }), 3170);
 }
 
+// The source is chosen by the connect text up to its first ';' as a whole: a Jet file for none or an
+// empty one, an ODBC data source for "ODBC;" in any case; a text that only starts like one is neither.
+TEST_F(DatabaseOpen, TheConnectTextsKindChoosesTheSource) {
+    const std::string path = Write(test_support::TrelvoDatabaseBuilder().WithSystemTable());
+    const struct {
+        const char* connect;
+        int code;  // 0: the file opens
+    } cases[] = {
+        {"", 0},
+        {";", 0},
+        {";PWD=;", 0},
+        {"Odbc;DSN=NoSuchTrelvoSource;", 3151},
+        {"ODBC", 3170},
+        {"ODBC DSN=x", 3170},
+        {" ODBC;DSN=x;", 3170},
+        {"ODBCX;DSN=x;", 3170},
+        {"Excel 8.0;DATABASE=x", 3170},
+    };
+    for (const auto& entry : cases) {
+        CDaoDatabase database;
+        EXPECT_EQ(dao_test::ErrorCodeOf([&] { database.Open(path, false, false, entry.connect); }), entry.code)
+            << '"' << entry.connect << '"';
+    }
+}
+
 TEST_F(DatabaseOpen, AnUnknownCodePageStopsTheEngine) {
     const std::string path = Write(test_support::TrelvoDatabaseBuilder().WithSystemTable());
     CDaoDatabase database(dao_test::WorkspaceWithCodePage("NO-SUCH-CODE-PAGE"));

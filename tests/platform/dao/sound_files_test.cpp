@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/dao/engine/engine_error.h"
+#include "platform/dao/core/engine_error.h"
 #include "support/engine_test_support.h"
 #include "support/missing_part.h"
 #include "whole_table_read.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/engine/engine_error.h"
+#include "platform/dao/core/engine_error.h"
 #include "support/temporary_directory.h"
 
 namespace {

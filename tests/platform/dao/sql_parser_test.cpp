@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dao/engine/engine_error.h"
+#include "platform/dao/core/engine_error.h"
 #include "platform/dao/sql/sql_lexer.h"
 #include "support/scan_queries.h"
 

@@ -2,26 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/dao/dao_exception.h"
-#include "platform/dao/engine/engine_errors.h"
-#include "platform/dao/engine/odbc_sources.h"
-#include "platform/dao/jet/jet_data_source.h"
-#include "platform/dao/text/plain_text.h"
+#include "platform/dao/core/engine_errors.h"
+#include "platform/dao/engine/data_source_registry.h"
 
 std::shared_ptr<DaoEngineDatabase> DaoEngineDatabase::Open(const std::string& name, const std::string& connect,
-                                                           const CDaoWorkspace& workspace) {
-    auto codePage = dao::CodePage::Named(workspace.GetCodePage());
-    if (!codePage) {
-        throw CDaoException::Framework(AFX_DAO_ERROR_ENGINE_INITIALIZATION);
-    }
-    std::unique_ptr<dao::DataSource> tables;
-    if (dao::StartsWithAsciiLetters(connect, "ODBC;")) {
-        tables = dao::OpenOdbcDataSource(connect, codePage, workspace.GetLoginTimeout());
-    } else if (connect.empty() || connect.front() == ';') {
-        tables = std::make_unique<dao::jet::JetDataSource>(name, codePage, workspace.GetLoginTimeout());
-    } else {
-        throw dao::errors::Raise(dao::errors::kInstallableIsamNotFound);
-    }
+                                                           std::shared_ptr<const dao::CodePage> codePage,
+                                                           unsigned odbcTimeoutSeconds) {
+    auto tables = dao::OpenDataSource({name, connect, codePage, odbcTimeoutSeconds});
     return std::make_shared<DaoEngineDatabase>(std::move(tables), std::move(codePage));
 }
 

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/dao_workspace.h"
-#include "platform/dao/engine/table_source.h"
+#include "platform/dao/core/table_source.h"
 #include "platform/dao/text/code_page.h"
 #include "platform/dao/text/text_order.h"
 
@@ -22,11 +21,11 @@ protected:
 // the order they compare in, and the objects open on it.
 class DaoEngineDatabase {
 public:
-    // A Jet file for a connect text that is empty or starts with ';', an ODBC data source for
-    // "ODBC;...", read with the workspace's code page and ODBC time-out. Throws dao::EngineError, or
-    // CDaoException (engine initialization) when the workspace names no code page the system knows.
+    // The data source the connect text's kind names (engine/data_source_registry.h), its texts read in
+    // the code page, an ODBC data source waited for at most odbcTimeoutSeconds. Throws dao::EngineError.
     static std::shared_ptr<DaoEngineDatabase> Open(const std::string& name, const std::string& connect,
-                                                   const CDaoWorkspace& workspace);
+                                                   std::shared_ptr<const dao::CodePage> codePage,
+                                                   unsigned odbcTimeoutSeconds);
 
     bool IsOpen() const { return m_tables != nullptr; }
     // Closes every object still open on the database, then lets go of its tables and files.

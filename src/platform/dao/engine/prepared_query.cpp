@@ -1,35 +1,10 @@
 #include "platform/dao/engine/prepared_query.h"
 
-#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/core/engine_errors.h"
 #include "platform/dao/sql/query_binder.h"
 #include "platform/dao/sql/sql_parser.h"
 #include "platform/dao/text/plain_text.h"
 #include "platform/dao/text/text_order.h"
-
-namespace {
-
-// An empty variant leaves the parameter without a value.
-void Assign(std::optional<dao::Cell>& parameter, const COleVariant& value) {
-    switch (value.vt()) {
-    case VT_EMPTY:
-        parameter.reset();
-        break;
-    case VT_NULL:
-        parameter.emplace(std::monostate{});
-        break;
-    case VT_I2:
-        parameter.emplace(static_cast<std::int16_t>(value.Long()));
-        break;
-    case VT_I4:
-        parameter.emplace(value.Long());
-        break;
-    default:
-        parameter.emplace(value.Text());
-        break;
-    }
-}
-
-}  // namespace
 
 DaoPreparedQuery::DaoPreparedQuery(std::shared_ptr<DaoEngineDatabase> database, const std::string& sql,
                                    const std::vector<std::string>& boundColumns)
@@ -46,12 +21,12 @@ DaoPreparedQuery::~DaoPreparedQuery() {
     m_database->Unregister(*this);
 }
 
-void DaoPreparedQuery::SetParameter(const std::string& name, const COleVariant& value) {
+void DaoPreparedQuery::SetParameter(const std::string& name, std::optional<dao::Cell> value) {
     const auto& parameters = Runner().Plan().parameters;
     const std::string wanted = dao::BareName(name);
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         if (dao::TextEquals(parameters[i].name, wanted, *m_database->CodePage())) {
-            Assign(m_values[i], value);
+            m_values[i] = std::move(value);
             return;
         }
     }

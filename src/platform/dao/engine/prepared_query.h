@@ -1,11 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/dao/core/cell.h"
 #include "platform/dao/engine/engine_database.h"
-#include "platform/dao/ole_variant.h"
 #include "platform/dao/sql/query_runner.h"
 
 // A query compiled once: its SQL parsed and its names resolved, with the current parameter values.
@@ -21,9 +22,9 @@ public:
     DaoPreparedQuery& operator=(const DaoPreparedQuery&) = delete;
 
     bool IsOpen() const { return m_runner != nullptr; }
-    // By name, with or without brackets; 3265 when the query has no such parameter. Parameters are
-    // values: they are never put into the SQL text.
-    void SetParameter(const std::string& name, const COleVariant& value);
+    // By name, with or without brackets; 3265 when the query has no such parameter. No value leaves
+    // the parameter without one. Parameters are values: they are never put into the SQL text.
+    void SetParameter(const std::string& name, std::optional<dao::Cell> value);
     // The current values, as a run takes them; 3061 when some parameters have none.
     dao::sql::ParameterValues CurrentValues() const;
     // Runs the query with values taken by CurrentValues, now or earlier.

@@ -5,10 +5,8 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/dao/engine/engine_errors.h"
-#include "platform/dao/engine/odbc_sources.h"
+#include "platform/dao/core/engine_errors.h"
 #include "platform/dao/jet/linked_file.h"
-#include "platform/dao/odbc/data_source_files.h"
 #include "platform/dao/text/text_order.h"
 
 namespace dao::jet {
@@ -41,8 +39,8 @@ struct JetDataSource::OpenedFile {
 };
 
 JetDataSource::JetDataSource(const std::string& path, std::shared_ptr<const CodePage> codePage,
-                             unsigned odbcTimeoutSeconds)
-    : m_codePage(std::move(codePage)), m_odbcLinks(odbcTimeoutSeconds), m_main(Open(path)) {
+                             std::unique_ptr<ForeignLinks> foreignLinks)
+    : m_codePage(std::move(codePage)), m_foreignLinks(std::move(foreignLinks)), m_main(Open(path)) {
     ResolveLinks();
 }
 
@@ -78,7 +76,7 @@ void JetDataSource::ResolveLinks() {
 void JetDataSource::ResolveLinksOf(OpenedFile& file, int linkDepth, std::vector<std::shared_ptr<OpenedFile>>& next) {
     for (const CatalogEntry& entry : file.catalog->Entries()) {
         if (entry.type == CatalogType::OdbcLink) {
-            for (const std::string& dataSourceFile : odbc::DataSourceFiles(entry.connect)) {
+            for (const std::string& dataSourceFile : m_foreignLinks->Files(entry.connect)) {
                 List(dataSourceFile);
             }
         }
@@ -139,7 +137,7 @@ std::shared_ptr<TableSource> JetDataSource::Resolve(const OpenedFile& file, cons
     case CatalogType::AccessLink:
         return FollowAccessLink(file, *entry, linkDepth);
     case CatalogType::OdbcLink:
-        return m_odbcLinks.Open(entry->name, entry->connect, entry->foreignName, m_codePage);
+        return m_foreignLinks->Open(entry->name, entry->connect, entry->foreignName, m_codePage);
     case CatalogType::SavedQuery:
         break;
     }

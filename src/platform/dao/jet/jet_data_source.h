@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/engine/odbc_sources.h"
-#include "platform/dao/engine/table_source.h"
+#include "platform/dao/core/foreign_links.h"
+#include "platform/dao/core/table_source.h"
 #include "platform/dao/jet/jet_catalog.h"
 #include "platform/dao/jet/jet_file.h"
 #include "platform/dao/jet/mdb_library.h"
@@ -23,9 +23,9 @@ class JetDataSource final : public DataSource {
 public:
     // Opens and checks the file, and the files its links lead to as far as queries follow them;
     // throws EngineError (3024, 3051, 3343, 3049 ...) for the file itself (a linked file's error is
-    // raised by the query that uses it). Tables linked to ODBC data sources wait for them at most
-    // odbcTimeoutSeconds.
-    JetDataSource(const std::string& path, std::shared_ptr<const CodePage> codePage, unsigned odbcTimeoutSeconds);
+    // raised by the query that uses it). Tables linked to ODBC data sources are opened by foreignLinks.
+    JetDataSource(const std::string& path, std::shared_ptr<const CodePage> codePage,
+                  std::unique_ptr<ForeignLinks> foreignLinks);
 
     std::shared_ptr<TableSource> FindTable(const std::string& name) override;
     // The Access files that its links (and theirs) lead to, for a link to no file the places it would
@@ -45,7 +45,7 @@ private:
     std::shared_ptr<TableSource> FollowAccessLink(const OpenedFile& file, const CatalogEntry& link, int linkDepth);
 
     std::shared_ptr<const CodePage> m_codePage;
-    OdbcLinkedTables m_odbcLinks;
+    std::unique_ptr<ForeignLinks> m_foreignLinks;
     std::map<std::string, std::shared_ptr<OpenedFile>> m_files;  // by canonical path
     std::map<std::string, EngineError> m_unopenedFiles;          // linked files that failed to open, likewise
     std::shared_ptr<OpenedFile> m_main;

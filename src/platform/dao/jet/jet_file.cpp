@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/core/engine_errors.h"
 #include "platform/dao/jet/rc4.h"
 #include "platform/framework/os_file.h"
 #include "platform/framework/os_file_errors.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/engine/engine_error.h"
+#include "platform/dao/core/engine_error.h"
 
 namespace dao::jet {
 

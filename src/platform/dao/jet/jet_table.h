@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/engine/table_source.h"
+#include "platform/dao/core/table_source.h"
 #include "platform/dao/jet/jet_values.h"
 #include "platform/dao/jet/mdb_library.h"
 

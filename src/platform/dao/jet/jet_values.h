@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "platform/dao/engine/cell.h"
-#include "platform/dao/engine/table_source.h"
+#include "platform/dao/core/cell.h"
+#include "platform/dao/core/table_source.h"
 #include "platform/dao/jet/jet_file.h"
 #include "platform/dao/jet/jet_text.h"
 #include "platform/dao/jet/long_value.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/engine/cell.h"
+#include "platform/dao/core/cell.h"
 #include "platform/dao/jet/jet_file.h"
 #include "platform/dao/jet/jet_text.h"
 

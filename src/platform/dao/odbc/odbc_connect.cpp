@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/core/engine_errors.h"
 #include "platform/dao/odbc/connect_guard.h"
 #include "platform/dao/odbc/connect_text.h"
 #include "platform/dao/odbc/odbc_failure.h"

@@ -1,6 +1,6 @@
 #include "platform/dao/odbc/odbc_data_source.h"
 
-#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/core/engine_errors.h"
 #include "platform/dao/odbc/odbc_failure.h"
 #include "platform/dao/odbc/odbc_table.h"
 #include "platform/dao/odbc/wide_text.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/engine/table_source.h"
+#include "platform/dao/core/table_source.h"
+#include "platform/dao/odbc/odbc_catalog.h"
 #include "platform/dao/text/code_page.h"
-#include "platform/odbc/odbc_catalog.h"
 #include "platform/odbc/odbc_database.h"
 
 namespace dao::odbc {

@@ -1,6 +1,6 @@
 #include "platform/dao/odbc/odbc_failure.h"
 
-#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/core/engine_errors.h"
 #include "platform/framework/text_format.h"
 
 namespace dao::odbc {

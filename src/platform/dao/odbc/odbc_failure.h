@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/dao/engine/engine_error.h"
+#include "platform/dao/core/engine_error.h"
 #include "platform/odbc/odbc_exception.h"
 
 namespace dao::odbc {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/dao/odbc/odbc_catalog.h"
 #include "platform/dao/odbc/odbc_failure.h"
+#include "platform/dao/odbc/odbc_query.h"
 #include "platform/dao/odbc/spill_file.h"
 #include "platform/dao/odbc/wide_text.h"
-#include "platform/odbc/odbc_catalog.h"
 #include "platform/odbc/odbc_exception.h"
-#include "platform/odbc/odbc_query.h"
 
 namespace dao::odbc {
 namespace {

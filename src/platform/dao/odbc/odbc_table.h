@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dao/engine/table_source.h"
+#include "platform/dao/core/table_source.h"
 #include "platform/dao/text/code_page.h"
 #include "platform/odbc/odbc_database.h"
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/core/engine_errors.h"
 #include "platform/framework/temporary_file.h"
 
 namespace dao::odbc {

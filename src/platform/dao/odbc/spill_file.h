@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/dao/engine/cell.h"
+#include "platform/dao/core/cell.h"
 
 namespace dao::odbc {
 

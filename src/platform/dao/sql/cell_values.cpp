@@ -1,6 +1,6 @@
 #include "platform/dao/sql/cell_values.h"
 
-#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/core/engine_errors.h"
 #include "platform/dao/text/plain_text.h"
 
 namespace dao::sql {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/dao/engine/cell.h"
+#include "platform/dao/core/cell.h"
 #include "platform/dao/sql/query_plan.h"
 #include "platform/dao/text/text_order.h"
 

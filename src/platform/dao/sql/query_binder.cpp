@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/core/engine_errors.h"
 #include "platform/dao/text/plain_text.h"
 #include "platform/dao/text/text_order.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/engine/table_source.h"
+#include "platform/dao/core/table_source.h"
 #include "platform/dao/sql/query_plan.h"
 #include "platform/dao/sql/sql_syntax.h"
 #include "platform/dao/text/code_page.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/engine/cell.h"
-#include "platform/dao/engine/table_source.h"
+#include "platform/dao/core/cell.h"
+#include "platform/dao/core/table_source.h"
 
 // A query with its names resolved against the database's tables, ready to run.
 namespace dao::sql {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/core/engine_errors.h"
 #include "platform/dao/sql/cell_values.h"
 
 namespace dao::sql {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/engine/cell.h"
+#include "platform/dao/core/cell.h"
 #include "platform/dao/sql/query_plan.h"
 #include "platform/dao/sql/row_store.h"
 #include "platform/dao/text/text_order.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dao/engine/cell.h"
+#include "platform/dao/core/cell.h"
 
 namespace dao::sql {
 

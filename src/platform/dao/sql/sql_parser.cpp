@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/core/engine_errors.h"
 #include "platform/dao/sql/sql_lexer.h"
 #include "platform/dao/text/plain_text.h"
 

@@ -10,11 +10,11 @@
 #include <new>
 #include <thread>
 
+#include "platform/dao/core/engine_error.h"
 #include "platform/dao/dao_database.h"
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_querydef.h"
 #include "platform/dao/dao_recordset.h"
-#include "platform/dao/engine/engine_error.h"
 #include "support/scan_queries.h"
 #include "tests/platform/dao/whole_table_read.h"
 

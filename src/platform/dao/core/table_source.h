@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dao/engine/cell.h"
+#include "platform/dao/core/cell.h"
 #include "platform/dao/text/sort_key.h"
 
 namespace dao {

@@ -1,4 +1,4 @@
-#include "platform/odbc/odbc_query.h"
+#include "platform/dao/odbc/odbc_query.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/odbc/odbc_catalog.h"
+#include "platform/dao/odbc/odbc_catalog.h"
 #include "platform/odbc/odbc_database.h"
 #include "platform/odbc/odbc_exception.h"
 #include "platform/odbc/odbc_text.h"

@@ -1,4 +1,4 @@
-#include "platform/odbc/odbc_catalog.h"
+#include "platform/dao/odbc/odbc_catalog.h"
 
 #include <variant>
 

@@ -1,8 +1,8 @@
-#include "platform/dao/engine/cursor.h"
+#include "platform/dao/dao_cursor.h"
 
 #include <algorithm>
 
-#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/core/engine_errors.h"
 #include "platform/dao/text/plain_text.h"
 #include "platform/dao/text/text_order.h"
 

@@ -1,21 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
+// Where the engine's errors become CDaoException, named by the DAO object whose operation failed.
 
+#include <utility>
+
+#include "platform/dao/core/engine_error.h"
 #include "platform/dao/dao_exception.h"
 
 namespace dao {
-
-// An error of the engine: Jet's error number and our description. Thrown by value inside the dao
-// layer; each public operation turns it into a CDaoException carrying that operation's DAO source.
-struct EngineError {
-    std::int32_t code = 0;
-    std::string description;
-    std::vector<CDaoErrorInfo> driverErrors;  // an ODBC driver's own errors, listed after this one
-};
 
 inline CDaoException ToDaoException(const EngineError& error, const char* source) {
     CDaoException exception = CDaoException::Engine(error.code, error.description, source);

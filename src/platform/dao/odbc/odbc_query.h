@@ -1,31 +1,14 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "platform/odbc/odbc_column.h"
 
 class CDatabase;
 class OdbcStatement;
-
-// What a result column holds, from the SQL type and size the driver describes it with.
-enum class OdbcColumnKind {
-    Text,      // a character type of at most 255 characters
-    LongText,  // a longer or unbounded character type
-    Integer,   // SMALLINT or TINYINT, read as 16 bits
-    Long,      // INTEGER, read as 32 bits
-    Other,     // any other type, read as text
-};
-
-struct OdbcColumn {
-    std::u16string name;
-    OdbcColumnKind kind = OdbcColumnKind::Text;
-};
-
-// One value: Null, a 16-bit or 32-bit integer, or a text (UTF-16) for every other kind.
-using OdbcValue = std::variant<std::monostate, std::int16_t, std::int32_t, std::u16string>;
 
 // A read-only query on an open CDatabase, prepared once and read forward only. It can run any number
 // of times, each run from the first row. Failures raise CDBException.

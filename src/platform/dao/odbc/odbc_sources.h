@@ -3,8 +3,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "platform/dao/engine/table_source.h"
+#include "platform/dao/core/foreign_links.h"
+#include "platform/dao/core/table_source.h"
 #include "platform/dao/text/code_page.h"
 
 class CDatabase;
@@ -24,14 +26,17 @@ std::unique_ptr<DataSource> OpenOdbcDataSource(const std::string& connect, std::
 
 // The tables one database links to ODBC data sources. Links with the same connect text share one
 // connection while any of them is in use.
-class OdbcLinkedTables {
+class OdbcLinkedTables final : public ForeignLinks {
 public:
     explicit OdbcLinkedTables(unsigned timeoutSeconds) : m_timeoutSeconds(timeoutSeconds) {}
 
     // The link (named so in its database) has a connect text that may or may not start with "ODBC;";
     // the foreign name (a table, or schema.table) is used as the link gives it, each part quoted.
     std::shared_ptr<TableSource> Open(const std::string& linkName, const std::string& connect,
-                                      const std::string& foreignName, std::shared_ptr<const CodePage> codePage);
+                                      const std::string& foreignName,
+                                      std::shared_ptr<const CodePage> codePage) override;
+    // The files of the data source (see odbc/data_source_files.h).
+    std::vector<std::string> Files(const std::string& connect) const override;
 
 private:
     unsigned m_timeoutSeconds;

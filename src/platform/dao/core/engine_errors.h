@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/engine/engine_error.h"
+#include "platform/dao/core/engine_error.h"
 
 // Every error the engine raises: the table of Jet's numbers and our descriptions, raised with their
 // values filled in (errors::Raise(errors::kFileNotFound, {path})).

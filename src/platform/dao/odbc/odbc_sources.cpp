@@ -1,11 +1,12 @@
-#include "platform/dao/engine/odbc_sources.h"
+#include "platform/dao/odbc/odbc_sources.h"
 
+#include "platform/dao/odbc/data_source_files.h"
+#include "platform/dao/odbc/odbc_catalog.h"
 #include "platform/dao/odbc/odbc_connect.h"
 #include "platform/dao/odbc/odbc_data_source.h"
 #include "platform/dao/odbc/odbc_table.h"
 #include "platform/dao/odbc/wide_text.h"
 #include "platform/dao/text/code_page.h"
-#include "platform/odbc/odbc_catalog.h"
 
 namespace dao {
 
@@ -29,6 +30,10 @@ std::shared_ptr<TableSource> OdbcLinkedTables::Open(const std::string& linkName,
     const std::u16string quotedName =
         QuotedName(odbc::WideText(foreignName, *codePage), database->GetIdentifierQuoteChar());
     return std::make_shared<odbc::OdbcTable>(std::move(database), foreignName, quotedName, std::move(codePage));
+}
+
+std::vector<std::string> OdbcLinkedTables::Files(const std::string& connect) const {
+    return odbc::DataSourceFiles(connect);
 }
 
 }  // namespace dao

@@ -1,4 +1,4 @@
-#include "platform/odbc/odbc_query.h"
+#include "platform/dao/odbc/odbc_query.h"
 
 #include <stdexcept>
 

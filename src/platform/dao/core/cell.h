@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/dao/deferred_text.h"
+#include "platform/dao/core/deferred_text.h"
 
 namespace dao {
 

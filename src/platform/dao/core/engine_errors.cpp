@@ -1,4 +1,4 @@
-#include "platform/dao/engine/engine_errors.h"
+#include "platform/dao/core/engine_errors.h"
 
 namespace dao::errors {
 namespace {
