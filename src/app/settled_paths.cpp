@@ -1,9 +1,9 @@
 #include "app/settled_paths.h"
 
+#include "app/program_settings.h"
 #include "platform/framework/file_identity.h"
 #include "platform/framework/front_end.h"
 #include "platform/framework/installation_paths.h"
-#include "platform/framework/settings.h"
 
 std::string SettledPath(const std::string& commandLineValue, const std::string& setting, const char* builtInPath) {
     if (!commandLineValue.empty()) {

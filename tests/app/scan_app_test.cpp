@@ -17,7 +17,7 @@
 
 #include "app/failure_message.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/settings.h"
+#include "app/program_settings.h"
 #include "resources/progress_dialog_template.h"
 #include "support/recording_front_end.h"
 #include "support/report_file.h"
