@@ -1,5 +1,6 @@
 #include "app/settled_paths.h"
 
+#include "app/chosen_report_path.h"
 #include "app/program_settings.h"
 #include "platform/framework/file_identity.h"
 #include "platform/framework/front_end.h"
