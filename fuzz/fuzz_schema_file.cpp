@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "app/program_settings.h"
 #include "decoding/connection_string.h"
 #include "decoding/schema_file.h"
-#include "platform/framework/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string contents(reinterpret_cast<const char*>(data), size);

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "app/program_settings.h"
 #include "platform/framework/front_end.h"
-#include "platform/framework/settings.h"
 
 // The desktop front end when the program was built with it, a display is present and the toolkit
 // starts (or the FrontEnd setting asks for it); the console front end otherwise. Either gets the viewer

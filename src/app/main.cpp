@@ -4,10 +4,10 @@
 
 #include "app/failure_message.h"
 #include "app/front_end_choice.h"
+#include "app/program_settings.h"
 #include "app/scan_app.h"
 #include "platform/framework/console_front_end.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/settings.h"
 #include "platform/framework/signal_requests.h"
 
 namespace {

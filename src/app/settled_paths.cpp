@@ -1,9 +1,10 @@
 #include "app/settled_paths.h"
 
+#include "app/chosen_report_path.h"
+#include "app/program_settings.h"
 #include "platform/framework/file_identity.h"
 #include "platform/framework/front_end.h"
 #include "platform/framework/installation_paths.h"
-#include "platform/framework/settings.h"
 
 std::string SettledPath(const std::string& commandLineValue, const std::string& setting, const char* builtInPath) {
     if (!commandLineValue.empty()) {

@@ -23,6 +23,6 @@ struct RunPaths {
 // The settled paths of a run. Without a database on the command line and with the default one missing,
 // the chooser's front end offers its file chooser if it has one (chooser null: none is offered): the
 // chosen database, and its report by default where ReportPathForChosenDatabase puts it
-// (installation_paths.h). None when the user cancelled the chooser.
+// (chosen_report_path.h). None when the user cancelled the chooser.
 std::optional<RunPaths> SettleRunPaths(const std::string& databaseArgument, const std::string& reportArgument,
                                        const Settings& settings, FrontEnd* chooser);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/program_settings.h"
 #include "app/scan_app.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/settings.h"
 #include "resources/progress_dialog_template.h"
 #include "support/recording_front_end.h"
 #include "support/report_file.h"

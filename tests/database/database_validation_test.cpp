@@ -14,9 +14,9 @@
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_recordset.h"
 #include "platform/dao/ole_variant.h"
-#include "platform/framework/settings.h"
 #include "platform/framework/text_format.h"
 #include "resources/string_table.h"
+#include "support/ice_test_encryptor.h"
 #include "support/recording_front_end.h"
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
@@ -33,7 +33,7 @@ protected:
         return ValidateFile(builder.WriteTo(m_dir.Path() / "trelvo.mdb"));
     }
     bool ValidateFile(const std::string& path) {
-        m_gate.emplace(path, m_workspace, Settings{}.iceKeyText, m_frontEnd);
+        m_gate.emplace(path, m_workspace, std::string(kDefaultKeyText), m_frontEnd);
         m_result = m_gate->OpenAndValidateDatabase();
         return m_result.has_value();
     }
@@ -173,7 +173,7 @@ TEST_P(DatabaseValidationTest, ConfigurationValuesLongerThanTheBufferAreReadWhol
     auto builder = Builder();
     const std::string longValue(300, 'v');
     builder.WithOdbcInfoTable(mkmdb::ColumnType::Memo).AddOdbcInfo("SCHEMA FILE", longValue);
-    CDatabaseValidation gate(builder.WriteTo(m_dir.Path() / "long.mdb"), m_workspace, Settings{}.iceKeyText,
+    CDatabaseValidation gate(builder.WriteTo(m_dir.Path() / "long.mdb"), m_workspace, std::string(kDefaultKeyText),
                              m_frontEnd);
     ASSERT_TRUE(gate.OpenDaoDatabase());
     CDaoODBCInfo configuration(gate.Found().SharedDatabase.get());
@@ -260,7 +260,7 @@ TEST_P(DatabaseValidationTest, ADamagedDataPageOfTheConfigurationTableIsMetAfter
     builder.AddOdbcInfo("ODBC CONNECTION", "DSN1");
     const std::string path = builder.WriteTo(m_dir.Path() / "damaged.mdb");
     ZeroTablePages(path, "ODBCINFO", false, m_workspace);
-    CDatabaseValidation gate(path, m_workspace, Settings{}.iceKeyText, m_frontEnd);
+    CDatabaseValidation gate(path, m_workspace, std::string(kDefaultKeyText), m_frontEnd);
     ASSERT_TRUE(gate.OpenDaoDatabase());
     CDaoODBCInfo configuration(gate.Found().SharedDatabase.get());
     configuration.Open();

@@ -10,7 +10,6 @@
 
 #include "decoding/connection_settings.h"
 #include "platform/framework/file_exception.h"
-#include "platform/framework/settings.h"
 #include "support/ice_test_encryptor.h"
 
 namespace {
@@ -42,7 +41,7 @@ protected:
     }
 
     std::filesystem::path m_directory;
-    const std::string m_keyText = Settings{}.iceKeyText;
+    const std::string m_keyText = std::string(kDefaultKeyText);
     ConnectionSettingSet m_settings;
 };
 

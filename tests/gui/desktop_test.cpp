@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "gui/pumping.h"
-#include "platform/framework/wx/wx_front_end.h"
+#include "platform/desktop/wx/wx_front_end.h"
 
 namespace gui_test {
 

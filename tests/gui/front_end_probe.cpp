@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/framework/wx/wx_front_end.h"
+#include "platform/desktop/wx/wx_front_end.h"
 #include "resources/progress_dialog_template.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "gui/probe_runner.h"
-#include "platform/framework/wx/wx_front_end.h"
+#include "platform/desktop/wx/wx_front_end.h"
 
 namespace gui_test {
 namespace {

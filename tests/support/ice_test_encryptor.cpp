@@ -142,8 +142,7 @@ std::string IceTestEncryptor::EncryptText(std::string_view plainText) const {
 
 std::vector<std::uint8_t> DefaultSchemaKey() {
     std::vector<std::uint8_t> key(24, 0);
-    const std::string_view letters = "brumtoviskelan";
-    std::copy(letters.begin(), letters.end(), key.begin());
+    std::copy(kDefaultKeyText.begin(), kDefaultKeyText.end(), key.begin());
     return key;
 }
 

@@ -22,6 +22,9 @@ private:
     std::vector<std::array<std::uint32_t, 3>> m_subkeys;
 };
 
+// The program's default key text, which the test schema files are encrypted with.
+inline constexpr std::string_view kDefaultKeyText = "brumtoviskelan";
+
 // The 24 key bytes of the default key text: its 14 letters, then 10 zero bytes.
 std::vector<std::uint8_t> DefaultSchemaKey();
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/win32/dialog_template_bytes.h"
 #include "platform/framework/byte_file.h"
 #include "platform/framework/code_page_table.h"
 #include "platform/framework/date_time.h"
@@ -19,7 +20,6 @@
 #include "platform/framework/stdio_file.h"
 #include "platform/framework/win32/ansi_text.h"
 #include "platform/framework/win32/command_line_text.h"
-#include "platform/framework/win32/dialog_template_bytes.h"
 #include "platform/framework/win32/windows_api.h"
 #include "resources/progress_dialog_template.h"
 #include "support/temporary_directory.h"
@@ -281,9 +281,9 @@ TEST_F(WindowsFiles, NamesThatDifferInCaseAloneAreOneFile) {
 }
 
 TEST(WindowsSettings, TheConfigFileLivesInTheUsersApplicationData) {
-    EXPECT_EQ(UserConfigPath({{"APPDATA", "C:\\Users\\ann\\AppData\\Roaming"}}),
+    EXPECT_EQ(UserConfigPath({{"APPDATA", "C:\\Users\\ann\\AppData\\Roaming"}}, "Vexlor"),
               "C:\\Users\\ann\\AppData\\Roaming\\Vexlor\\vexlor.conf");
-    EXPECT_EQ(UserConfigPath({{"HOME", "/home/ann"}}), "");
+    EXPECT_EQ(UserConfigPath({{"HOME", "/home/ann"}}, "Vexlor"), "");
     EXPECT_EQ(ProcessEnvironment().count("VEXLOR_TEST_NOT_SET"), 0u);
 }
 

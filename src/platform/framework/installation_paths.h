@@ -9,7 +9,3 @@ std::string InstalledPath(const std::string& windowsPath);
 
 // The same with the Wine prefix and the home folder given (empty: not set), for the rules alone.
 std::string InstalledPath(const std::string& windowsPath, const std::string& winePrefix, const std::string& home);
-
-// The report of a database the user chose in the file chooser, by default: the database's name with
-// ".txt", in the user's Documents folder on Windows and beside the database on Linux.
-std::string ReportPathForChosenDatabase(const std::string& databasePath);

@@ -1,42 +1,19 @@
 #include "platform/framework/settings.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <numeric>
-#include <optional>
 #include <sstream>
 #include <string_view>
 
 #include "platform/framework/byte_file.h"
-#include "platform/framework/code_page_table.h"
 #include "platform/framework/file_exception.h"
 #include "platform/framework/os_file.h"
 #include "platform/framework/settings_sources.h"
 
 namespace {
 
-constexpr std::size_t kMaxIceKeyLength = 49;
 // The largest settings file read: a few lines of settings, and a larger file is refused unread.
 constexpr std::uint64_t kMaxSettingsFileSize = std::uint64_t{64} * 1024;
-
-struct SettingName {
-    const char* environmentName;
-    const char* fileName;
-};
-constexpr SettingName kIceKey{"VEXLOR_ICE_KEY_TEXT", "IceKeyText"};
-constexpr SettingName kCodePage{"VEXLOR_CODE_PAGE", "CodePage"};
-constexpr SettingName kFrontEnd{"VEXLOR_FRONT_END", "FrontEnd"};
-constexpr SettingName kViewer{"VEXLOR_VIEWER", "Viewer"};
-constexpr SettingName kOdbcTimeout{"VEXLOR_ODBC_LOGIN_TIMEOUT", "OdbcLoginTimeout"};
-constexpr SettingName kDatabase{"VEXLOR_DATABASE", "Database"};
-constexpr SettingName kReport{"VEXLOR_REPORT", "Report"};
-constexpr SettingName kReportEncoding{"VEXLOR_REPORT_ENCODING", "ReportEncoding"};
-constexpr SettingName kScanThreads{"VEXLOR_SCAN_THREADS", "ScanThreads"};
-constexpr SettingName kAllSettings[] = {kIceKey,   kCodePage, kFrontEnd,       kViewer,     kOdbcTimeout,
-                                        kDatabase, kReport,   kReportEncoding, kScanThreads};
-constexpr int kMaxScanThreads = 64;
 
 // What Notepad and other editors put before UTF-8 text.
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
@@ -111,10 +88,10 @@ std::size_t EditDistance(std::string_view from, std::string_view to) {
 }
 
 // The setting's name nearest to a name, if it is near enough to be a slip: a third of its letters at most.
-std::string NearestSettingName(const std::string& name) {
+std::string NearestSettingName(const std::string& name, std::span<const SettingName> settings) {
     std::string nearest;
     std::size_t best = name.size() / 3 + 1;
-    for (const SettingName& setting : kAllSettings) {
+    for (const SettingName& setting : settings) {
         const std::size_t distance = EditDistance(name, setting.fileName);
         if (distance < best) {
             best = distance;
@@ -124,91 +101,28 @@ std::string NearestSettingName(const std::string& name) {
     return nearest;
 }
 
-class SettingSources {
-public:
-    SettingSources(const std::map<std::string, std::string>& environment, const std::string& configText)
-        : m_environment(environment), m_file(ParseConfigText(configText)) {}
+}  // namespace
 
-    std::optional<std::string> Find(const SettingName& name) const {
-        if (const auto found = m_environment.find(name.environmentName); found != m_environment.end()) {
-            return found->second;
-        }
-        if (const auto found = m_file.find(name.fileName); found != m_file.end()) {
-            return found->second;
-        }
-        return std::nullopt;
-    }
-
-private:
-    const std::map<std::string, std::string>& m_environment;
-    std::map<std::string, std::string> m_file;
-};
-
-FrontEndChoice ParseFrontEnd(const std::string& value) {
-    if (value == "auto" || value.empty()) {
-        return FrontEndChoice::Automatic;
-    }
-    if (value == "console") {
-        return FrontEndChoice::Console;
-    }
-    if (value == "gui") {
-        return FrontEndChoice::Gui;
-    }
-    throw SettingsError("The front-end setting '" + value + "' is not one of auto, console or gui.");
-}
-
-// "windows-1252" keeps the code page's bytes, "UTF-8" converts; either in any case.
-ReportEncoding ParseReportEncoding(const std::string& value) {
+std::string LowerCaseName(const std::string& applicationName) {
     std::string lower;
-    for (const char c : value) {
-        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const char c : applicationName) {
+        lower += LowerAscii(c);
     }
-    if (lower == "windows-1252" || lower.empty()) {
-        return ReportEncoding::CodePage;
-    }
-    if (lower == "utf-8") {
-        return ReportEncoding::Utf8;
-    }
-    throw SettingsError("The report encoding setting '" + value + "' is not one of windows-1252 or UTF-8.");
+    return lower;
 }
 
-// A value as a message shows it: bytes outside printable ASCII as \xNN.
-std::string Printable(const std::string& value) {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
-    std::string printable;
-    for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            printable += c;
-        } else {
-            printable += std::string("\\x") + kHexDigits[byte >> 4] + kHexDigits[byte & 0xF];
-        }
-    }
-    return printable;
+SettingSources::SettingSources(const std::map<std::string, std::string>& environment, const std::string& configText)
+    : m_environment(environment), m_file(ParseConfigText(configText)) {
 }
 
-// The scanner finds statement names and attach texts by their ASCII bytes, so the code page must hold
-// the printable ASCII characters at their own bytes (EBCDIC does not).
-bool KeepsPrintableAscii(const std::array<char16_t, 256>& characters) {
-    for (char16_t byte = 0x20; byte < 0x7F; ++byte) {
-        if (characters[byte] != byte) {
-            return false;
-        }
+std::optional<std::string> SettingSources::Find(const SettingName& name) const {
+    if (const auto found = m_environment.find(name.environmentName); found != m_environment.end()) {
+        return found->second;
     }
-    return true;
-}
-
-void CheckCodePage(const std::string& codePage) {
-    const auto characters = CodePageCharacters(codePage);
-    if (!characters) {
-        throw SettingsError("The CodePage setting '" + Printable(codePage) +
-                            "' is not a single-byte code page known to this system.");
+    if (const auto found = m_file.find(name.fileName); found != m_file.end()) {
+        return found->second;
     }
-    if (!KeepsPrintableAscii(*characters)) {
-        throw SettingsError("The CodePage setting '" + Printable(codePage) +
-                            "' does not hold the ASCII characters at their own bytes (0x20 to 0x7E), which the "
-                            "scan needs to find the statements.");
-    }
+    return std::nullopt;
 }
 
 // The value as a whole number from lowest to highest; SettingsError with the message otherwise.
@@ -226,11 +140,40 @@ int ParseNumberInRange(const std::string& value, int lowest, int highest, const 
     return number;
 }
 
-// The user's config file as text: empty when there is none (nothing at the path, or a folder on the way
-// that cannot be searched). Only a regular file of at most kMaxSettingsFileSize bytes is read; another
-// one (a FIFO, a device, a folder, a larger file) is refused with SettingsError, never waited on.
-std::string UserConfigText(const std::map<std::string, std::string>& environment) {
-    const std::string path = UserConfigPath(environment);
+// A value as a message shows it: bytes outside printable ASCII as \xNN.
+std::string Printable(const std::string& value) {
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    std::string printable;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            printable += c;
+        } else {
+            printable += std::string("\\x") + kHexDigits[byte >> 4] + kHexDigits[byte & 0xF];
+        }
+    }
+    return printable;
+}
+
+std::vector<UnknownSetting> UnknownSettings(const std::string& configText, std::span<const SettingName> settings) {
+    std::vector<UnknownSetting> unknown;
+    for (const ConfigLine& line : ParseConfigLines(configText)) {
+        const bool known = std::any_of(settings.begin(), settings.end(),
+                                       [&](const SettingName& setting) { return line.name == setting.fileName; });
+        if (!known) {
+            unknown.push_back({line.number, line.name, NearestSettingName(line.name, settings)});
+        }
+    }
+    return unknown;
+}
+
+std::string UnknownSettingWarning(const std::string& path, const UnknownSetting& unknown) {
+    const std::string suggestion = unknown.nearest.empty() ? "" : " (did you mean '" + unknown.nearest + "'?)";
+    return "The settings file '" + path + "', line " + std::to_string(unknown.line) + ": '" + unknown.name +
+           "' is not a setting" + suggestion + "; it is ignored.";
+}
+
+std::string ReadSettingsFile(const std::string& path) {
     OsFileStatus status;
     if (path.empty() || !OsStatusOfPath(path, status)) {
         return {};
@@ -244,75 +187,4 @@ std::string UserConfigText(const std::map<std::string, std::string>& environment
         failure = readFailure;
     }
     throw SettingsError("The settings file '" + path + "' cannot be read: " + failure.Reason() + ".");
-}
-
-}  // namespace
-
-Settings ParseSettings(const std::map<std::string, std::string>& environment, const std::string& configText) {
-    const SettingSources sources(environment, configText);
-    Settings settings;
-    if (const auto key = sources.Find(kIceKey)) {
-        if (key->size() > kMaxIceKeyLength) {
-            throw SettingsError("The IceKeyText setting is longer than 49 characters.");
-        }
-        settings.iceKeyText = *key;
-    }
-    if (const auto codePage = sources.Find(kCodePage); codePage && !codePage->empty()) {
-        CheckCodePage(*codePage);
-        settings.codePage = *codePage;
-    }
-    if (const auto frontEnd = sources.Find(kFrontEnd)) {
-        settings.frontEnd = ParseFrontEnd(*frontEnd);
-    }
-    if (const auto viewer = sources.Find(kViewer)) {
-        settings.viewer = *viewer;
-    }
-    if (const auto timeout = sources.Find(kOdbcTimeout)) {
-        settings.odbcLoginTimeoutSeconds = ParseNumberInRange(
-            *timeout, 1, 3600, "The ODBC login time-out setting must be a number of seconds from 1 to 3600.");
-    }
-    if (const auto database = sources.Find(kDatabase)) {
-        settings.database = *database;
-    }
-    if (const auto report = sources.Find(kReport)) {
-        settings.report = *report;
-    }
-    if (const auto encoding = sources.Find(kReportEncoding)) {
-        settings.reportEncoding = ParseReportEncoding(*encoding);
-    }
-    if (const auto threads = sources.Find(kScanThreads)) {
-        settings.scanThreads = ParseNumberInRange(
-            *threads, 1, kMaxScanThreads,
-            "The ScanThreads setting must be a number of threads from 1 to " + std::to_string(kMaxScanThreads) + ".");
-    }
-    return settings;
-}
-
-std::vector<UnknownSetting> UnknownSettings(const std::string& configText) {
-    std::vector<UnknownSetting> unknown;
-    for (const ConfigLine& line : ParseConfigLines(configText)) {
-        const bool known = std::any_of(std::begin(kAllSettings), std::end(kAllSettings),
-                                       [&](const SettingName& setting) { return line.name == setting.fileName; });
-        if (!known) {
-            unknown.push_back({line.number, line.name, NearestSettingName(line.name)});
-        }
-    }
-    return unknown;
-}
-
-std::string UnknownSettingWarning(const std::string& path, const UnknownSetting& unknown) {
-    const std::string suggestion = unknown.nearest.empty() ? "" : " (did you mean '" + unknown.nearest + "'?)";
-    return "The settings file '" + path + "', line " + std::to_string(unknown.line) + ": '" + unknown.name +
-           "' is not a setting" + suggestion + "; it is ignored.";
-}
-
-Settings LoadSettings() {
-    const auto environment = ProcessEnvironment();
-    const std::string configText = UserConfigText(environment);
-    Settings settings = ParseSettings(environment, configText);
-    for (const UnknownSetting& unknown : UnknownSettings(configText)) {
-        std::fprintf(stderr, "Vexlor: warning: %s\n",
-                     UnknownSettingWarning(UserConfigPath(environment), unknown).c_str());
-    }
-    return settings;
 }

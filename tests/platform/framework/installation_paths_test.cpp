@@ -37,11 +37,4 @@ TEST(InstalledPath, OnlyPathsOnDriveCAreBuiltIn) {
     EXPECT_THROW(InstalledPath("Vexlor.txt", "", "/home/ann"), std::invalid_argument);
 }
 
-// On Linux the report of a chosen database goes beside it, with its name and .txt.
-TEST(ReportPathForChosenDatabase, IsBesideTheDatabaseWithItsName) {
-    EXPECT_EQ(ReportPathForChosenDatabase("/data/trelvo/Trelvo.mdb"), "/data/trelvo/Trelvo.txt");
-    EXPECT_EQ(ReportPathForChosenDatabase("/data/v1.2/trelvo"), "/data/v1.2/trelvo.txt");
-    EXPECT_EQ(ReportPathForChosenDatabase("/data/trelvo.backup.MDB"), "/data/trelvo.backup.txt");
-}
-
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/framework/wx/wx_message_box.h"
+#include "platform/desktop/wx/wx_message_box.h"
 
 #include <wx/msgdlg.h>
 // after wx/msgdlg.h, which it builds on
@@ -7,11 +7,11 @@
 
 #include <optional>
 
+#include "platform/desktop/wx/program_icons.h"
+#include "platform/desktop/wx/quit_request.h"
+#include "platform/desktop/wx/toolkit_text.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/signal_requests.h"
-#include "platform/framework/wx/program_icons.h"
-#include "platform/framework/wx/quit_request.h"
-#include "platform/framework/wx/toolkit_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/framework/wx/program_icons.h"
+#include "platform/desktop/wx/program_icons.h"
 
 #include <wx/image.h>
 #include <wx/mstream.h>

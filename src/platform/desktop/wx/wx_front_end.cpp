@@ -1,4 +1,4 @@
-#include "platform/framework/wx/wx_front_end.h"
+#include "platform/desktop/wx/wx_front_end.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -7,15 +7,15 @@
 #include <optional>
 #include <utility>
 
+#include "platform/desktop/wx/queue_look_throttle.h"
+#include "platform/desktop/wx/quit_request.h"
+#include "platform/desktop/wx/toolkit_session.h"
+#include "platform/desktop/wx/wx_dialog_window.h"
+#include "platform/desktop/wx/wx_message_box.h"
 #include "platform/framework/event_serving_wait.h"
 #include "platform/framework/interrupt_requests.h"
 #include "platform/framework/process.h"
 #include "platform/framework/signal_requests.h"
-#include "platform/framework/wx/queue_look_throttle.h"
-#include "platform/framework/wx/quit_request.h"
-#include "platform/framework/wx/toolkit_session.h"
-#include "platform/framework/wx/wx_dialog_window.h"
-#include "platform/framework/wx/wx_message_box.h"
 
 namespace {
 

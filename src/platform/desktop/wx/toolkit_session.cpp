@@ -1,4 +1,4 @@
-#include "platform/framework/wx/toolkit_session.h"
+#include "platform/desktop/wx/toolkit_session.h"
 
 #include <wx/app.h>
 #include <wx/apptrait.h>

@@ -24,10 +24,10 @@ std::map<std::string, std::string> ProcessEnvironment() {
     return environment;
 }
 
-std::string UserConfigPath(const std::map<std::string, std::string>& environment) {
+std::string UserConfigPath(const std::map<std::string, std::string>& environment, const std::string& applicationName) {
     const auto appData = environment.find("APPDATA");
     if (appData == environment.end() || appData->second.empty()) {
         return {};
     }
-    return appData->second + "\\Vexlor\\vexlor.conf";
+    return appData->second + "\\" + applicationName + "\\" + LowerCaseName(applicationName) + ".conf";
 }

@@ -1,4 +1,4 @@
-#include "platform/framework/wx/wx_dialog_window.h"
+#include "platform/desktop/wx/wx_dialog_window.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -11,9 +11,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/framework/wx/program_icons.h"
-#include "platform/framework/wx/progress_scale.h"
-#include "platform/framework/wx/toolkit_text.h"
+#include "platform/desktop/wx/program_icons.h"
+#include "platform/desktop/wx/progress_scale.h"
+#include "platform/desktop/wx/toolkit_text.h"
 
 namespace {
 

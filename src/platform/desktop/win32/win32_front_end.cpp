@@ -2,13 +2,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop/win32/dialog_template_bytes.h"
 #include "platform/framework/desktop_front_end.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/event_serving_wait.h"
 #include "platform/framework/interrupt_requests.h"
 #include "platform/framework/process.h"
 #include "platform/framework/win32/ansi_text.h"
-#include "platform/framework/win32/dialog_template_bytes.h"
 #include "platform/framework/win32/windows_api.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/framework/win32/dialog_template_bytes.h"
+#include "platform/desktop/win32/dialog_template_bytes.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "platform/framework/wx/toolkit_text.h"
+#include "platform/desktop/wx/toolkit_text.h"
 
 #include <wx/strconv.h>
 #include <wx/string.h>

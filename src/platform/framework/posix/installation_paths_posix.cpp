@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -55,8 +54,4 @@ std::string InstalledPath(const std::string& windowsPath, const std::string& win
         path += windowsPath[i] == '\\' ? '/' : windowsPath[i];
     }
     return path;
-}
-
-std::string ReportPathForChosenDatabase(const std::string& databasePath) {
-    return std::filesystem::path(databasePath).replace_extension(".txt").string();
 }

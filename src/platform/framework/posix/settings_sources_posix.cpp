@@ -14,7 +14,7 @@ std::map<std::string, std::string> ProcessEnvironment() {
     return environment;
 }
 
-std::string UserConfigPath(const std::map<std::string, std::string>& environment) {
+std::string UserConfigPath(const std::map<std::string, std::string>& environment, const std::string& applicationName) {
     std::string folder;
     if (const auto xdg = environment.find("XDG_CONFIG_HOME"); xdg != environment.end() && !xdg->second.empty()) {
         folder = xdg->second;
@@ -23,5 +23,6 @@ std::string UserConfigPath(const std::map<std::string, std::string>& environment
     } else {
         return {};
     }
-    return folder + "/vexlor/vexlor.conf";
+    const std::string name = LowerCaseName(applicationName);
+    return folder + "/" + name + "/" + name + ".conf";
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The desktop front end (src/platform/framework/wx): the framework's front end on wxWidgets, the only
+// The desktop front end (src/platform/desktop/wx): the framework's front end on wxWidgets, the only
 // place wxWidgets is included. It may use the framework.
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/framework/installation_paths.h"
+#include "app/chosen_report_path.h"
 #include "platform/framework/win32/ansi_text.h"
 
 namespace {
@@ -25,11 +25,6 @@ std::string DocumentsFolder() {
 }
 
 }  // namespace
-
-// On Windows a Trelvo installation's files are where Windows keeps them.
-std::string InstalledPath(const std::string& windowsPath) {
-    return windowsPath;
-}
 
 // Without a Documents folder the report goes beside the database, as on Linux.
 std::string ReportPathForChosenDatabase(const std::string& databasePath) {

@@ -1,4 +1,4 @@
-#include "platform/framework/wx/progress_scale.h"
+#include "platform/desktop/wx/progress_scale.h"
 
 #include <algorithm>
 

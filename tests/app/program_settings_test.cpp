@@ -1,4 +1,4 @@
-#include "platform/framework/settings.h"
+#include "app/program_settings.h"
 
 #include <gtest/gtest.h>
 

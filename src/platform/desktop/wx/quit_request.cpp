@@ -1,4 +1,4 @@
-#include "platform/framework/wx/quit_request.h"
+#include "platform/desktop/wx/quit_request.h"
 
 #include <glib-unix.h>
 #include <glib.h>
