@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,10 +14,12 @@ std::uint64_t ReadU64(std::span<const std::uint8_t> bytes) {
     return ReadU32(bytes, 0) | (std::uint64_t{ReadU32(bytes, 4)} << 32);
 }
 
-std::string Printed(const char* format, double value) {
+// As printf's %.*g in the "C" locale, whatever locale the desktop toolkit has set: always a decimal point.
+std::string Printed(int significantDigits, double value) {
     std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), format, value);
-    return text.data();
+    char* const end =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, significantDigits).ptr;
+    return std::string(text.data(), end);
 }
 
 std::string MoneyText(std::span<const std::uint8_t> bytes) {
@@ -32,7 +35,7 @@ std::string MoneyText(std::span<const std::uint8_t> bytes) {
 std::string DateTimeText(std::span<const std::uint8_t> bytes) {
     const double value = std::bit_cast<double>(ReadU64(bytes));
     if (!std::isfinite(value) || std::fabs(value) > 3.0e6) {
-        return Printed("%.15g", value);
+        return Printed(15, value);
     }
     const double wholeDays = std::trunc(value);
     const auto seconds = static_cast<long long>(std::llround(std::fabs(value - wholeDays) * 86400.0));
@@ -163,9 +166,9 @@ Cell JetValueDecoder::Decode(const MdbColumnDefinition& column, const FieldLocat
     case kJetMoney:
         return MoneyText(bytes);
     case kJetSingle:
-        return Printed("%.7g", static_cast<double>(std::bit_cast<float>(ReadU32(bytes, 0))));
+        return Printed(7, static_cast<double>(std::bit_cast<float>(ReadU32(bytes, 0))));
     case kJetDouble:
-        return Printed("%.15g", std::bit_cast<double>(ReadU64(bytes)));
+        return Printed(15, std::bit_cast<double>(ReadU64(bytes)));
     case kJetDateTime:
         return DateTimeText(bytes);
     case kJetGuid:
