@@ -21,6 +21,8 @@
 #include "scanner/scan_state.h"
 #include "scanner/statement_scanner.h"
 
+using namespace vexlor::scanner;
+
 namespace {
 
 // Counts the report instead of keeping it, so that only the scanner is measured.

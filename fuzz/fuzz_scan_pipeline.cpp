@@ -17,6 +17,8 @@
 #include "scanner/alias_lookup.h"
 #include "scanner/scan_state.h"
 
+using namespace vexlor::scanner;
+
 namespace {
 
 // Keeps what is written.

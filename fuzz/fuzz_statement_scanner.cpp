@@ -15,6 +15,8 @@
 #include "scanner/scan_state.h"
 #include "scanner/statement_scanner.h"
 
+using namespace vexlor::scanner;
+
 namespace {
 
 // Counts the lines written, keeps nothing.

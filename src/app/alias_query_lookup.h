@@ -6,7 +6,7 @@ class CDaoRecordset;
 
 // The alias lookup over the run's prepared AliasQuery record set: each attach text is set as the
 // parameter PARAM0 and the record set re-queried; no SQL text is built from a script.
-class AliasQueryLookup : public AttachAliasLookup {
+class AliasQueryLookup : public vexlor::scanner::AttachAliasLookup {
 public:
     explicit AliasQueryLookup(CDaoRecordset& aliasQuery) : m_aliasQuery(aliasQuery) {}
 

@@ -17,8 +17,8 @@ struct BatchJob {
 
     std::string database;
     std::string report;
-    int exitCode = kNotStarted;            // of its run
-    std::optional<ScanCounterSet> totals;  // read back from its report, when the run wrote them
+    int exitCode = kNotStarted;                             // of its run
+    std::optional<vexlor::scanner::ScanCounterSet> totals;  // read back from its report, when the run wrote them
 };
 
 // A batch that cannot start, and why.

@@ -16,7 +16,9 @@ class CScanProgressDlg;
 struct MachineReports;
 struct ProtectedFile;
 class FrontEnd;
+namespace vexlor::scanner {
 class FindingSink;
+}  // namespace vexlor::scanner
 struct ScanEnding;
 struct Settings;
 
@@ -42,8 +44,9 @@ private:
     // The database-error region of the run: queries, scan loop, closing the database. It notes in the
     // ending the number of scripts once they are counted, and what stopped the loop before their end.
     // scanThreads: the threads that scan the scripts.
-    static void ScanAllScripts(ValidatedDatabase& database, ScanState& scan, FindingSink& report,
-                               CScanProgressDlg& dialog, ScanEnding& ending, int scanThreads);
+    static void ScanAllScripts(ValidatedDatabase& database, vexlor::scanner::ScanState& scan,
+                               vexlor::scanner::FindingSink& report, CScanProgressDlg& dialog, ScanEnding& ending,
+                               int scanThreads);
     // Creates the JSON and SARIF files the command line asks for; false when one was refused or could not be
     // created (its box shown).
     bool CreateMachineReportFiles(const std::string& reportPath, const std::vector<ProtectedFile>& protectedFiles,

@@ -27,7 +27,8 @@ constexpr std::size_t kSourceBytesInFlight = std::size_t{32} * 1024 * 1024;
 constexpr std::size_t kBatchScripts = 64;
 constexpr std::size_t kBatchSourceBytes = std::size_t{256} * 1024;
 
-void ScanOnOneThread(ScriptRows& rows, AttachAliasLookup& aliasLookup, ScanState& scan, FindingSink& report,
+void ScanOnOneThread(ScriptRows& rows, vexlor::scanner::AttachAliasLookup& aliasLookup,
+                     vexlor::scanner::ScanState& scan, vexlor::scanner::FindingSink& report,
                      const ScanLoopHooks& hooks) {
     while (!rows.IsEOF()) {
         if (!hooks.mayScanNext()) {
@@ -36,7 +37,7 @@ void ScanOnOneThread(ScriptRows& rows, AttachAliasLookup& aliasLookup, ScanState
         const std::string name = rows.Name();
         WhileReading("the script '" + name + "'", [&] {
             const std::string source = rows.Source();
-            ScanScript(name, source, report, aliasLookup, scan.SuspectList, scan.ScanCounters);
+            vexlor::scanner::ScanScript(name, source, report, aliasLookup, scan.SuspectList, scan.ScanCounters);
         });
         rows.MoveNext();
         ++scan.ScanCounters.ScriptsScanned;
@@ -67,9 +68,10 @@ private:
 };
 
 // The calling thread's lookups: a text seen before from the cache, a new one through the alias query.
-class CachingAliasLookup : public AttachAliasLookup {
+class CachingAliasLookup : public vexlor::scanner::AttachAliasLookup {
 public:
-    CachingAliasLookup(AttachAliasLookup& aliasQuery, AliasCache& cache) : m_aliasQuery(aliasQuery), m_cache(cache) {}
+    CachingAliasLookup(vexlor::scanner::AttachAliasLookup& aliasQuery, AliasCache& cache)
+        : m_aliasQuery(aliasQuery), m_cache(cache) {}
 
     std::optional<std::string> FindModule(const std::string& attachName) override {
         if (auto known = m_cache.Find(attachName)) {
@@ -81,7 +83,7 @@ public:
     }
 
 private:
-    AttachAliasLookup& m_aliasQuery;
+    vexlor::scanner::AttachAliasLookup& m_aliasQuery;
     AliasCache& m_cache;
 };
 
@@ -89,7 +91,7 @@ private:
 struct AliasNotLookedUp {};
 
 // A worker's lookups: the cache only, as the database belongs to the calling thread.
-class CachedAliasLookup : public AttachAliasLookup {
+class CachedAliasLookup : public vexlor::scanner::AttachAliasLookup {
 public:
     explicit CachedAliasLookup(const AliasCache& cache) : m_cache(cache) {}
 
@@ -106,21 +108,21 @@ private:
 
 // What the scanner found in one script, kept until the script's turn. The texts are copied: those of
 // the alias lookup's answers last only during the call that hands a finding over.
-class RecordedFindings : public FindingSink {
+class RecordedFindings : public vexlor::scanner::FindingSink {
 public:
     void BeginScript(const std::string& /*name*/) override { m_bBegun = true; }
-    void AddFinding(const Finding& finding) override {
+    void AddFinding(const vexlor::scanner::Finding& finding) override {
         m_findings.push_back({finding.kind, finding.lineNumber, std::string(finding.storedLine),
                               std::string(finding.keyword), std::string(finding.alias), std::string(finding.module)});
     }
     // Hands the script and its findings to the sink as the scanner handed them over.
-    void ReplayTo(FindingSink& sink, const std::string& name) const {
+    void ReplayTo(vexlor::scanner::FindingSink& sink, const std::string& name) const {
         if (m_bBegun) {
             sink.BeginScript(name);
         }
         for (const Recorded& recorded : m_findings) {
-            sink.AddFinding(Finding{recorded.kind, recorded.lineNumber, recorded.storedLine, recorded.keyword,
-                                    recorded.alias, recorded.module});
+            sink.AddFinding(vexlor::scanner::Finding{recorded.kind, recorded.lineNumber, recorded.storedLine,
+                                                     recorded.keyword, recorded.alias, recorded.module});
         }
     }
     void Clear() {
@@ -130,7 +132,7 @@ public:
 
 private:
     struct Recorded {
-        FindingKind kind;
+        vexlor::scanner::FindingKind kind;
         std::int32_t lineNumber;
         std::string storedLine;
         std::string keyword;
@@ -154,7 +156,7 @@ struct PendingScript {
 
     // Filled by a worker.
     RecordedFindings findings;
-    ScanCounterSet counters;
+    vexlor::scanner::ScanCounterSet counters;
     bool needsCallingThread = false;
     std::exception_ptr scanFailure;
 
@@ -188,7 +190,7 @@ std::unique_ptr<PendingScript> ReadRow(ScriptRows& rows) {
     return script;
 }
 
-void AddCounters(ScanCounterSet& total, const ScanCounterSet& part) {
+void AddCounters(vexlor::scanner::ScanCounterSet& total, const vexlor::scanner::ScanCounterSet& part) {
     total.ScriptsWithSuspectAttach += part.ScriptsWithSuspectAttach;
     total.MappedAttaches += part.MappedAttaches;
     total.RawAttaches += part.RawAttaches;
@@ -276,7 +278,8 @@ private:
     void Scan(PendingScript& script, CachedAliasLookup& lookup) const {
         try {
             script.source = std::exchange(script.storedSource, {}).convert();
-            ScanScript(script.name, script.source, script.findings, lookup, m_suspectList, script.counters);
+            vexlor::scanner::ScanScript(script.name, script.source, script.findings, lookup, m_suspectList,
+                                        script.counters);
         } catch (const AliasNotLookedUp&) {
             script.findings.Clear();
             script.counters = {};
@@ -299,8 +302,8 @@ private:
 
 class ScanPipeline {
 public:
-    ScanPipeline(ScriptRows& rows, AttachAliasLookup& aliasLookup, ScanState& scan, FindingSink& report,
-                 const ScanLoopHooks& hooks, int workers)
+    ScanPipeline(ScriptRows& rows, vexlor::scanner::AttachAliasLookup& aliasLookup, vexlor::scanner::ScanState& scan,
+                 vexlor::scanner::FindingSink& report, const ScanLoopHooks& hooks, int workers)
         : m_rows(rows),
           m_lookup(aliasLookup, m_cache),
           m_scan(scan),
@@ -362,7 +365,8 @@ private:
                 std::rethrow_exception(script.scanFailure);
             }
             if (script.needsCallingThread) {
-                ScanScript(script.name, script.source, m_report, m_lookup, m_scan.SuspectList, m_scan.ScanCounters);
+                vexlor::scanner::ScanScript(script.name, script.source, m_report, m_lookup, m_scan.SuspectList,
+                                            m_scan.ScanCounters);
             } else {
                 script.findings.ReplayTo(m_report, script.name);
                 AddCounters(m_scan.ScanCounters, script.counters);
@@ -382,8 +386,8 @@ private:
     ScriptRows& m_rows;
     AliasCache m_cache;
     CachingAliasLookup m_lookup;
-    ScanState& m_scan;
-    FindingSink& m_report;
+    vexlor::scanner::ScanState& m_scan;
+    vexlor::scanner::FindingSink& m_report;
     const ScanLoopHooks& m_hooks;
     const std::size_t m_maxBatches;
     bool m_bReading = true;
@@ -403,7 +407,8 @@ int ScanWorkerCount(int setting) {
     return std::clamp(processors, 1, kMaxDefaultWorkers);
 }
 
-void ScanScriptsInOrder(ScriptRows& rows, AttachAliasLookup& aliasLookup, ScanState& scan, FindingSink& report,
+void ScanScriptsInOrder(ScriptRows& rows, vexlor::scanner::AttachAliasLookup& aliasLookup,
+                        vexlor::scanner::ScanState& scan, vexlor::scanner::FindingSink& report,
                         const ScanLoopHooks& hooks, int workers) {
     if (workers <= 1) {
         ScanOnOneThread(rows, aliasLookup, scan, report, hooks);

@@ -34,5 +34,6 @@ int ScanWorkerCount(int setting);
 // asks the alias lookup (each distinct attach text once) and writes the findings in script order,
 // while the workers scan; the report, the counters and the place where a failure or a stop request
 // ends the scan are those of the single thread. At most a fixed window of scripts is in flight.
-void ScanScriptsInOrder(ScriptRows& rows, AttachAliasLookup& aliasLookup, ScanState& scan, FindingSink& report,
+void ScanScriptsInOrder(ScriptRows& rows, vexlor::scanner::AttachAliasLookup& aliasLookup,
+                        vexlor::scanner::ScanState& scan, vexlor::scanner::FindingSink& report,
                         const ScanLoopHooks& hooks, int workers);

@@ -118,7 +118,7 @@ std::string CannotBeWrittenText(const std::string& reportPath, const CFileExcept
     return "The report file '" + path + "' cannot be written: " + error.Reason() + ".\r\nThe report is incomplete.";
 }
 
-int ExitCodeOf(const ScanEnding& ending, const ScanCounterSet& counters, bool failOnFindings) {
+int ExitCodeOf(const ScanEnding& ending, const vexlor::scanner::ScanCounterSet& counters, bool failOnFindings) {
     // After a database error the report is complete, but the scan did not reach every script.
     if (ending.stop == ScanEnding::Stop::DatabaseError) {
         return 1;
@@ -149,7 +149,7 @@ int CScanApp::Run() {
     }
     const std::string& databasePath = paths->database;
     const std::string& reportPath = paths->report;
-    ScanState scan;
+    vexlor::scanner::ScanState scan;
     if (!m_commandLine.m_strKeywords.empty()) {
         scan.SuspectList = m_commandLine.m_strKeywords + "\t";
     }
@@ -254,8 +254,9 @@ auto CScanApp::CreateShownReport(const std::string& path, Create create) -> decl
     return nullptr;
 }
 
-void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, FindingSink& report,
-                              CScanProgressDlg& dialog, ScanEnding& ending, int scanThreads) {
+void CScanApp::ScanAllScripts(ValidatedDatabase& database, vexlor::scanner::ScanState& scan,
+                              vexlor::scanner::FindingSink& report, CScanProgressDlg& dialog, ScanEnding& ending,
+                              int scanThreads) {
     CDaoDatabase& sharedDatabase = *database.SharedDatabase;
     CDaoQueryDef aliasDefinition(&sharedDatabase);
     aliasDefinition.Create("", kAliasQuerySql);

@@ -4,13 +4,13 @@
 
 namespace {
 
-const char* KindName(FindingKind kind) {
+const char* KindName(vexlor::scanner::FindingKind kind) {
     switch (kind) {
-    case FindingKind::RawAttach:
+    case vexlor::scanner::FindingKind::RawAttach:
         return "rawAttach";
-    case FindingKind::MappedAttach:
+    case vexlor::scanner::FindingKind::MappedAttach:
         return "mappedAttach";
-    case FindingKind::SuspectStatement:
+    case vexlor::scanner::FindingKind::SuspectStatement:
         break;
     }
     return "suspectStatement";
@@ -31,7 +31,7 @@ const char* StateName(const ScanEnding& ending) {
     return "quitRequest";
 }
 
-void AppendEnding(std::string& json, const ScanCounterSet& counters, const ScanEnding& ending) {
+void AppendEnding(std::string& json, const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) {
     json += "  \"ending\": {";
     AppendJsonMember(json, "state", StateName(ending));
     if (ending.scriptCount) {
@@ -81,7 +81,7 @@ void JsonReport::BeginScript(const std::string& name) {
     m_scriptName = &name;
 }
 
-void JsonReport::AddFinding(const Finding& finding) {
+void JsonReport::AddFinding(const vexlor::scanner::Finding& finding) {
     m_piece.clear();
     if (!m_bScriptOpen) {
         m_piece += m_bAnyScript ? ",\n    {" : "\n    {";
@@ -98,10 +98,10 @@ void JsonReport::AddFinding(const Finding& finding) {
     AppendJsonNumber(m_piece, "line", finding.lineNumber);
     m_piece += ", ";
     AppendJsonMember(m_piece, "text", m_utf8.Convert(finding.storedLine));
-    if (finding.kind == FindingKind::SuspectStatement) {
+    if (finding.kind == vexlor::scanner::FindingKind::SuspectStatement) {
         m_piece += ", ";
         AppendJsonMember(m_piece, "keyword", m_utf8.Convert(finding.keyword));
-    } else if (finding.kind == FindingKind::MappedAttach) {
+    } else if (finding.kind == vexlor::scanner::FindingKind::MappedAttach) {
         m_piece += ", ";
         AppendJsonMember(m_piece, "alias", m_utf8.Convert(finding.alias));
         m_piece += ", ";
@@ -118,7 +118,7 @@ void JsonReport::EndScript() {
     }
 }
 
-void JsonReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending) {
+void JsonReport::EndRun(const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) {
     EndScript();
     std::string json = m_bAnyScript ? "\n  ],\n" : "],\n";
     json += "  \"totals\": {";

@@ -17,8 +17,8 @@ public:
 
     void BeginRun(const RunDescription& run) override;
     void BeginScript(const std::string& name) override;
-    void AddFinding(const Finding& finding) override;
-    void EndRun(const ScanCounterSet& counters, const ScanEnding& ending) override;
+    void AddFinding(const vexlor::scanner::Finding& finding) override;
+    void EndRun(const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) override;
 
 private:
     // Closes the findings of the script in hand, if it had any.

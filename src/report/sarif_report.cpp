@@ -8,7 +8,7 @@
 namespace {
 
 struct Rule {
-    FindingKind kind;
+    vexlor::scanner::FindingKind kind;
     const char* id;
     const char* name;
     const char* shortDescription;
@@ -17,21 +17,21 @@ struct Rule {
 
 // In the order of their ruleIndex.
 constexpr Rule kRules[] = {
-    {FindingKind::RawAttach, "VEX001", "RawInternetExplorerAttach",
+    {vexlor::scanner::FindingKind::RawAttach, "VEX001", "RawInternetExplorerAttach",
      "Attach statement that names Internet Explorer 4 directly",
      "The Attach statement's target names ~IEXPLORE.EXE~ or ~IE4.EXE~. The statements after it drive Internet "
      "Explorer 4; review the suspect statements that follow."},
-    {FindingKind::MappedAttach, "VEX002", "MappedInternetExplorerAttach",
+    {vexlor::scanner::FindingKind::MappedAttach, "VEX002", "MappedInternetExplorerAttach",
      "Attach statement whose alias maps to Internet Explorer 4",
      "The alias table ZV_MAP_ATTACH_ALIAS maps the Attach statement's target to IEXPLORE.EXE or IE4.EXE. It is "
      "reported because a suspect statement follows it."},
-    {FindingKind::SuspectStatement, "VEX003", "SuspectStatementAfterAttach",
+    {vexlor::scanner::FindingKind::SuspectStatement, "VEX003", "SuspectStatementAfterAttach",
      "Suspect statement after an Attach of Internet Explorer 4",
      "A statement named in the suspect list (COMBOBOX, COMBOTEXT and LISTBOX, or the keywords given with -k) "
      "follows an Attach of Internet Explorer 4 in the same script and may need correcting."},
 };
 
-std::size_t RuleIndex(FindingKind kind) {
+std::size_t RuleIndex(vexlor::scanner::FindingKind kind) {
     for (std::size_t index = 0; index < std::size(kRules); ++index) {
         if (kRules[index].kind == kind) {
             return index;
@@ -71,7 +71,7 @@ std::string DriverJson(const RunDescription& run) {
 
 }  // namespace
 
-const char* SarifRuleId(FindingKind kind) {
+const char* SarifRuleId(vexlor::scanner::FindingKind kind) {
     return kRules[RuleIndex(kind)].id;
 }
 
@@ -94,7 +94,7 @@ void SarifReport::BeginScript(const std::string& name) {
     m_strScriptName = m_utf8.Convert(name);
 }
 
-void SarifReport::AddFinding(const Finding& finding) {
+void SarifReport::AddFinding(const vexlor::scanner::Finding& finding) {
     m_piece = m_bAnyResult ? ",\n        {" : "\n        {";
     m_bAnyResult = true;
     AppendJsonMember(m_piece, "ruleId", SarifRuleId(finding.kind));
@@ -112,7 +112,7 @@ void SarifReport::AddFinding(const Finding& finding) {
     m_file.WriteString(m_piece);
 }
 
-void SarifReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending) {
+void SarifReport::EndRun(const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) {
     std::string json = m_bAnyResult ? "\n      ],\n" : "],\n";
     json += "      \"invocations\": [{";
     json += ending.stop ? "\"executionSuccessful\": false" : "\"executionSuccessful\": true";

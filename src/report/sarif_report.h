@@ -18,8 +18,8 @@ public:
 
     void BeginRun(const RunDescription& run) override;
     void BeginScript(const std::string& name) override;
-    void AddFinding(const Finding& finding) override;
-    void EndRun(const ScanCounterSet& counters, const ScanEnding& ending) override;
+    void AddFinding(const vexlor::scanner::Finding& finding) override;
+    void EndRun(const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) override;
 
 private:
     TextOutput& m_file;
@@ -31,4 +31,4 @@ private:
 };
 
 // The rule ids of the three kinds of finding.
-const char* SarifRuleId(FindingKind kind);
+const char* SarifRuleId(vexlor::scanner::FindingKind kind);

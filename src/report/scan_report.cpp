@@ -12,13 +12,13 @@ void ScanReportSet::BeginScript(const std::string& name) {
     }
 }
 
-void ScanReportSet::AddFinding(const Finding& finding) {
+void ScanReportSet::AddFinding(const vexlor::scanner::Finding& finding) {
     for (ScanReport* report : m_reports) {
         report->AddFinding(finding);
     }
 }
 
-void ScanReportSet::EndRun(const ScanCounterSet& counters, const ScanEnding& ending) {
+void ScanReportSet::EndRun(const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) {
     for (ScanReport* report : m_reports) {
         report->EndRun(counters, ending);
     }

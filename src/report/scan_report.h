@@ -18,10 +18,10 @@ struct RunDescription {
 
 // One report of a scan run: told of the run, then of every script and finding the scanner reports,
 // then of the totals and the ending. Write failures raise CFileException.
-class ScanReport : public FindingSink {
+class ScanReport : public vexlor::scanner::FindingSink {
 public:
     virtual void BeginRun(const RunDescription& run) = 0;
-    virtual void EndRun(const ScanCounterSet& counters, const ScanEnding& ending) = 0;
+    virtual void EndRun(const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) = 0;
 };
 
 // Hands everything to each of several reports in turn, so that one scan writes them all.
@@ -31,8 +31,8 @@ public:
 
     void BeginRun(const RunDescription& run) override;
     void BeginScript(const std::string& name) override;
-    void AddFinding(const Finding& finding) override;
-    void EndRun(const ScanCounterSet& counters, const ScanEnding& ending) override;
+    void AddFinding(const vexlor::scanner::Finding& finding) override;
+    void EndRun(const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) override;
 
 private:
     std::vector<ScanReport*> m_reports;

@@ -36,14 +36,14 @@ std::string HexLine(const char* label, std::int32_t value) {
 // The five total lines: each label, 36 characters, and the counter it prints.
 struct TotalLabel {
     const char* label;
-    std::int32_t ScanCounterSet::*counter;
+    std::int32_t vexlor::scanner::ScanCounterSet::*counter;
 };
 constexpr TotalLabel kTotalLabels[] = {
-    {"Total scripts scanned:              ", &ScanCounterSet::ScriptsScanned},
-    {"Scripts with suspect Attaches:      ", &ScanCounterSet::ScriptsWithSuspectAttach},
-    {"Mapped Attach IE4 statements found: ", &ScanCounterSet::MappedAttaches},
-    {"Raw Attach IE4 statements found:    ", &ScanCounterSet::RawAttaches},
-    {"Suspect other statements found:     ", &ScanCounterSet::SuspectOthers},
+    {"Total scripts scanned:              ", &vexlor::scanner::ScanCounterSet::ScriptsScanned},
+    {"Scripts with suspect Attaches:      ", &vexlor::scanner::ScanCounterSet::ScriptsWithSuspectAttach},
+    {"Mapped Attach IE4 statements found: ", &vexlor::scanner::ScanCounterSet::MappedAttaches},
+    {"Raw Attach IE4 statements found:    ", &vexlor::scanner::ScanCounterSet::RawAttaches},
+    {"Suspect other statements found:     ", &vexlor::scanner::ScanCounterSet::SuspectOthers},
 };
 
 std::string TotalLine(const char* label, std::int32_t value) {
@@ -73,7 +73,7 @@ void WriteAbortedBlock(TextOutput& report) {
 }
 
 // The report's last line.
-std::string ClosingLine(const ScanCounterSet& counters, const ScanEnding& ending) {
+std::string ClosingLine(const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) {
     if (ending.stop) {
         return StoppedScanSentence(*ending.stop, ending.scriptCount, counters.ScriptsScanned) + "\n";
     }
@@ -84,10 +84,10 @@ std::string ClosingLine(const ScanCounterSet& counters, const ScanEnding& ending
 
 }  // namespace
 
-void AppendFindingLine(std::string& line, const Finding& finding) {
+void AppendFindingLine(std::string& line, const vexlor::scanner::Finding& finding) {
     LineNumberBuffer numberBuffer;
     line += FormatLineNumber(finding.lineNumber, numberBuffer);
-    line += finding.kind == FindingKind::SuspectStatement ? kIndentedSeparator : kSeparator;
+    line += finding.kind == vexlor::scanner::FindingKind::SuspectStatement ? kIndentedSeparator : kSeparator;
     line += finding.storedLine;
 }
 
@@ -106,7 +106,7 @@ void TextReport::BeginScript(const std::string& name) {
     m_bHeaderPending = true;
 }
 
-void TextReport::AddFinding(const Finding& finding) {
+void TextReport::AddFinding(const vexlor::scanner::Finding& finding) {
     if (m_bHeaderPending) {
         m_body.WriteString("\n");
         m_body.WriteString("Script '" + *m_scriptName + "'\n");
@@ -118,7 +118,7 @@ void TextReport::AddFinding(const Finding& finding) {
     m_body.WriteString(m_piece);
 }
 
-void TextReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending) {
+void TextReport::EndRun(const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) {
     if (ending.databaseError) {
         WriteDatabaseErrorBlock(m_body, *ending.databaseError);
     }
@@ -133,8 +133,8 @@ void TextReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending
     m_body.WriteString(ClosingLine(counters, ending));
 }
 
-std::optional<ScanCounterSet> TotalsOfTextReport(std::string_view reportEnd) {
-    ScanCounterSet counters;
+std::optional<vexlor::scanner::ScanCounterSet> TotalsOfTextReport(std::string_view reportEnd) {
+    vexlor::scanner::ScanCounterSet counters;
     std::size_t from = 0;
     for (const TotalLabel& total : kTotalLabels) {
         const std::size_t at = reportEnd.find(total.label, from);

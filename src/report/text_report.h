@@ -20,8 +20,8 @@ public:
 
     void BeginRun(const RunDescription& run) override;
     void BeginScript(const std::string& name) override;
-    void AddFinding(const Finding& finding) override;
-    void EndRun(const ScanCounterSet& counters, const ScanEnding& ending) override;
+    void AddFinding(const vexlor::scanner::Finding& finding) override;
+    void EndRun(const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) override;
 
 private:
     TextOutput& m_file;
@@ -33,8 +33,8 @@ private:
 
 // The finding line without its line end: the line number right-aligned in five columns (wider when it
 // needs more), a blank, four more blanks for a suspect statement, and the stored line.
-void AppendFindingLine(std::string& line, const Finding& finding);
+void AppendFindingLine(std::string& line, const vexlor::scanner::Finding& finding);
 
 // The five totals of a text report, read back from its last lines (the last few kilobytes of the file
 // hold them); none when they are not all there.
-std::optional<ScanCounterSet> TotalsOfTextReport(std::string_view reportEnd);
+std::optional<vexlor::scanner::ScanCounterSet> TotalsOfTextReport(std::string_view reportEnd);

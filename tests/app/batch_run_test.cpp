@@ -19,6 +19,8 @@
 #include "support/trelvo_database_builder.h"
 #include "support/vexlor_process.h"
 
+using namespace vexlor::scanner;
+
 namespace {
 
 using test_support::TemporaryDirectory;

@@ -14,6 +14,8 @@
 #include "support/schema_check.h"
 #include "support/temporary_directory.h"
 
+using namespace vexlor::scanner;
+
 namespace {
 
 using test_support::TemporaryDirectory;

@@ -9,6 +9,8 @@
 
 #include "support/scanner_test_support.h"
 
+using namespace vexlor::scanner;
+
 namespace {
 
 struct Counts {
