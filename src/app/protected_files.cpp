@@ -19,7 +19,7 @@ std::vector<ProtectedFile> ProtectedFilesOf(const std::string& databasePath, con
     for (std::string& linked : database.SharedDatabase->LinkedFiles()) {
         files.push_back({std::move(linked), kIsALinkedFile});
     }
-    const ConnectionSettingSet& settings = database.ConnectionSettings;
+    const vexlor::decoding::ConnectionSettingSet& settings = database.ConnectionSettings;
     if (!settings.dataSourceName.empty()) {
         const std::string connect = OdbcConnectString(settings.dataSourceName, settings.connectOptions);
         for (std::string& dataSourceFile : dao::odbc::DataSourceFiles(connect)) {

@@ -81,7 +81,7 @@ ValidationOutcome CDatabaseValidation::ReadConfigurationTable() {
         }
     }
     CFileException schemaFailure;
-    if (!ReadSchemaFile(m_found.ConnectionSettings, m_strIceKeyText, &schemaFailure)) {
+    if (!vexlor::decoding::ReadSchemaFile(m_found.ConnectionSettings, m_strIceKeyText, &schemaFailure)) {
         ShowMessage(m_frontEnd,
                     FormatText(LoadString(StringId::SchemaFileUnreadable).c_str(),
                                m_found.ConnectionSettings.schemaFilePath.c_str(), schemaFailure.Reason().c_str()),

@@ -28,7 +28,7 @@ enum ValidationOutcome : int {
 // source behind it (empty settings for a plain Access database).
 struct ValidatedDatabase {
     std::unique_ptr<CDaoDatabase> SharedDatabase;
-    ConnectionSettingSet ConnectionSettings;
+    vexlor::decoding::ConnectionSettingSet ConnectionSettings;
 };
 
 // The gate before the scan: opens the Access file at CurrentDatabasePath and decides whether it is a

@@ -27,7 +27,7 @@ std::string ConnectFailedText(const std::string& dataSourceName) {
 
 // Why the texts that the configuration row and the schema file add to the connect strings may not be
 // used, if they may not: both come with the database file.
-std::optional<std::string> ConnectTextsRefusal(const ConnectionSettingSet& settings) {
+std::optional<std::string> ConnectTextsRefusal(const vexlor::decoding::ConnectionSettingSet& settings) {
     if (auto refusal = dao::odbc::ConnectTextRefusal("DSN=" + settings.dataSourceName, "the ODBC CONNECTION row")) {
         return refusal;
     }
@@ -37,7 +37,8 @@ std::optional<std::string> ConnectTextsRefusal(const ConnectionSettingSet& setti
 }
 
 // The ODBC steps: connect, read the system table, close. The message of their failure, if any.
-std::optional<std::string> OdbcStepsFailure(const ConnectionSettingSet& settings, unsigned timeoutSeconds) {
+std::optional<std::string> OdbcStepsFailure(const vexlor::decoding::ConnectionSettingSet& settings,
+                                            unsigned timeoutSeconds) {
     const std::string& dataSourceName = settings.dataSourceName;
     try {
         CDatabase database;
@@ -64,7 +65,8 @@ std::optional<std::string> OdbcStepsFailure(const ConnectionSettingSet& settings
 
 }  // namespace
 
-bool CheckOdbcConnection(const ConnectionSettingSet& settings, const CDaoWorkspace& workspace, FrontEnd& frontEnd) {
+bool CheckOdbcConnection(const vexlor::decoding::ConnectionSettingSet& settings, const CDaoWorkspace& workspace,
+                         FrontEnd& frontEnd) {
     if (const auto refusal = ConnectTextsRefusal(settings)) {
         ShowMessage(frontEnd, ConnectFailedText(settings.dataSourceName) + "\n\n" + *refusal,
                     StringId::DataSourceProblemCaption, kWarningStyle);

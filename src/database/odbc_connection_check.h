@@ -15,7 +15,8 @@ class FrontEnd;
 // strings are never shown. What the configuration row and the schema file add to them is refused,
 // before anything is connected, when it asks what a database file may not (odbc/connect_guard.h). Every step waits for
 // the data source at most the workspace's login time-out.
-bool CheckOdbcConnection(const ConnectionSettingSet& settings, const CDaoWorkspace& workspace, FrontEnd& frontEnd);
+bool CheckOdbcConnection(const vexlor::decoding::ConnectionSettingSet& settings, const CDaoWorkspace& workspace,
+                         FrontEnd& frontEnd);
 
 // The record set on the data source's system table: the first column of the current row.
 class CVersionSet : public CRecordset {

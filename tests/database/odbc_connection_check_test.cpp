@@ -17,6 +17,8 @@
 #include "support/recording_front_end.h"
 #include "support/temporary_directory.h"
 
+using namespace vexlor::decoding;
+
 namespace {
 
 using namespace odbc_test;

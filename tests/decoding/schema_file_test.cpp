@@ -13,6 +13,8 @@
 #include "platform/framework/settings.h"
 #include "support/ice_test_encryptor.h"
 
+using namespace vexlor::decoding;
+
 namespace {
 
 // A fresh directory for schema files, the default key, and connection settings that start out empty.
