@@ -14,14 +14,16 @@ constexpr const char* kIsTheSchemaFile =
 
 }  // namespace
 
-std::vector<ProtectedFile> ProtectedFilesOf(const std::string& databasePath, const ValidatedDatabase& database) {
+std::vector<ProtectedFile> ProtectedFilesOf(const std::string& databasePath,
+                                            const vexlor::database::ValidatedDatabase& database) {
     std::vector<ProtectedFile> files{{databasePath, kIsTheDatabase}};
     for (std::string& linked : database.SharedDatabase->LinkedFiles()) {
         files.push_back({std::move(linked), kIsALinkedFile});
     }
     const vexlor::decoding::ConnectionSettingSet& settings = database.ConnectionSettings;
     if (!settings.dataSourceName.empty()) {
-        const std::string connect = OdbcConnectString(settings.dataSourceName, settings.connectOptions);
+        const std::string connect =
+            vexlor::database::OdbcConnectString(settings.dataSourceName, settings.connectOptions);
         for (std::string& dataSourceFile : dao::odbc::DataSourceFiles(connect)) {
             files.push_back({std::move(dataSourceFile), kIsALinkedFile});
         }

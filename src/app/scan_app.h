@@ -44,7 +44,7 @@ private:
     // The database-error region of the run: queries, scan loop, closing the database. It notes in the
     // ending the number of scripts once they are counted, and what stopped the loop before their end.
     // scanThreads: the threads that scan the scripts.
-    static void ScanAllScripts(ValidatedDatabase& database, vexlor::scanner::ScanState& scan,
+    static void ScanAllScripts(vexlor::database::ValidatedDatabase& database, vexlor::scanner::ScanState& scan,
                                vexlor::scanner::FindingSink& report, CScanProgressDlg& dialog, ScanEnding& ending,
                                int scanThreads);
     // Creates the JSON and SARIF files the command line asks for; false when one was refused or could not be

@@ -155,10 +155,11 @@ int CScanApp::Run() {
     }
 
     const CDaoWorkspace workspace = WorkspaceFrom(m_settings);
-    std::optional<ValidatedDatabase> database = WhileReading("the database '" + databasePath + "'", [&] {
-        return CDatabaseValidation(databasePath, workspace, m_settings.iceKeyText, m_frontEnd)
-            .OpenAndValidateDatabase();
-    });
+    std::optional<vexlor::database::ValidatedDatabase> database =
+        WhileReading("the database '" + databasePath + "'", [&] {
+            return vexlor::database::CDatabaseValidation(databasePath, workspace, m_settings.iceKeyText, m_frontEnd)
+                .OpenAndValidateDatabase();
+        });
     if (!database) {
         return 1;
     }
@@ -254,7 +255,7 @@ auto CScanApp::CreateShownReport(const std::string& path, Create create) -> decl
     return nullptr;
 }
 
-void CScanApp::ScanAllScripts(ValidatedDatabase& database, vexlor::scanner::ScanState& scan,
+void CScanApp::ScanAllScripts(vexlor::database::ValidatedDatabase& database, vexlor::scanner::ScanState& scan,
                               vexlor::scanner::FindingSink& report, CScanProgressDlg& dialog, ScanEnding& ending,
                               int scanThreads) {
     CDaoDatabase& sharedDatabase = *database.SharedDatabase;

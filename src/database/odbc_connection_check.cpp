@@ -14,6 +14,8 @@
 #include "platform/odbc/odbc_exception.h"
 #include "resources/string_table.h"
 
+namespace vexlor::database {
+
 namespace {
 
 constexpr int kWarningStyle = MB_OK | MB_ICONEXCLAMATION;
@@ -27,7 +29,7 @@ std::string ConnectFailedText(const std::string& dataSourceName) {
 
 // Why the texts that the configuration row and the schema file add to the connect strings may not be
 // used, if they may not: both come with the database file.
-std::optional<std::string> ConnectTextsRefusal(const vexlor::decoding::ConnectionSettingSet& settings) {
+std::optional<std::string> ConnectTextsRefusal(const decoding::ConnectionSettingSet& settings) {
     if (auto refusal = dao::odbc::ConnectTextRefusal("DSN=" + settings.dataSourceName, "the ODBC CONNECTION row")) {
         return refusal;
     }
@@ -37,8 +39,7 @@ std::optional<std::string> ConnectTextsRefusal(const vexlor::decoding::Connectio
 }
 
 // The ODBC steps: connect, read the system table, close. The message of their failure, if any.
-std::optional<std::string> OdbcStepsFailure(const vexlor::decoding::ConnectionSettingSet& settings,
-                                            unsigned timeoutSeconds) {
+std::optional<std::string> OdbcStepsFailure(const decoding::ConnectionSettingSet& settings, unsigned timeoutSeconds) {
     const std::string& dataSourceName = settings.dataSourceName;
     try {
         CDatabase database;
@@ -65,7 +66,7 @@ std::optional<std::string> OdbcStepsFailure(const vexlor::decoding::ConnectionSe
 
 }  // namespace
 
-bool CheckOdbcConnection(const vexlor::decoding::ConnectionSettingSet& settings, const CDaoWorkspace& workspace,
+bool CheckOdbcConnection(const decoding::ConnectionSettingSet& settings, const CDaoWorkspace& workspace,
                          FrontEnd& frontEnd) {
     if (const auto refusal = ConnectTextsRefusal(settings)) {
         ShowMessage(frontEnd, ConnectFailedText(settings.dataSourceName) + "\n\n" + *refusal,
@@ -109,3 +110,5 @@ std::string DaoConnectString(const std::string& dataSourceName, const std::strin
 std::string VersionQuery(const std::string& schemaName) {
     return FormatText("SELECT SCHEMA_VERSION FROM %s.ZV_DTLSYSTEM", schemaName.c_str());
 }
+
+}  // namespace vexlor::database

@@ -18,6 +18,7 @@
 #include "support/temporary_directory.h"
 
 using namespace vexlor::decoding;
+using namespace vexlor::database;
 
 namespace {
 
