@@ -22,6 +22,7 @@
 #include "scanner/statement_scanner.h"
 
 using namespace vexlor::scanner;
+using namespace vexlor::report;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "scanner/scan_state.h"
 
 using namespace vexlor::scanner;
+using namespace vexlor::report;
 
 namespace {
 

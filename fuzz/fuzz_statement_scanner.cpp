@@ -16,6 +16,7 @@
 #include "scanner/statement_scanner.h"
 
 using namespace vexlor::scanner;
+using namespace vexlor::report;
 
 namespace {
 

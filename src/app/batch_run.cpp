@@ -92,7 +92,7 @@ std::optional<vexlor::scanner::ScanCounterSet> TotalsOfReport(const std::string&
         const long long read = OsReadAt(file, end.data(), end.size(), start);
         if (read >= 0) {
             end.resize(static_cast<std::size_t>(read));
-            totals = TotalsOfTextReport(end);
+            totals = vexlor::report::TotalsOfTextReport(end);
         }
     }
     OsClose(file);

@@ -41,13 +41,13 @@ void ReportDestination::Close() {
     }
 }
 
-void MachineReports::AddWritersTo(ScanReportSet& reports, const std::string& codePage) {
+void MachineReports::AddWritersTo(vexlor::report::ScanReportSet& reports, const std::string& codePage) {
     if (jsonFile) {
-        json = std::make_unique<JsonReport>(*jsonFile, codePage);
+        json = std::make_unique<vexlor::report::JsonReport>(*jsonFile, codePage);
         reports.Add(*json);
     }
     if (sarifFile) {
-        sarif = std::make_unique<SarifReport>(*sarifFile, codePage);
+        sarif = std::make_unique<vexlor::report::SarifReport>(*sarifFile, codePage);
         reports.Add(*sarif);
     }
 }

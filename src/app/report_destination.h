@@ -32,12 +32,12 @@ private:
 struct MachineReports {
     std::unique_ptr<ReportDestination> jsonFile;
     std::unique_ptr<ReportDestination> sarifFile;
-    std::unique_ptr<JsonReport> json;
-    std::unique_ptr<SarifReport> sarif;
+    std::unique_ptr<vexlor::report::JsonReport> json;
+    std::unique_ptr<vexlor::report::SarifReport> sarif;
 
     // Makes the writers of the files there are and adds them to the set; std::runtime_error when the
     // system does not know the code page.
-    void AddWritersTo(ScanReportSet& reports, const std::string& codePage);
+    void AddWritersTo(vexlor::report::ScanReportSet& reports, const std::string& codePage);
     // Closes the files there are; a failure raises CFileException.
     void Close();
 };

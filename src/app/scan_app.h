@@ -19,7 +19,9 @@ class FrontEnd;
 namespace vexlor::scanner {
 class FindingSink;
 }  // namespace vexlor::scanner
+namespace vexlor::report {
 struct ScanEnding;
+}  // namespace vexlor::report
 struct Settings;
 
 // The application object: parses the command line, then runs the whole scan in Run with the settings,
@@ -45,8 +47,8 @@ private:
     // ending the number of scripts once they are counted, and what stopped the loop before their end.
     // scanThreads: the threads that scan the scripts.
     static void ScanAllScripts(vexlor::database::ValidatedDatabase& database, vexlor::scanner::ScanState& scan,
-                               vexlor::scanner::FindingSink& report, CScanProgressDlg& dialog, ScanEnding& ending,
-                               int scanThreads);
+                               vexlor::scanner::FindingSink& report, CScanProgressDlg& dialog,
+                               vexlor::report::ScanEnding& ending, int scanThreads);
     // Creates the JSON and SARIF files the command line asks for; false when one was refused or could not be
     // created (its box shown).
     bool CreateMachineReportFiles(const std::string& reportPath, const std::vector<ProtectedFile>& protectedFiles,

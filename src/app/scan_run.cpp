@@ -75,22 +75,23 @@ std::int32_t CountScripts(CDaoDatabase& database) {
 }
 
 // Pumps the dialog's messages before a script; the request that stops the scan there, if any.
-std::optional<ScanEnding::Stop> StopRequestOf(CScanProgressDlg& dialog) {
+std::optional<vexlor::report::ScanEnding::Stop> StopRequestOf(CScanProgressDlg& dialog) {
     if (!dialog.PumpMessages()) {
-        return ScanEnding::Stop::QuitRequest;
+        return vexlor::report::ScanEnding::Stop::QuitRequest;
     }
     if (dialog.m_bCancelled) {
-        return ScanEnding::Stop::Cancelled;
+        return vexlor::report::ScanEnding::Stop::Cancelled;
     }
     return std::nullopt;
 }
 
 // A stopped scan's box says so in place of "The scan is completed." and offers the report all the same,
 // in the viewer named, unless no viewer is offered (an empty name).
-std::string CompletionText(const std::string& reportPath, const ScanEnding& ending, std::int32_t scriptsScanned,
-                           const std::string& offeredViewer) {
+std::string CompletionText(const std::string& reportPath, const vexlor::report::ScanEnding& ending,
+                           std::int32_t scriptsScanned, const std::string& offeredViewer) {
     const std::string outcome =
-        ending.stop ? StoppedScanSentence(*ending.stop, ending.scriptCount, scriptsScanned) : "The scan is completed.";
+        ending.stop ? vexlor::report::StoppedScanSentence(*ending.stop, ending.scriptCount, scriptsScanned)
+                    : "The scan is completed.";
     return outcome + "\r\nPlease read the report in file " + reportPath +
            (offeredViewer.empty()
                 ? ""
@@ -101,13 +102,13 @@ std::string ViewerCannotStartText(const StartFailure& failure) {
     return "The viewer '" + failure.program + "' cannot be started to show the report: " + failure.reason + ".";
 }
 
-DatabaseErrorInfo DatabaseErrorInfoOf(const CDaoException& error) {
-    DatabaseErrorInfo info;
+vexlor::report::DatabaseErrorInfo DatabaseErrorInfoOf(const CDaoException& error) {
+    vexlor::report::DatabaseErrorInfo info;
     info.scode = error.m_scode;
     info.afxDaoError = error.m_nAfxDaoError;
     if (error.m_pErrorInfo) {
-        info.details = DatabaseErrorInfo::Details{error.m_pErrorInfo->m_lErrorCode, error.m_pErrorInfo->m_strSource,
-                                                  error.m_pErrorInfo->m_strDescription};
+        info.details = vexlor::report::DatabaseErrorInfo::Details{
+            error.m_pErrorInfo->m_lErrorCode, error.m_pErrorInfo->m_strSource, error.m_pErrorInfo->m_strDescription};
     }
     return info;
 }
@@ -118,9 +119,10 @@ std::string CannotBeWrittenText(const std::string& reportPath, const CFileExcept
     return "The report file '" + path + "' cannot be written: " + error.Reason() + ".\r\nThe report is incomplete.";
 }
 
-int ExitCodeOf(const ScanEnding& ending, const vexlor::scanner::ScanCounterSet& counters, bool failOnFindings) {
+int ExitCodeOf(const vexlor::report::ScanEnding& ending, const vexlor::scanner::ScanCounterSet& counters,
+               bool failOnFindings) {
     // After a database error the report is complete, but the scan did not reach every script.
-    if (ending.stop == ScanEnding::Stop::DatabaseError) {
+    if (ending.stop == vexlor::report::ScanEnding::Stop::DatabaseError) {
         return 1;
     }
     return failOnFindings && !ending.stop && counters.ScriptsWithSuspectAttach > 0 ? 2 : 0;
@@ -177,12 +179,13 @@ int CScanApp::Run() {
         return 0;
     }
 
-    ScanEnding ending;
+    vexlor::report::ScanEnding ending;
     try {
         const COleDateTime now = COleDateTime::GetCurrentTime();
-        const RunDescription run{"Vexlor", ProgramVersion(), databasePath, now.Format(), now.FormatIso8601()};
-        TextReport text(*report, m_settings.reportEncoding, m_settings.codePage);
-        ScanReportSet reports;
+        const vexlor::report::RunDescription run{"Vexlor", ProgramVersion(), databasePath, now.Format(),
+                                                 now.FormatIso8601()};
+        vexlor::report::TextReport text(*report, m_settings.reportEncoding, m_settings.codePage);
+        vexlor::report::ScanReportSet reports;
         reports.Add(text);
         machine.AddWritersTo(reports, m_settings.codePage);
         reports.BeginRun(run);
@@ -192,7 +195,7 @@ int CScanApp::Run() {
             });
         } catch (const CDaoException& error) {
             ending.databaseError = DatabaseErrorInfoOf(error);
-            ending.stop = ScanEnding::Stop::DatabaseError;
+            ending.stop = vexlor::report::ScanEnding::Stop::DatabaseError;
         }
         ending.cancelled = dialog.m_bCancelled;
         reports.EndRun(scan.ScanCounters, ending);
@@ -256,8 +259,8 @@ auto CScanApp::CreateShownReport(const std::string& path, Create create) -> decl
 }
 
 void CScanApp::ScanAllScripts(vexlor::database::ValidatedDatabase& database, vexlor::scanner::ScanState& scan,
-                              vexlor::scanner::FindingSink& report, CScanProgressDlg& dialog, ScanEnding& ending,
-                              int scanThreads) {
+                              vexlor::scanner::FindingSink& report, CScanProgressDlg& dialog,
+                              vexlor::report::ScanEnding& ending, int scanThreads) {
     CDaoDatabase& sharedDatabase = *database.SharedDatabase;
     CDaoQueryDef aliasDefinition(&sharedDatabase);
     aliasDefinition.Create("", kAliasQuerySql);

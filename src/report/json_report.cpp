@@ -2,15 +2,17 @@
 
 #include <string_view>
 
+namespace vexlor::report {
+
 namespace {
 
-const char* KindName(vexlor::scanner::FindingKind kind) {
+const char* KindName(scanner::FindingKind kind) {
     switch (kind) {
-    case vexlor::scanner::FindingKind::RawAttach:
+    case scanner::FindingKind::RawAttach:
         return "rawAttach";
-    case vexlor::scanner::FindingKind::MappedAttach:
+    case scanner::FindingKind::MappedAttach:
         return "mappedAttach";
-    case vexlor::scanner::FindingKind::SuspectStatement:
+    case scanner::FindingKind::SuspectStatement:
         break;
     }
     return "suspectStatement";
@@ -31,7 +33,7 @@ const char* StateName(const ScanEnding& ending) {
     return "quitRequest";
 }
 
-void AppendEnding(std::string& json, const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) {
+void AppendEnding(std::string& json, const scanner::ScanCounterSet& counters, const ScanEnding& ending) {
     json += "  \"ending\": {";
     AppendJsonMember(json, "state", StateName(ending));
     if (ending.scriptCount) {
@@ -81,14 +83,14 @@ void JsonReport::BeginScript(const std::string& name) {
     m_scriptName = &name;
 }
 
-void JsonReport::AddFinding(const vexlor::scanner::Finding& finding) {
+void JsonReport::AddFinding(const scanner::Finding& finding) {
     m_piece.clear();
-    if (!m_bScriptOpen) {
-        m_piece += m_bAnyScript ? ",\n    {" : "\n    {";
+    if (!m_scriptOpen) {
+        m_piece += m_anyScript ? ",\n    {" : "\n    {";
         AppendJsonMember(m_piece, "name", m_utf8.Convert(*m_scriptName));
         m_piece += ", \"findings\": [\n";
-        m_bScriptOpen = true;
-        m_bAnyScript = true;
+        m_scriptOpen = true;
+        m_anyScript = true;
     } else {
         m_piece += ",\n";
     }
@@ -98,10 +100,10 @@ void JsonReport::AddFinding(const vexlor::scanner::Finding& finding) {
     AppendJsonNumber(m_piece, "line", finding.lineNumber);
     m_piece += ", ";
     AppendJsonMember(m_piece, "text", m_utf8.Convert(finding.storedLine));
-    if (finding.kind == vexlor::scanner::FindingKind::SuspectStatement) {
+    if (finding.kind == scanner::FindingKind::SuspectStatement) {
         m_piece += ", ";
         AppendJsonMember(m_piece, "keyword", m_utf8.Convert(finding.keyword));
-    } else if (finding.kind == vexlor::scanner::FindingKind::MappedAttach) {
+    } else if (finding.kind == scanner::FindingKind::MappedAttach) {
         m_piece += ", ";
         AppendJsonMember(m_piece, "alias", m_utf8.Convert(finding.alias));
         m_piece += ", ";
@@ -112,15 +114,15 @@ void JsonReport::AddFinding(const vexlor::scanner::Finding& finding) {
 }
 
 void JsonReport::EndScript() {
-    if (m_bScriptOpen) {
+    if (m_scriptOpen) {
         m_file.WriteString("\n    ]}");
-        m_bScriptOpen = false;
+        m_scriptOpen = false;
     }
 }
 
-void JsonReport::EndRun(const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) {
+void JsonReport::EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) {
     EndScript();
-    std::string json = m_bAnyScript ? "\n  ],\n" : "],\n";
+    std::string json = m_anyScript ? "\n  ],\n" : "],\n";
     json += "  \"totals\": {";
     AppendJsonNumber(json, "scriptsScanned", counters.ScriptsScanned);
     json += ", ";
@@ -136,3 +138,5 @@ void JsonReport::EndRun(const vexlor::scanner::ScanCounterSet& counters, const S
     json += "}\n";
     m_file.WriteString(json);
 }
+
+}  // namespace vexlor::report

@@ -5,10 +5,12 @@
 #include "platform/framework/text_format.h"
 #include "report/file_uri.h"
 
+namespace vexlor::report {
+
 namespace {
 
 struct Rule {
-    vexlor::scanner::FindingKind kind;
+    scanner::FindingKind kind;
     const char* id;
     const char* name;
     const char* shortDescription;
@@ -17,21 +19,21 @@ struct Rule {
 
 // In the order of their ruleIndex.
 constexpr Rule kRules[] = {
-    {vexlor::scanner::FindingKind::RawAttach, "VEX001", "RawInternetExplorerAttach",
+    {scanner::FindingKind::RawAttach, "VEX001", "RawInternetExplorerAttach",
      "Attach statement that names Internet Explorer 4 directly",
      "The Attach statement's target names ~IEXPLORE.EXE~ or ~IE4.EXE~. The statements after it drive Internet "
      "Explorer 4; review the suspect statements that follow."},
-    {vexlor::scanner::FindingKind::MappedAttach, "VEX002", "MappedInternetExplorerAttach",
+    {scanner::FindingKind::MappedAttach, "VEX002", "MappedInternetExplorerAttach",
      "Attach statement whose alias maps to Internet Explorer 4",
      "The alias table ZV_MAP_ATTACH_ALIAS maps the Attach statement's target to IEXPLORE.EXE or IE4.EXE. It is "
      "reported because a suspect statement follows it."},
-    {vexlor::scanner::FindingKind::SuspectStatement, "VEX003", "SuspectStatementAfterAttach",
+    {scanner::FindingKind::SuspectStatement, "VEX003", "SuspectStatementAfterAttach",
      "Suspect statement after an Attach of Internet Explorer 4",
      "A statement named in the suspect list (COMBOBOX, COMBOTEXT and LISTBOX, or the keywords given with -k) "
      "follows an Attach of Internet Explorer 4 in the same script and may need correcting."},
 };
 
-std::size_t RuleIndex(vexlor::scanner::FindingKind kind) {
+std::size_t RuleIndex(scanner::FindingKind kind) {
     for (std::size_t index = 0; index < std::size(kRules); ++index) {
         if (kRules[index].kind == kind) {
             return index;
@@ -71,7 +73,7 @@ std::string DriverJson(const RunDescription& run) {
 
 }  // namespace
 
-const char* SarifRuleId(vexlor::scanner::FindingKind kind) {
+const char* SarifRuleId(scanner::FindingKind kind) {
     return kRules[RuleIndex(kind)].id;
 }
 
@@ -79,41 +81,41 @@ SarifReport::SarifReport(TextOutput& file, const std::string& codePage) : m_file
 }
 
 void SarifReport::BeginRun(const RunDescription& run) {
-    m_strDatabaseUri = FileUriOf(run.databasePath);
+    m_databaseUri = FileUriOf(run.databasePath);
     std::string json =
         "{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n  \"version\": \"2.1.0\",\n"
         "  \"runs\": [\n    {\n";
     json += DriverJson(run);
     json += "      \"artifacts\": [{\"location\": {";
-    AppendJsonMember(json, "uri", m_strDatabaseUri);
+    AppendJsonMember(json, "uri", m_databaseUri);
     json += "}}],\n      \"results\": [";
     m_file.WriteString(json);
 }
 
 void SarifReport::BeginScript(const std::string& name) {
-    m_strScriptName = m_utf8.Convert(name);
+    m_scriptName = m_utf8.Convert(name);
 }
 
-void SarifReport::AddFinding(const vexlor::scanner::Finding& finding) {
-    m_piece = m_bAnyResult ? ",\n        {" : "\n        {";
-    m_bAnyResult = true;
+void SarifReport::AddFinding(const scanner::Finding& finding) {
+    m_piece = m_anyResult ? ",\n        {" : "\n        {";
+    m_anyResult = true;
     AppendJsonMember(m_piece, "ruleId", SarifRuleId(finding.kind));
     m_piece += ", \"ruleIndex\": ";
     m_piece += std::to_string(RuleIndex(finding.kind));
     m_piece += ", \"level\": \"warning\", ";
     AppendText(m_piece, "message", m_utf8.Convert(finding.storedLine));
     m_piece += ",\n         \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {";
-    AppendJsonMember(m_piece, "uri", m_strDatabaseUri);
+    AppendJsonMember(m_piece, "uri", m_databaseUri);
     m_piece +=
         FormatText(", \"index\": 0}, \"region\": {\"startLine\": %ld}},\n", static_cast<long>(finding.lineNumber));
     m_piece += "           \"logicalLocations\": [{";
-    AppendJsonMember(m_piece, "name", m_strScriptName);
+    AppendJsonMember(m_piece, "name", m_scriptName);
     m_piece += ", \"kind\": \"module\"}]}]}";
     m_file.WriteString(m_piece);
 }
 
-void SarifReport::EndRun(const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) {
-    std::string json = m_bAnyResult ? "\n      ],\n" : "],\n";
+void SarifReport::EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) {
+    std::string json = m_anyResult ? "\n      ],\n" : "],\n";
     json += "      \"invocations\": [{";
     json += ending.stop ? "\"executionSuccessful\": false" : "\"executionSuccessful\": true";
     if (ending.stop) {
@@ -129,3 +131,5 @@ void SarifReport::EndRun(const vexlor::scanner::ScanCounterSet& counters, const 
     json += "}]\n    }\n  ]\n}\n";
     m_file.WriteString(json);
 }
+
+}  // namespace vexlor::report

@@ -1,5 +1,7 @@
 #include "report/scan_report.h"
 
+namespace vexlor::report {
+
 void ScanReportSet::BeginRun(const RunDescription& run) {
     for (ScanReport* report : m_reports) {
         report->BeginRun(run);
@@ -12,14 +14,16 @@ void ScanReportSet::BeginScript(const std::string& name) {
     }
 }
 
-void ScanReportSet::AddFinding(const vexlor::scanner::Finding& finding) {
+void ScanReportSet::AddFinding(const scanner::Finding& finding) {
     for (ScanReport* report : m_reports) {
         report->AddFinding(finding);
     }
 }
 
-void ScanReportSet::EndRun(const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) {
+void ScanReportSet::EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) {
     for (ScanReport* report : m_reports) {
         report->EndRun(counters, ending);
     }
 }
+
+}  // namespace vexlor::report

@@ -10,6 +10,8 @@
 
 #include "platform/framework/text_format.h"
 
+namespace vexlor::report {
+
 namespace {
 
 constexpr std::string_view kSeparator = " ";
@@ -36,14 +38,14 @@ std::string HexLine(const char* label, std::int32_t value) {
 // The five total lines: each label, 36 characters, and the counter it prints.
 struct TotalLabel {
     const char* label;
-    std::int32_t vexlor::scanner::ScanCounterSet::*counter;
+    std::int32_t scanner::ScanCounterSet::*counter;
 };
 constexpr TotalLabel kTotalLabels[] = {
-    {"Total scripts scanned:              ", &vexlor::scanner::ScanCounterSet::ScriptsScanned},
-    {"Scripts with suspect Attaches:      ", &vexlor::scanner::ScanCounterSet::ScriptsWithSuspectAttach},
-    {"Mapped Attach IE4 statements found: ", &vexlor::scanner::ScanCounterSet::MappedAttaches},
-    {"Raw Attach IE4 statements found:    ", &vexlor::scanner::ScanCounterSet::RawAttaches},
-    {"Suspect other statements found:     ", &vexlor::scanner::ScanCounterSet::SuspectOthers},
+    {"Total scripts scanned:              ", &scanner::ScanCounterSet::ScriptsScanned},
+    {"Scripts with suspect Attaches:      ", &scanner::ScanCounterSet::ScriptsWithSuspectAttach},
+    {"Mapped Attach IE4 statements found: ", &scanner::ScanCounterSet::MappedAttaches},
+    {"Raw Attach IE4 statements found:    ", &scanner::ScanCounterSet::RawAttaches},
+    {"Suspect other statements found:     ", &scanner::ScanCounterSet::SuspectOthers},
 };
 
 std::string TotalLine(const char* label, std::int32_t value) {
@@ -73,7 +75,7 @@ void WriteAbortedBlock(TextOutput& report) {
 }
 
 // The report's last line.
-std::string ClosingLine(const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) {
+std::string ClosingLine(const scanner::ScanCounterSet& counters, const ScanEnding& ending) {
     if (ending.stop) {
         return StoppedScanSentence(*ending.stop, ending.scriptCount, counters.ScriptsScanned) + "\n";
     }
@@ -84,10 +86,10 @@ std::string ClosingLine(const vexlor::scanner::ScanCounterSet& counters, const S
 
 }  // namespace
 
-void AppendFindingLine(std::string& line, const vexlor::scanner::Finding& finding) {
+void AppendFindingLine(std::string& line, const scanner::Finding& finding) {
     LineNumberBuffer numberBuffer;
     line += FormatLineNumber(finding.lineNumber, numberBuffer);
-    line += finding.kind == vexlor::scanner::FindingKind::SuspectStatement ? kIndentedSeparator : kSeparator;
+    line += finding.kind == scanner::FindingKind::SuspectStatement ? kIndentedSeparator : kSeparator;
     line += finding.storedLine;
 }
 
@@ -103,14 +105,14 @@ void TextReport::BeginRun(const RunDescription& run) {
 
 void TextReport::BeginScript(const std::string& name) {
     m_scriptName = &name;
-    m_bHeaderPending = true;
+    m_headerPending = true;
 }
 
-void TextReport::AddFinding(const vexlor::scanner::Finding& finding) {
-    if (m_bHeaderPending) {
+void TextReport::AddFinding(const scanner::Finding& finding) {
+    if (m_headerPending) {
         m_body.WriteString("\n");
         m_body.WriteString("Script '" + *m_scriptName + "'\n");
-        m_bHeaderPending = false;
+        m_headerPending = false;
     }
     m_piece.clear();
     AppendFindingLine(m_piece, finding);
@@ -118,7 +120,7 @@ void TextReport::AddFinding(const vexlor::scanner::Finding& finding) {
     m_body.WriteString(m_piece);
 }
 
-void TextReport::EndRun(const vexlor::scanner::ScanCounterSet& counters, const ScanEnding& ending) {
+void TextReport::EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) {
     if (ending.databaseError) {
         WriteDatabaseErrorBlock(m_body, *ending.databaseError);
     }
@@ -133,8 +135,8 @@ void TextReport::EndRun(const vexlor::scanner::ScanCounterSet& counters, const S
     m_body.WriteString(ClosingLine(counters, ending));
 }
 
-std::optional<vexlor::scanner::ScanCounterSet> TotalsOfTextReport(std::string_view reportEnd) {
-    vexlor::scanner::ScanCounterSet counters;
+std::optional<scanner::ScanCounterSet> TotalsOfTextReport(std::string_view reportEnd) {
+    scanner::ScanCounterSet counters;
     std::size_t from = 0;
     for (const TotalLabel& total : kTotalLabels) {
         const std::size_t at = reportEnd.find(total.label, from);
@@ -152,3 +154,5 @@ std::optional<vexlor::scanner::ScanCounterSet> TotalsOfTextReport(std::string_vi
     }
     return counters;
 }
+
+}  // namespace vexlor::report

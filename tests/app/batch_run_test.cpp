@@ -20,6 +20,7 @@
 #include "support/vexlor_process.h"
 
 using namespace vexlor::scanner;
+using namespace vexlor::report;
 
 namespace {
 

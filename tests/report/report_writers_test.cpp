@@ -15,6 +15,7 @@
 #include "support/temporary_directory.h"
 
 using namespace vexlor::scanner;
+using namespace vexlor::report;
 
 namespace {
 
