@@ -12,7 +12,9 @@
 #include "platform/framework/application.h"
 #include "scanner/scan_state.h"
 
+namespace vexlor::ui {
 class CScanProgressDlg;
+}  // namespace vexlor::ui
 struct MachineReports;
 struct ProtectedFile;
 class FrontEnd;
@@ -47,7 +49,7 @@ private:
     // ending the number of scripts once they are counted, and what stopped the loop before their end.
     // scanThreads: the threads that scan the scripts.
     static void ScanAllScripts(vexlor::database::ValidatedDatabase& database, vexlor::scanner::ScanState& scan,
-                               vexlor::scanner::FindingSink& report, CScanProgressDlg& dialog,
+                               vexlor::scanner::FindingSink& report, vexlor::ui::CScanProgressDlg& dialog,
                                vexlor::report::ScanEnding& ending, int scanThreads);
     // Creates the JSON and SARIF files the command line asks for; false when one was refused or could not be
     // created (its box shown).

@@ -75,7 +75,7 @@ std::int32_t CountScripts(CDaoDatabase& database) {
 }
 
 // Pumps the dialog's messages before a script; the request that stops the scan there, if any.
-std::optional<vexlor::report::ScanEnding::Stop> StopRequestOf(CScanProgressDlg& dialog) {
+std::optional<vexlor::report::ScanEnding::Stop> StopRequestOf(vexlor::ui::CScanProgressDlg& dialog) {
     if (!dialog.PumpMessages()) {
         return vexlor::report::ScanEnding::Stop::QuitRequest;
     }
@@ -134,7 +134,7 @@ int CScanApp::Run() {
     if (m_commandLine.m_bBatch) {
         return RunBatch(m_commandLine, ScanWorkerCount(m_settings.scanThreads), std::cout, std::cerr);
     }
-    CScanProgressDlg dialog(m_frontEnd);
+    vexlor::ui::CScanProgressDlg dialog(m_frontEnd);
     if (!m_commandLine.m_bQuiet) {
         dialog.ShowWindow();
     }
@@ -259,7 +259,7 @@ auto CScanApp::CreateShownReport(const std::string& path, Create create) -> decl
 }
 
 void CScanApp::ScanAllScripts(vexlor::database::ValidatedDatabase& database, vexlor::scanner::ScanState& scan,
-                              vexlor::scanner::FindingSink& report, CScanProgressDlg& dialog,
+                              vexlor::scanner::FindingSink& report, vexlor::ui::CScanProgressDlg& dialog,
                               vexlor::report::ScanEnding& ending, int scanThreads) {
     CDaoDatabase& sharedDatabase = *database.SharedDatabase;
     CDaoQueryDef aliasDefinition(&sharedDatabase);
