@@ -13,6 +13,8 @@
 #include "platform/framework/process.h"
 #include "report/text_report.h"
 
+namespace vexlor::app {
+
 namespace {
 
 constexpr unsigned kMostJobs = 8;
@@ -77,7 +79,7 @@ void AppendColumns(std::string& table, const std::vector<std::string>& cells, co
 
 // The totals at the end of a run's text report; none when the run wrote none. A report that is not a
 // regular file (a FIFO, /dev/stdout) is not read back.
-std::optional<vexlor::scanner::ScanCounterSet> TotalsOfReport(const std::string& report) {
+std::optional<scanner::ScanCounterSet> TotalsOfReport(const std::string& report) {
     // The five totals and the closing line fit in far fewer bytes than this.
     constexpr std::uint64_t kEndBytes = 4096;
     const int file = OsOpenBytesForReading(report);
@@ -85,14 +87,14 @@ std::optional<vexlor::scanner::ScanCounterSet> TotalsOfReport(const std::string&
         return std::nullopt;
     }
     OsFileStatus status;
-    std::optional<vexlor::scanner::ScanCounterSet> totals;
+    std::optional<scanner::ScanCounterSet> totals;
     if (OsStatusOfFile(file, status) && status.isRegular) {
         const std::uint64_t start = status.size > kEndBytes ? status.size - kEndBytes : 0;
         std::string end(static_cast<std::size_t>(status.size - start), '\0');
         const long long read = OsReadAt(file, end.data(), end.size(), start);
         if (read >= 0) {
             end.resize(static_cast<std::size_t>(read));
-            totals = vexlor::report::TotalsOfTextReport(end);
+            totals = report::TotalsOfTextReport(end);
         }
     }
     OsClose(file);
@@ -162,15 +164,14 @@ std::vector<std::string> BatchRunArguments(const std::string& program, const Bat
 std::string BatchSummary(const std::vector<BatchJob>& jobs) {
     std::vector<std::vector<std::string>> rows{{"Database", "Scripts", "Suspect", "Findings", "Ending"}};
     for (const BatchJob& job : jobs) {
-        const auto count = [&](std::int32_t vexlor::scanner::ScanCounterSet::*counter) {
+        const auto count = [&](std::int32_t scanner::ScanCounterSet::*counter) {
             return job.totals ? std::to_string((*job.totals).*counter) : std::string("-");
         };
         const std::string findings = job.totals ? std::to_string(static_cast<long long>(job.totals->MappedAttaches) +
                                                                  job.totals->RawAttaches + job.totals->SuspectOthers)
                                                 : std::string("-");
-        rows.push_back({job.database, count(&vexlor::scanner::ScanCounterSet::ScriptsScanned),
-                        count(&vexlor::scanner::ScanCounterSet::ScriptsWithSuspectAttach), findings,
-                        EndingOf(job.exitCode)});
+        rows.push_back({job.database, count(&scanner::ScanCounterSet::ScriptsScanned),
+                        count(&scanner::ScanCounterSet::ScriptsWithSuspectAttach), findings, EndingOf(job.exitCode)});
     }
     std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows) {
@@ -247,3 +248,5 @@ int RunBatch(const CScanCommandLineInfo& commandLine, int scanThreads, std::ostr
     out << BatchSummary(jobs) << std::flush;
     return BatchExitCode(jobs, commandLine.m_bFailOnFindings);
 }
+
+}  // namespace vexlor::app

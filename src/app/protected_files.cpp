@@ -4,6 +4,8 @@
 #include "database/odbc_connection_check.h"
 #include "platform/dao/odbc/data_source_files.h"
 
+namespace vexlor::app {
+
 namespace {
 
 constexpr const char* kIsTheDatabase = "The report file '%s' is the database file '%s'. Choose another report file.";
@@ -15,15 +17,14 @@ constexpr const char* kIsTheSchemaFile =
 }  // namespace
 
 std::vector<ProtectedFile> ProtectedFilesOf(const std::string& databasePath,
-                                            const vexlor::database::ValidatedDatabase& database) {
+                                            const database::ValidatedDatabase& database) {
     std::vector<ProtectedFile> files{{databasePath, kIsTheDatabase}};
     for (std::string& linked : database.SharedDatabase->LinkedFiles()) {
         files.push_back({std::move(linked), kIsALinkedFile});
     }
-    const vexlor::decoding::ConnectionSettingSet& settings = database.ConnectionSettings;
+    const decoding::ConnectionSettingSet& settings = database.ConnectionSettings;
     if (!settings.dataSourceName.empty()) {
-        const std::string connect =
-            vexlor::database::OdbcConnectString(settings.dataSourceName, settings.connectOptions);
+        const std::string connect = database::OdbcConnectString(settings.dataSourceName, settings.connectOptions);
         for (std::string& dataSourceFile : dao::odbc::DataSourceFiles(connect)) {
             files.push_back({std::move(dataSourceFile), kIsALinkedFile});
         }
@@ -33,3 +34,5 @@ std::vector<ProtectedFile> ProtectedFilesOf(const std::string& databasePath,
     }
     return files;
 }
+
+}  // namespace vexlor::app

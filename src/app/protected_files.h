@@ -7,6 +7,8 @@ namespace vexlor::database {
 struct ValidatedDatabase;
 }  // namespace vexlor::database
 
+namespace vexlor::app {
+
 // A file that a report must never be written over, and the box text that refuses it: filled with the
 // report path and this file's path.
 struct ProtectedFile {
@@ -18,4 +20,6 @@ struct ProtectedFile {
 // its tables link to (or where a missing one would be looked for), the files of the data sources its
 // links name and of the data source its configuration names, and the schema file.
 std::vector<ProtectedFile> ProtectedFilesOf(const std::string& databasePath,
-                                            const vexlor::database::ValidatedDatabase& database);
+                                            const database::ValidatedDatabase& database);
+
+}  // namespace vexlor::app

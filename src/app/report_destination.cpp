@@ -6,6 +6,8 @@
 
 #include "platform/framework/file_exception.h"
 
+namespace vexlor::app {
+
 namespace {
 
 constexpr const char* kStandardOutput = "-";
@@ -41,13 +43,13 @@ void ReportDestination::Close() {
     }
 }
 
-void MachineReports::AddWritersTo(vexlor::report::ScanReportSet& reports, const std::string& codePage) {
+void MachineReports::AddWritersTo(report::ScanReportSet& reports, const std::string& codePage) {
     if (jsonFile) {
-        json = std::make_unique<vexlor::report::JsonReport>(*jsonFile, codePage);
+        json = std::make_unique<report::JsonReport>(*jsonFile, codePage);
         reports.Add(*json);
     }
     if (sarifFile) {
-        sarif = std::make_unique<vexlor::report::SarifReport>(*sarifFile, codePage);
+        sarif = std::make_unique<report::SarifReport>(*sarifFile, codePage);
         reports.Add(*sarif);
     }
 }
@@ -77,3 +79,5 @@ std::vector<ProtectedFile> WithReports(std::vector<ProtectedFile> protectedFiles
     }
     return protectedFiles;
 }
+
+}  // namespace vexlor::app

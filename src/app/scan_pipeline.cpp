@@ -17,6 +17,8 @@
 #include "app/out_of_memory.h"
 #include "scanner/statement_scanner.h"
 
+namespace vexlor::app {
+
 namespace {
 
 constexpr int kMaxDefaultWorkers = 8;
@@ -27,9 +29,8 @@ constexpr std::size_t kSourceBytesInFlight = std::size_t{32} * 1024 * 1024;
 constexpr std::size_t kBatchScripts = 64;
 constexpr std::size_t kBatchSourceBytes = std::size_t{256} * 1024;
 
-void ScanOnOneThread(ScriptRows& rows, vexlor::scanner::AttachAliasLookup& aliasLookup,
-                     vexlor::scanner::ScanState& scan, vexlor::scanner::FindingSink& report,
-                     const ScanLoopHooks& hooks) {
+void ScanOnOneThread(ScriptRows& rows, scanner::AttachAliasLookup& aliasLookup, scanner::ScanState& scan,
+                     scanner::FindingSink& report, const ScanLoopHooks& hooks) {
     while (!rows.IsEOF()) {
         if (!hooks.mayScanNext()) {
             break;
@@ -37,7 +38,7 @@ void ScanOnOneThread(ScriptRows& rows, vexlor::scanner::AttachAliasLookup& alias
         const std::string name = rows.Name();
         WhileReading("the script '" + name + "'", [&] {
             const std::string source = rows.Source();
-            vexlor::scanner::ScanScript(name, source, report, aliasLookup, scan.SuspectList, scan.ScanCounters);
+            scanner::ScanScript(name, source, report, aliasLookup, scan.SuspectList, scan.ScanCounters);
         });
         rows.MoveNext();
         ++scan.ScanCounters.ScriptsScanned;
@@ -68,9 +69,9 @@ private:
 };
 
 // The calling thread's lookups: a text seen before from the cache, a new one through the alias query.
-class CachingAliasLookup : public vexlor::scanner::AttachAliasLookup {
+class CachingAliasLookup : public scanner::AttachAliasLookup {
 public:
-    CachingAliasLookup(vexlor::scanner::AttachAliasLookup& aliasQuery, AliasCache& cache)
+    CachingAliasLookup(scanner::AttachAliasLookup& aliasQuery, AliasCache& cache)
         : m_aliasQuery(aliasQuery), m_cache(cache) {}
 
     std::optional<std::string> FindModule(const std::string& attachName) override {
@@ -83,7 +84,7 @@ public:
     }
 
 private:
-    vexlor::scanner::AttachAliasLookup& m_aliasQuery;
+    scanner::AttachAliasLookup& m_aliasQuery;
     AliasCache& m_cache;
 };
 
@@ -91,7 +92,7 @@ private:
 struct AliasNotLookedUp {};
 
 // A worker's lookups: the cache only, as the database belongs to the calling thread.
-class CachedAliasLookup : public vexlor::scanner::AttachAliasLookup {
+class CachedAliasLookup : public scanner::AttachAliasLookup {
 public:
     explicit CachedAliasLookup(const AliasCache& cache) : m_cache(cache) {}
 
@@ -108,38 +109,38 @@ private:
 
 // What the scanner found in one script, kept until the script's turn. The texts are copied: those of
 // the alias lookup's answers last only during the call that hands a finding over.
-class RecordedFindings : public vexlor::scanner::FindingSink {
+class RecordedFindings : public scanner::FindingSink {
 public:
-    void BeginScript(const std::string& /*name*/) override { m_bBegun = true; }
-    void AddFinding(const vexlor::scanner::Finding& finding) override {
+    void BeginScript(const std::string& /*name*/) override { m_begun = true; }
+    void AddFinding(const scanner::Finding& finding) override {
         m_findings.push_back({finding.kind, finding.lineNumber, std::string(finding.storedLine),
                               std::string(finding.keyword), std::string(finding.alias), std::string(finding.module)});
     }
     // Hands the script and its findings to the sink as the scanner handed them over.
-    void ReplayTo(vexlor::scanner::FindingSink& sink, const std::string& name) const {
-        if (m_bBegun) {
+    void ReplayTo(scanner::FindingSink& sink, const std::string& name) const {
+        if (m_begun) {
             sink.BeginScript(name);
         }
         for (const Recorded& recorded : m_findings) {
-            sink.AddFinding(vexlor::scanner::Finding{recorded.kind, recorded.lineNumber, recorded.storedLine,
-                                                     recorded.keyword, recorded.alias, recorded.module});
+            sink.AddFinding(scanner::Finding{recorded.kind, recorded.lineNumber, recorded.storedLine, recorded.keyword,
+                                             recorded.alias, recorded.module});
         }
     }
     void Clear() {
-        m_bBegun = false;
+        m_begun = false;
         m_findings = {};
     }
 
 private:
     struct Recorded {
-        vexlor::scanner::FindingKind kind;
+        scanner::FindingKind kind;
         std::int32_t lineNumber;
         std::string storedLine;
         std::string keyword;
         std::string alias;
         std::string module;
     };
-    bool m_bBegun = false;
+    bool m_begun = false;
     std::vector<Recorded> m_findings;
 };
 
@@ -156,7 +157,7 @@ struct PendingScript {
 
     // Filled by a worker.
     RecordedFindings findings;
-    vexlor::scanner::ScanCounterSet counters;
+    scanner::ScanCounterSet counters;
     bool needsCallingThread = false;
     std::exception_ptr scanFailure;
 
@@ -190,7 +191,7 @@ std::unique_ptr<PendingScript> ReadRow(ScriptRows& rows) {
     return script;
 }
 
-void AddCounters(vexlor::scanner::ScanCounterSet& total, const vexlor::scanner::ScanCounterSet& part) {
+void AddCounters(scanner::ScanCounterSet& total, const scanner::ScanCounterSet& part) {
     total.ScriptsWithSuspectAttach += part.ScriptsWithSuspectAttach;
     total.MappedAttaches += part.MappedAttaches;
     total.RawAttaches += part.RawAttaches;
@@ -223,7 +224,7 @@ public:
     ~ScanWorkers() {
         {
             const std::lock_guard lock(m_mutex);
-            m_bStopping = true;
+            m_stopping = true;
         }
         m_workToDo.notify_all();
         for (std::thread& thread : m_threads) {
@@ -255,8 +256,8 @@ private:
         CachedAliasLookup lookup(m_cache);
         std::unique_lock lock(m_mutex);
         while (true) {
-            m_workToDo.wait(lock, [&] { return m_bStopping || !m_queue.empty(); });
-            if (m_bStopping) {
+            m_workToDo.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping) {
                 return;
             }
             ScriptBatch& batch = *m_queue.front();
@@ -278,8 +279,7 @@ private:
     void Scan(PendingScript& script, CachedAliasLookup& lookup) const {
         try {
             script.source = std::exchange(script.storedSource, {}).convert();
-            vexlor::scanner::ScanScript(script.name, script.source, script.findings, lookup, m_suspectList,
-                                        script.counters);
+            scanner::ScanScript(script.name, script.source, script.findings, lookup, m_suspectList, script.counters);
         } catch (const AliasNotLookedUp&) {
             script.findings.Clear();
             script.counters = {};
@@ -296,14 +296,14 @@ private:
     std::condition_variable m_batchDone;
     std::deque<ScriptBatch*> m_queue;
     const ScriptBatch* m_waitedFor = nullptr;  // the batch the calling thread waits for, if any
-    bool m_bStopping = false;
+    bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };
 
 class ScanPipeline {
 public:
-    ScanPipeline(ScriptRows& rows, vexlor::scanner::AttachAliasLookup& aliasLookup, vexlor::scanner::ScanState& scan,
-                 vexlor::scanner::FindingSink& report, const ScanLoopHooks& hooks, int workers)
+    ScanPipeline(ScriptRows& rows, scanner::AttachAliasLookup& aliasLookup, scanner::ScanState& scan,
+                 scanner::FindingSink& report, const ScanLoopHooks& hooks, int workers)
         : m_rows(rows),
           m_lookup(aliasLookup, m_cache),
           m_scan(scan),
@@ -334,12 +334,12 @@ public:
 
 private:
     void ReadAhead() {
-        while (m_bReading &&
+        while (m_reading &&
                (m_inFlight.empty() || (m_inFlight.size() < m_maxBatches && m_sourceBytes < kSourceBytesInFlight))) {
             auto batch = std::make_unique<ScriptBatch>();
-            while (m_bReading && batch->scripts.size() < kBatchScripts && batch->sourceBytes < kBatchSourceBytes) {
+            while (m_reading && batch->scripts.size() < kBatchScripts && batch->sourceBytes < kBatchSourceBytes) {
                 std::unique_ptr<PendingScript> script = ReadRow(m_rows);
-                m_bReading = !script->EndsReading();
+                m_reading = !script->EndsReading();
                 batch->sourceBytes += script->storedSource.storedBytes;
                 batch->scripts.push_back(std::move(script));
             }
@@ -365,8 +365,8 @@ private:
                 std::rethrow_exception(script.scanFailure);
             }
             if (script.needsCallingThread) {
-                vexlor::scanner::ScanScript(script.name, script.source, m_report, m_lookup, m_scan.SuspectList,
-                                            m_scan.ScanCounters);
+                scanner::ScanScript(script.name, script.source, m_report, m_lookup, m_scan.SuspectList,
+                                    m_scan.ScanCounters);
             } else {
                 script.findings.ReplayTo(m_report, script.name);
                 AddCounters(m_scan.ScanCounters, script.counters);
@@ -386,11 +386,11 @@ private:
     ScriptRows& m_rows;
     AliasCache m_cache;
     CachingAliasLookup m_lookup;
-    vexlor::scanner::ScanState& m_scan;
-    vexlor::scanner::FindingSink& m_report;
+    scanner::ScanState& m_scan;
+    scanner::FindingSink& m_report;
     const ScanLoopHooks& m_hooks;
     const std::size_t m_maxBatches;
-    bool m_bReading = true;
+    bool m_reading = true;
     std::size_t m_sourceBytes = 0;
     // Declared before the workers, so that the workers have stopped before the batches go.
     std::deque<std::unique_ptr<ScriptBatch>> m_inFlight;
@@ -407,9 +407,8 @@ int ScanWorkerCount(int setting) {
     return std::clamp(processors, 1, kMaxDefaultWorkers);
 }
 
-void ScanScriptsInOrder(ScriptRows& rows, vexlor::scanner::AttachAliasLookup& aliasLookup,
-                        vexlor::scanner::ScanState& scan, vexlor::scanner::FindingSink& report,
-                        const ScanLoopHooks& hooks, int workers) {
+void ScanScriptsInOrder(ScriptRows& rows, scanner::AttachAliasLookup& aliasLookup, scanner::ScanState& scan,
+                        scanner::FindingSink& report, const ScanLoopHooks& hooks, int workers) {
     if (workers <= 1) {
         ScanOnOneThread(rows, aliasLookup, scan, report, hooks);
         return;
@@ -421,3 +420,5 @@ void ScanScriptsInOrder(ScriptRows& rows, vexlor::scanner::AttachAliasLookup& al
     }
     pipeline.Run();
 }
+
+}  // namespace vexlor::app

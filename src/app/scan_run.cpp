@@ -30,6 +30,8 @@
 #include "scanner/statement_scanner.h"
 #include "ui/scan_progress_dlg.h"
 
+namespace vexlor::app {
+
 namespace {
 
 // The engine reads texts in the code page setting and waits for a data source the login time-out
@@ -75,23 +77,23 @@ std::int32_t CountScripts(CDaoDatabase& database) {
 }
 
 // Pumps the dialog's messages before a script; the request that stops the scan there, if any.
-std::optional<vexlor::report::ScanEnding::Stop> StopRequestOf(vexlor::ui::CScanProgressDlg& dialog) {
+std::optional<report::ScanEnding::Stop> StopRequestOf(ui::CScanProgressDlg& dialog) {
     if (!dialog.PumpMessages()) {
-        return vexlor::report::ScanEnding::Stop::QuitRequest;
+        return report::ScanEnding::Stop::QuitRequest;
     }
     if (dialog.m_bCancelled) {
-        return vexlor::report::ScanEnding::Stop::Cancelled;
+        return report::ScanEnding::Stop::Cancelled;
     }
     return std::nullopt;
 }
 
 // A stopped scan's box says so in place of "The scan is completed." and offers the report all the same,
 // in the viewer named, unless no viewer is offered (an empty name).
-std::string CompletionText(const std::string& reportPath, const vexlor::report::ScanEnding& ending,
-                           std::int32_t scriptsScanned, const std::string& offeredViewer) {
-    const std::string outcome =
-        ending.stop ? vexlor::report::StoppedScanSentence(*ending.stop, ending.scriptCount, scriptsScanned)
-                    : "The scan is completed.";
+std::string CompletionText(const std::string& reportPath, const report::ScanEnding& ending, std::int32_t scriptsScanned,
+                           const std::string& offeredViewer) {
+    const std::string outcome = ending.stop
+                                    ? report::StoppedScanSentence(*ending.stop, ending.scriptCount, scriptsScanned)
+                                    : "The scan is completed.";
     return outcome + "\r\nPlease read the report in file " + reportPath +
            (offeredViewer.empty()
                 ? ""
@@ -102,12 +104,12 @@ std::string ViewerCannotStartText(const StartFailure& failure) {
     return "The viewer '" + failure.program + "' cannot be started to show the report: " + failure.reason + ".";
 }
 
-vexlor::report::DatabaseErrorInfo DatabaseErrorInfoOf(const CDaoException& error) {
-    vexlor::report::DatabaseErrorInfo info;
+report::DatabaseErrorInfo DatabaseErrorInfoOf(const CDaoException& error) {
+    report::DatabaseErrorInfo info;
     info.scode = error.m_scode;
     info.afxDaoError = error.m_nAfxDaoError;
     if (error.m_pErrorInfo) {
-        info.details = vexlor::report::DatabaseErrorInfo::Details{
+        info.details = report::DatabaseErrorInfo::Details{
             error.m_pErrorInfo->m_lErrorCode, error.m_pErrorInfo->m_strSource, error.m_pErrorInfo->m_strDescription};
     }
     return info;
@@ -119,10 +121,9 @@ std::string CannotBeWrittenText(const std::string& reportPath, const CFileExcept
     return "The report file '" + path + "' cannot be written: " + error.Reason() + ".\r\nThe report is incomplete.";
 }
 
-int ExitCodeOf(const vexlor::report::ScanEnding& ending, const vexlor::scanner::ScanCounterSet& counters,
-               bool failOnFindings) {
+int ExitCodeOf(const report::ScanEnding& ending, const scanner::ScanCounterSet& counters, bool failOnFindings) {
     // After a database error the report is complete, but the scan did not reach every script.
-    if (ending.stop == vexlor::report::ScanEnding::Stop::DatabaseError) {
+    if (ending.stop == report::ScanEnding::Stop::DatabaseError) {
         return 1;
     }
     return failOnFindings && !ending.stop && counters.ScriptsWithSuspectAttach > 0 ? 2 : 0;
@@ -134,7 +135,7 @@ int CScanApp::Run() {
     if (m_commandLine.m_bBatch) {
         return RunBatch(m_commandLine, ScanWorkerCount(m_settings.scanThreads), std::cout, std::cerr);
     }
-    vexlor::ui::CScanProgressDlg dialog(m_frontEnd);
+    ui::CScanProgressDlg dialog(m_frontEnd);
     if (!m_commandLine.m_bQuiet) {
         dialog.ShowWindow();
     }
@@ -151,17 +152,16 @@ int CScanApp::Run() {
     }
     const std::string& databasePath = paths->database;
     const std::string& reportPath = paths->report;
-    vexlor::scanner::ScanState scan;
+    scanner::ScanState scan;
     if (!m_commandLine.m_strKeywords.empty()) {
         scan.SuspectList = m_commandLine.m_strKeywords + "\t";
     }
 
     const CDaoWorkspace workspace = WorkspaceFrom(m_settings);
-    std::optional<vexlor::database::ValidatedDatabase> database =
-        WhileReading("the database '" + databasePath + "'", [&] {
-            return vexlor::database::CDatabaseValidation(databasePath, workspace, m_settings.iceKeyText, m_frontEnd)
-                .OpenAndValidateDatabase();
-        });
+    std::optional<database::ValidatedDatabase> database = WhileReading("the database '" + databasePath + "'", [&] {
+        return database::CDatabaseValidation(databasePath, workspace, m_settings.iceKeyText, m_frontEnd)
+            .OpenAndValidateDatabase();
+    });
     if (!database) {
         return 1;
     }
@@ -179,13 +179,12 @@ int CScanApp::Run() {
         return 0;
     }
 
-    vexlor::report::ScanEnding ending;
+    report::ScanEnding ending;
     try {
         const COleDateTime now = COleDateTime::GetCurrentTime();
-        const vexlor::report::RunDescription run{"Vexlor", ProgramVersion(), databasePath, now.Format(),
-                                                 now.FormatIso8601()};
-        vexlor::report::TextReport text(*report, m_settings.reportEncoding, m_settings.codePage);
-        vexlor::report::ScanReportSet reports;
+        const report::RunDescription run{"Vexlor", ProgramVersion(), databasePath, now.Format(), now.FormatIso8601()};
+        report::TextReport text(*report, m_settings.reportEncoding, m_settings.codePage);
+        report::ScanReportSet reports;
         reports.Add(text);
         machine.AddWritersTo(reports, m_settings.codePage);
         reports.BeginRun(run);
@@ -195,7 +194,7 @@ int CScanApp::Run() {
             });
         } catch (const CDaoException& error) {
             ending.databaseError = DatabaseErrorInfoOf(error);
-            ending.stop = vexlor::report::ScanEnding::Stop::DatabaseError;
+            ending.stop = report::ScanEnding::Stop::DatabaseError;
         }
         ending.cancelled = dialog.m_bCancelled;
         reports.EndRun(scan.ScanCounters, ending);
@@ -258,9 +257,9 @@ auto CScanApp::CreateShownReport(const std::string& path, Create create) -> decl
     return nullptr;
 }
 
-void CScanApp::ScanAllScripts(vexlor::database::ValidatedDatabase& database, vexlor::scanner::ScanState& scan,
-                              vexlor::scanner::FindingSink& report, vexlor::ui::CScanProgressDlg& dialog,
-                              vexlor::report::ScanEnding& ending, int scanThreads) {
+void CScanApp::ScanAllScripts(database::ValidatedDatabase& database, scanner::ScanState& scan,
+                              scanner::FindingSink& report, ui::CScanProgressDlg& dialog, report::ScanEnding& ending,
+                              int scanThreads) {
     CDaoDatabase& sharedDatabase = *database.SharedDatabase;
     CDaoQueryDef aliasDefinition(&sharedDatabase);
     aliasDefinition.Create("", kAliasQuerySql);
@@ -290,3 +289,5 @@ void CScanApp::ScanAllScripts(vexlor::database::ValidatedDatabase& database, vex
     scripts.Close();
     sharedDatabase.Close();
 }
+
+}  // namespace vexlor::app

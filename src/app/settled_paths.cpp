@@ -5,6 +5,8 @@
 #include "platform/framework/installation_paths.h"
 #include "platform/framework/settings.h"
 
+namespace vexlor::app {
+
 std::string SettledPath(const std::string& commandLineValue, const std::string& setting, const char* builtInPath) {
     if (!commandLineValue.empty()) {
         return commandLineValue;
@@ -37,3 +39,5 @@ std::optional<RunPaths> SettleRunPaths(const std::string& databaseArgument, cons
     }
     return paths;
 }
+
+}  // namespace vexlor::app

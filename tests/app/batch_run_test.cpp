@@ -21,6 +21,7 @@
 
 using namespace vexlor::scanner;
 using namespace vexlor::report;
+using namespace vexlor::app;
 
 namespace {
 
