@@ -15,6 +15,9 @@
 
 namespace vexlor::app {
 
+using report::TotalsOfTextReport;
+using scanner::ScanCounterSet;
+
 namespace {
 
 constexpr unsigned kMostJobs = 8;
@@ -79,7 +82,7 @@ void AppendColumns(std::string& table, const std::vector<std::string>& cells, co
 
 // The totals at the end of a run's text report; none when the run wrote none. A report that is not a
 // regular file (a FIFO, /dev/stdout) is not read back.
-std::optional<scanner::ScanCounterSet> TotalsOfReport(const std::string& report) {
+std::optional<ScanCounterSet> TotalsOfReport(const std::string& report) {
     // The five totals and the closing line fit in far fewer bytes than this.
     constexpr std::uint64_t kEndBytes = 4096;
     const int file = OsOpenBytesForReading(report);
@@ -87,14 +90,14 @@ std::optional<scanner::ScanCounterSet> TotalsOfReport(const std::string& report)
         return std::nullopt;
     }
     OsFileStatus status;
-    std::optional<scanner::ScanCounterSet> totals;
+    std::optional<ScanCounterSet> totals;
     if (OsStatusOfFile(file, status) && status.isRegular) {
         const std::uint64_t start = status.size > kEndBytes ? status.size - kEndBytes : 0;
         std::string end(static_cast<std::size_t>(status.size - start), '\0');
         const long long read = OsReadAt(file, end.data(), end.size(), start);
         if (read >= 0) {
             end.resize(static_cast<std::size_t>(read));
-            totals = report::TotalsOfTextReport(end);
+            totals = TotalsOfTextReport(end);
         }
     }
     OsClose(file);
@@ -164,14 +167,14 @@ std::vector<std::string> BatchRunArguments(const std::string& program, const Bat
 std::string BatchSummary(const std::vector<BatchJob>& jobs) {
     std::vector<std::vector<std::string>> rows{{"Database", "Scripts", "Suspect", "Findings", "Ending"}};
     for (const BatchJob& job : jobs) {
-        const auto count = [&](std::int32_t scanner::ScanCounterSet::*counter) {
+        const auto count = [&](std::int32_t ScanCounterSet::*counter) {
             return job.totals ? std::to_string((*job.totals).*counter) : std::string("-");
         };
         const std::string findings = job.totals ? std::to_string(static_cast<long long>(job.totals->MappedAttaches) +
                                                                  job.totals->RawAttaches + job.totals->SuspectOthers)
                                                 : std::string("-");
-        rows.push_back({job.database, count(&scanner::ScanCounterSet::ScriptsScanned),
-                        count(&scanner::ScanCounterSet::ScriptsWithSuspectAttach), findings, EndingOf(job.exitCode)});
+        rows.push_back({job.database, count(&ScanCounterSet::ScriptsScanned),
+                        count(&ScanCounterSet::ScriptsWithSuspectAttach), findings, EndingOf(job.exitCode)});
     }
     std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows) {

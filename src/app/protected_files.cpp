@@ -6,6 +6,10 @@
 
 namespace vexlor::app {
 
+using database::OdbcConnectString;
+using database::ValidatedDatabase;
+using decoding::ConnectionSettingSet;
+
 namespace {
 
 constexpr const char* kIsTheDatabase = "The report file '%s' is the database file '%s'. Choose another report file.";
@@ -16,15 +20,14 @@ constexpr const char* kIsTheSchemaFile =
 
 }  // namespace
 
-std::vector<ProtectedFile> ProtectedFilesOf(const std::string& databasePath,
-                                            const database::ValidatedDatabase& database) {
+std::vector<ProtectedFile> ProtectedFilesOf(const std::string& databasePath, const ValidatedDatabase& database) {
     std::vector<ProtectedFile> files{{databasePath, kIsTheDatabase}};
     for (std::string& linked : database.SharedDatabase->LinkedFiles()) {
         files.push_back({std::move(linked), kIsALinkedFile});
     }
-    const decoding::ConnectionSettingSet& settings = database.ConnectionSettings;
+    const ConnectionSettingSet& settings = database.ConnectionSettings;
     if (!settings.dataSourceName.empty()) {
-        const std::string connect = database::OdbcConnectString(settings.dataSourceName, settings.connectOptions);
+        const std::string connect = OdbcConnectString(settings.dataSourceName, settings.connectOptions);
         for (std::string& dataSourceFile : dao::odbc::DataSourceFiles(connect)) {
             files.push_back({std::move(dataSourceFile), kIsALinkedFile});
         }

@@ -8,6 +8,10 @@
 
 namespace vexlor::app {
 
+using report::JsonReport;
+using report::SarifReport;
+using report::ScanReportSet;
+
 namespace {
 
 constexpr const char* kStandardOutput = "-";
@@ -43,13 +47,13 @@ void ReportDestination::Close() {
     }
 }
 
-void MachineReports::AddWritersTo(report::ScanReportSet& reports, const std::string& codePage) {
+void MachineReports::AddWritersTo(ScanReportSet& reports, const std::string& codePage) {
     if (jsonFile) {
-        json = std::make_unique<report::JsonReport>(*jsonFile, codePage);
+        json = std::make_unique<JsonReport>(*jsonFile, codePage);
         reports.Add(*json);
     }
     if (sarifFile) {
-        sarif = std::make_unique<report::SarifReport>(*sarifFile, codePage);
+        sarif = std::make_unique<SarifReport>(*sarifFile, codePage);
         reports.Add(*sarif);
     }
 }

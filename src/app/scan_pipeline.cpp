@@ -19,6 +19,14 @@
 
 namespace vexlor::app {
 
+using scanner::AttachAliasLookup;
+using scanner::Finding;
+using scanner::FindingKind;
+using scanner::FindingSink;
+using scanner::ScanCounterSet;
+using scanner::ScanScript;
+using scanner::ScanState;
+
 namespace {
 
 constexpr int kMaxDefaultWorkers = 8;
@@ -29,8 +37,8 @@ constexpr std::size_t kSourceBytesInFlight = std::size_t{32} * 1024 * 1024;
 constexpr std::size_t kBatchScripts = 64;
 constexpr std::size_t kBatchSourceBytes = std::size_t{256} * 1024;
 
-void ScanOnOneThread(ScriptRows& rows, scanner::AttachAliasLookup& aliasLookup, scanner::ScanState& scan,
-                     scanner::FindingSink& report, const ScanLoopHooks& hooks) {
+void ScanOnOneThread(ScriptRows& rows, AttachAliasLookup& aliasLookup, ScanState& scan, FindingSink& report,
+                     const ScanLoopHooks& hooks) {
     while (!rows.IsEOF()) {
         if (!hooks.mayScanNext()) {
             break;
@@ -38,7 +46,7 @@ void ScanOnOneThread(ScriptRows& rows, scanner::AttachAliasLookup& aliasLookup, 
         const std::string name = rows.Name();
         WhileReading("the script '" + name + "'", [&] {
             const std::string source = rows.Source();
-            scanner::ScanScript(name, source, report, aliasLookup, scan.SuspectList, scan.ScanCounters);
+            ScanScript(name, source, report, aliasLookup, scan.SuspectList, scan.ScanCounters);
         });
         rows.MoveNext();
         ++scan.ScanCounters.ScriptsScanned;
@@ -69,10 +77,9 @@ private:
 };
 
 // The calling thread's lookups: a text seen before from the cache, a new one through the alias query.
-class CachingAliasLookup : public scanner::AttachAliasLookup {
+class CachingAliasLookup : public AttachAliasLookup {
 public:
-    CachingAliasLookup(scanner::AttachAliasLookup& aliasQuery, AliasCache& cache)
-        : m_aliasQuery(aliasQuery), m_cache(cache) {}
+    CachingAliasLookup(AttachAliasLookup& aliasQuery, AliasCache& cache) : m_aliasQuery(aliasQuery), m_cache(cache) {}
 
     std::optional<std::string> FindModule(const std::string& attachName) override {
         if (auto known = m_cache.Find(attachName)) {
@@ -84,7 +91,7 @@ public:
     }
 
 private:
-    scanner::AttachAliasLookup& m_aliasQuery;
+    AttachAliasLookup& m_aliasQuery;
     AliasCache& m_cache;
 };
 
@@ -92,7 +99,7 @@ private:
 struct AliasNotLookedUp {};
 
 // A worker's lookups: the cache only, as the database belongs to the calling thread.
-class CachedAliasLookup : public scanner::AttachAliasLookup {
+class CachedAliasLookup : public AttachAliasLookup {
 public:
     explicit CachedAliasLookup(const AliasCache& cache) : m_cache(cache) {}
 
@@ -109,21 +116,21 @@ private:
 
 // What the scanner found in one script, kept until the script's turn. The texts are copied: those of
 // the alias lookup's answers last only during the call that hands a finding over.
-class RecordedFindings : public scanner::FindingSink {
+class RecordedFindings : public FindingSink {
 public:
     void BeginScript(const std::string& /*name*/) override { m_begun = true; }
-    void AddFinding(const scanner::Finding& finding) override {
+    void AddFinding(const Finding& finding) override {
         m_findings.push_back({finding.kind, finding.lineNumber, std::string(finding.storedLine),
                               std::string(finding.keyword), std::string(finding.alias), std::string(finding.module)});
     }
     // Hands the script and its findings to the sink as the scanner handed them over.
-    void ReplayTo(scanner::FindingSink& sink, const std::string& name) const {
+    void ReplayTo(FindingSink& sink, const std::string& name) const {
         if (m_begun) {
             sink.BeginScript(name);
         }
         for (const Recorded& recorded : m_findings) {
-            sink.AddFinding(scanner::Finding{recorded.kind, recorded.lineNumber, recorded.storedLine, recorded.keyword,
-                                             recorded.alias, recorded.module});
+            sink.AddFinding(Finding{recorded.kind, recorded.lineNumber, recorded.storedLine, recorded.keyword,
+                                    recorded.alias, recorded.module});
         }
     }
     void Clear() {
@@ -133,7 +140,7 @@ public:
 
 private:
     struct Recorded {
-        scanner::FindingKind kind;
+        FindingKind kind;
         std::int32_t lineNumber;
         std::string storedLine;
         std::string keyword;
@@ -157,7 +164,7 @@ struct PendingScript {
 
     // Filled by a worker.
     RecordedFindings findings;
-    scanner::ScanCounterSet counters;
+    ScanCounterSet counters;
     bool needsCallingThread = false;
     std::exception_ptr scanFailure;
 
@@ -191,7 +198,7 @@ std::unique_ptr<PendingScript> ReadRow(ScriptRows& rows) {
     return script;
 }
 
-void AddCounters(scanner::ScanCounterSet& total, const scanner::ScanCounterSet& part) {
+void AddCounters(ScanCounterSet& total, const ScanCounterSet& part) {
     total.ScriptsWithSuspectAttach += part.ScriptsWithSuspectAttach;
     total.MappedAttaches += part.MappedAttaches;
     total.RawAttaches += part.RawAttaches;
@@ -279,7 +286,7 @@ private:
     void Scan(PendingScript& script, CachedAliasLookup& lookup) const {
         try {
             script.source = std::exchange(script.storedSource, {}).convert();
-            scanner::ScanScript(script.name, script.source, script.findings, lookup, m_suspectList, script.counters);
+            ScanScript(script.name, script.source, script.findings, lookup, m_suspectList, script.counters);
         } catch (const AliasNotLookedUp&) {
             script.findings.Clear();
             script.counters = {};
@@ -302,8 +309,8 @@ private:
 
 class ScanPipeline {
 public:
-    ScanPipeline(ScriptRows& rows, scanner::AttachAliasLookup& aliasLookup, scanner::ScanState& scan,
-                 scanner::FindingSink& report, const ScanLoopHooks& hooks, int workers)
+    ScanPipeline(ScriptRows& rows, AttachAliasLookup& aliasLookup, ScanState& scan, FindingSink& report,
+                 const ScanLoopHooks& hooks, int workers)
         : m_rows(rows),
           m_lookup(aliasLookup, m_cache),
           m_scan(scan),
@@ -365,8 +372,7 @@ private:
                 std::rethrow_exception(script.scanFailure);
             }
             if (script.needsCallingThread) {
-                scanner::ScanScript(script.name, script.source, m_report, m_lookup, m_scan.SuspectList,
-                                    m_scan.ScanCounters);
+                ScanScript(script.name, script.source, m_report, m_lookup, m_scan.SuspectList, m_scan.ScanCounters);
             } else {
                 script.findings.ReplayTo(m_report, script.name);
                 AddCounters(m_scan.ScanCounters, script.counters);
@@ -386,8 +392,8 @@ private:
     ScriptRows& m_rows;
     AliasCache m_cache;
     CachingAliasLookup m_lookup;
-    scanner::ScanState& m_scan;
-    scanner::FindingSink& m_report;
+    ScanState& m_scan;
+    FindingSink& m_report;
     const ScanLoopHooks& m_hooks;
     const std::size_t m_maxBatches;
     bool m_reading = true;
@@ -407,8 +413,8 @@ int ScanWorkerCount(int setting) {
     return std::clamp(processors, 1, kMaxDefaultWorkers);
 }
 
-void ScanScriptsInOrder(ScriptRows& rows, scanner::AttachAliasLookup& aliasLookup, scanner::ScanState& scan,
-                        scanner::FindingSink& report, const ScanLoopHooks& hooks, int workers) {
+void ScanScriptsInOrder(ScriptRows& rows, AttachAliasLookup& aliasLookup, ScanState& scan, FindingSink& report,
+                        const ScanLoopHooks& hooks, int workers) {
     if (workers <= 1) {
         ScanOnOneThread(rows, aliasLookup, scan, report, hooks);
         return;

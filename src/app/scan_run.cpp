@@ -32,6 +32,19 @@
 
 namespace vexlor::app {
 
+using database::CDatabaseValidation;
+using database::ValidatedDatabase;
+using report::DatabaseErrorInfo;
+using report::RunDescription;
+using report::ScanEnding;
+using report::ScanReportSet;
+using report::StoppedScanSentence;
+using report::TextReport;
+using scanner::FindingSink;
+using scanner::ScanCounterSet;
+using scanner::ScanState;
+using ui::CScanProgressDlg;
+
 namespace {
 
 // The engine reads texts in the code page setting and waits for a data source the login time-out
@@ -77,23 +90,22 @@ std::int32_t CountScripts(CDaoDatabase& database) {
 }
 
 // Pumps the dialog's messages before a script; the request that stops the scan there, if any.
-std::optional<report::ScanEnding::Stop> StopRequestOf(ui::CScanProgressDlg& dialog) {
+std::optional<ScanEnding::Stop> StopRequestOf(CScanProgressDlg& dialog) {
     if (!dialog.PumpMessages()) {
-        return report::ScanEnding::Stop::QuitRequest;
+        return ScanEnding::Stop::QuitRequest;
     }
     if (dialog.m_bCancelled) {
-        return report::ScanEnding::Stop::Cancelled;
+        return ScanEnding::Stop::Cancelled;
     }
     return std::nullopt;
 }
 
 // A stopped scan's box says so in place of "The scan is completed." and offers the report all the same,
 // in the viewer named, unless no viewer is offered (an empty name).
-std::string CompletionText(const std::string& reportPath, const report::ScanEnding& ending, std::int32_t scriptsScanned,
+std::string CompletionText(const std::string& reportPath, const ScanEnding& ending, std::int32_t scriptsScanned,
                            const std::string& offeredViewer) {
-    const std::string outcome = ending.stop
-                                    ? report::StoppedScanSentence(*ending.stop, ending.scriptCount, scriptsScanned)
-                                    : "The scan is completed.";
+    const std::string outcome =
+        ending.stop ? StoppedScanSentence(*ending.stop, ending.scriptCount, scriptsScanned) : "The scan is completed.";
     return outcome + "\r\nPlease read the report in file " + reportPath +
            (offeredViewer.empty()
                 ? ""
@@ -104,13 +116,13 @@ std::string ViewerCannotStartText(const StartFailure& failure) {
     return "The viewer '" + failure.program + "' cannot be started to show the report: " + failure.reason + ".";
 }
 
-report::DatabaseErrorInfo DatabaseErrorInfoOf(const CDaoException& error) {
-    report::DatabaseErrorInfo info;
+DatabaseErrorInfo DatabaseErrorInfoOf(const CDaoException& error) {
+    DatabaseErrorInfo info;
     info.scode = error.m_scode;
     info.afxDaoError = error.m_nAfxDaoError;
     if (error.m_pErrorInfo) {
-        info.details = report::DatabaseErrorInfo::Details{
-            error.m_pErrorInfo->m_lErrorCode, error.m_pErrorInfo->m_strSource, error.m_pErrorInfo->m_strDescription};
+        info.details = DatabaseErrorInfo::Details{error.m_pErrorInfo->m_lErrorCode, error.m_pErrorInfo->m_strSource,
+                                                  error.m_pErrorInfo->m_strDescription};
     }
     return info;
 }
@@ -121,9 +133,9 @@ std::string CannotBeWrittenText(const std::string& reportPath, const CFileExcept
     return "The report file '" + path + "' cannot be written: " + error.Reason() + ".\r\nThe report is incomplete.";
 }
 
-int ExitCodeOf(const report::ScanEnding& ending, const scanner::ScanCounterSet& counters, bool failOnFindings) {
+int ExitCodeOf(const ScanEnding& ending, const ScanCounterSet& counters, bool failOnFindings) {
     // After a database error the report is complete, but the scan did not reach every script.
-    if (ending.stop == report::ScanEnding::Stop::DatabaseError) {
+    if (ending.stop == ScanEnding::Stop::DatabaseError) {
         return 1;
     }
     return failOnFindings && !ending.stop && counters.ScriptsWithSuspectAttach > 0 ? 2 : 0;
@@ -135,7 +147,7 @@ int CScanApp::Run() {
     if (m_commandLine.m_bBatch) {
         return RunBatch(m_commandLine, ScanWorkerCount(m_settings.scanThreads), std::cout, std::cerr);
     }
-    ui::CScanProgressDlg dialog(m_frontEnd);
+    CScanProgressDlg dialog(m_frontEnd);
     if (!m_commandLine.m_bQuiet) {
         dialog.ShowWindow();
     }
@@ -152,14 +164,14 @@ int CScanApp::Run() {
     }
     const std::string& databasePath = paths->database;
     const std::string& reportPath = paths->report;
-    scanner::ScanState scan;
+    ScanState scan;
     if (!m_commandLine.m_strKeywords.empty()) {
         scan.SuspectList = m_commandLine.m_strKeywords + "\t";
     }
 
     const CDaoWorkspace workspace = WorkspaceFrom(m_settings);
-    std::optional<database::ValidatedDatabase> database = WhileReading("the database '" + databasePath + "'", [&] {
-        return database::CDatabaseValidation(databasePath, workspace, m_settings.iceKeyText, m_frontEnd)
+    std::optional<ValidatedDatabase> database = WhileReading("the database '" + databasePath + "'", [&] {
+        return CDatabaseValidation(databasePath, workspace, m_settings.iceKeyText, m_frontEnd)
             .OpenAndValidateDatabase();
     });
     if (!database) {
@@ -179,12 +191,12 @@ int CScanApp::Run() {
         return 0;
     }
 
-    report::ScanEnding ending;
+    ScanEnding ending;
     try {
         const COleDateTime now = COleDateTime::GetCurrentTime();
-        const report::RunDescription run{"Vexlor", ProgramVersion(), databasePath, now.Format(), now.FormatIso8601()};
-        report::TextReport text(*report, m_settings.reportEncoding, m_settings.codePage);
-        report::ScanReportSet reports;
+        const RunDescription run{"Vexlor", ProgramVersion(), databasePath, now.Format(), now.FormatIso8601()};
+        TextReport text(*report, m_settings.reportEncoding, m_settings.codePage);
+        ScanReportSet reports;
         reports.Add(text);
         machine.AddWritersTo(reports, m_settings.codePage);
         reports.BeginRun(run);
@@ -194,7 +206,7 @@ int CScanApp::Run() {
             });
         } catch (const CDaoException& error) {
             ending.databaseError = DatabaseErrorInfoOf(error);
-            ending.stop = report::ScanEnding::Stop::DatabaseError;
+            ending.stop = ScanEnding::Stop::DatabaseError;
         }
         ending.cancelled = dialog.m_bCancelled;
         reports.EndRun(scan.ScanCounters, ending);
@@ -257,9 +269,8 @@ auto CScanApp::CreateShownReport(const std::string& path, Create create) -> decl
     return nullptr;
 }
 
-void CScanApp::ScanAllScripts(database::ValidatedDatabase& database, scanner::ScanState& scan,
-                              scanner::FindingSink& report, ui::CScanProgressDlg& dialog, report::ScanEnding& ending,
-                              int scanThreads) {
+void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, FindingSink& report,
+                              CScanProgressDlg& dialog, ScanEnding& ending, int scanThreads) {
     CDaoDatabase& sharedDatabase = *database.SharedDatabase;
     CDaoQueryDef aliasDefinition(&sharedDatabase);
     aliasDefinition.Create("", kAliasQuerySql);

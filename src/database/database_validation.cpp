@@ -15,6 +15,8 @@
 
 namespace vexlor::database {
 
+using decoding::ReadSchemaFile;
+
 namespace {
 
 // Jet's error for a table that the database does not have.
@@ -83,7 +85,7 @@ ValidationOutcome CDatabaseValidation::ReadConfigurationTable() {
         }
     }
     CFileException schemaFailure;
-    if (!decoding::ReadSchemaFile(m_found.ConnectionSettings, m_iceKeyText, &schemaFailure)) {
+    if (!ReadSchemaFile(m_found.ConnectionSettings, m_iceKeyText, &schemaFailure)) {
         ShowMessage(m_frontEnd,
                     FormatText(LoadString(StringId::SchemaFileUnreadable).c_str(),
                                m_found.ConnectionSettings.schemaFilePath.c_str(), schemaFailure.Reason().c_str()),

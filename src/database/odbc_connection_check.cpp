@@ -16,6 +16,8 @@
 
 namespace vexlor::database {
 
+using decoding::ConnectionSettingSet;
+
 namespace {
 
 constexpr int kWarningStyle = MB_OK | MB_ICONEXCLAMATION;
@@ -29,7 +31,7 @@ std::string ConnectFailedText(const std::string& dataSourceName) {
 
 // Why the texts that the configuration row and the schema file add to the connect strings may not be
 // used, if they may not: both come with the database file.
-std::optional<std::string> ConnectTextsRefusal(const decoding::ConnectionSettingSet& settings) {
+std::optional<std::string> ConnectTextsRefusal(const ConnectionSettingSet& settings) {
     if (auto refusal = dao::odbc::ConnectTextRefusal("DSN=" + settings.dataSourceName, "the ODBC CONNECTION row")) {
         return refusal;
     }
@@ -39,7 +41,7 @@ std::optional<std::string> ConnectTextsRefusal(const decoding::ConnectionSetting
 }
 
 // The ODBC steps: connect, read the system table, close. The message of their failure, if any.
-std::optional<std::string> OdbcStepsFailure(const decoding::ConnectionSettingSet& settings, unsigned timeoutSeconds) {
+std::optional<std::string> OdbcStepsFailure(const ConnectionSettingSet& settings, unsigned timeoutSeconds) {
     const std::string& dataSourceName = settings.dataSourceName;
     try {
         CDatabase database;
@@ -66,8 +68,7 @@ std::optional<std::string> OdbcStepsFailure(const decoding::ConnectionSettingSet
 
 }  // namespace
 
-bool CheckOdbcConnection(const decoding::ConnectionSettingSet& settings, const CDaoWorkspace& workspace,
-                         FrontEnd& frontEnd) {
+bool CheckOdbcConnection(const ConnectionSettingSet& settings, const CDaoWorkspace& workspace, FrontEnd& frontEnd) {
     if (const auto refusal = ConnectTextsRefusal(settings)) {
         ShowMessage(frontEnd, ConnectFailedText(settings.dataSourceName) + "\n\n" + *refusal,
                     StringId::DataSourceProblemCaption, kWarningStyle);

@@ -4,15 +4,19 @@
 
 namespace vexlor::report {
 
+using scanner::Finding;
+using scanner::FindingKind;
+using scanner::ScanCounterSet;
+
 namespace {
 
-const char* KindName(scanner::FindingKind kind) {
+const char* KindName(FindingKind kind) {
     switch (kind) {
-    case scanner::FindingKind::RawAttach:
+    case FindingKind::RawAttach:
         return "rawAttach";
-    case scanner::FindingKind::MappedAttach:
+    case FindingKind::MappedAttach:
         return "mappedAttach";
-    case scanner::FindingKind::SuspectStatement:
+    case FindingKind::SuspectStatement:
         break;
     }
     return "suspectStatement";
@@ -33,7 +37,7 @@ const char* StateName(const ScanEnding& ending) {
     return "quitRequest";
 }
 
-void AppendEnding(std::string& json, const scanner::ScanCounterSet& counters, const ScanEnding& ending) {
+void AppendEnding(std::string& json, const ScanCounterSet& counters, const ScanEnding& ending) {
     json += "  \"ending\": {";
     AppendJsonMember(json, "state", StateName(ending));
     if (ending.scriptCount) {
@@ -83,7 +87,7 @@ void JsonReport::BeginScript(const std::string& name) {
     m_scriptName = &name;
 }
 
-void JsonReport::AddFinding(const scanner::Finding& finding) {
+void JsonReport::AddFinding(const Finding& finding) {
     m_piece.clear();
     if (!m_scriptOpen) {
         m_piece += m_anyScript ? ",\n    {" : "\n    {";
@@ -100,10 +104,10 @@ void JsonReport::AddFinding(const scanner::Finding& finding) {
     AppendJsonNumber(m_piece, "line", finding.lineNumber);
     m_piece += ", ";
     AppendJsonMember(m_piece, "text", m_utf8.Convert(finding.storedLine));
-    if (finding.kind == scanner::FindingKind::SuspectStatement) {
+    if (finding.kind == FindingKind::SuspectStatement) {
         m_piece += ", ";
         AppendJsonMember(m_piece, "keyword", m_utf8.Convert(finding.keyword));
-    } else if (finding.kind == scanner::FindingKind::MappedAttach) {
+    } else if (finding.kind == FindingKind::MappedAttach) {
         m_piece += ", ";
         AppendJsonMember(m_piece, "alias", m_utf8.Convert(finding.alias));
         m_piece += ", ";
@@ -120,7 +124,7 @@ void JsonReport::EndScript() {
     }
 }
 
-void JsonReport::EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) {
+void JsonReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending) {
     EndScript();
     std::string json = m_anyScript ? "\n  ],\n" : "],\n";
     json += "  \"totals\": {";

@@ -7,10 +7,14 @@
 
 namespace vexlor::report {
 
+using scanner::Finding;
+using scanner::FindingKind;
+using scanner::ScanCounterSet;
+
 namespace {
 
 struct Rule {
-    scanner::FindingKind kind;
+    FindingKind kind;
     const char* id;
     const char* name;
     const char* shortDescription;
@@ -19,21 +23,21 @@ struct Rule {
 
 // In the order of their ruleIndex.
 constexpr Rule kRules[] = {
-    {scanner::FindingKind::RawAttach, "VEX001", "RawInternetExplorerAttach",
+    {FindingKind::RawAttach, "VEX001", "RawInternetExplorerAttach",
      "Attach statement that names Internet Explorer 4 directly",
      "The Attach statement's target names ~IEXPLORE.EXE~ or ~IE4.EXE~. The statements after it drive Internet "
      "Explorer 4; review the suspect statements that follow."},
-    {scanner::FindingKind::MappedAttach, "VEX002", "MappedInternetExplorerAttach",
+    {FindingKind::MappedAttach, "VEX002", "MappedInternetExplorerAttach",
      "Attach statement whose alias maps to Internet Explorer 4",
      "The alias table ZV_MAP_ATTACH_ALIAS maps the Attach statement's target to IEXPLORE.EXE or IE4.EXE. It is "
      "reported because a suspect statement follows it."},
-    {scanner::FindingKind::SuspectStatement, "VEX003", "SuspectStatementAfterAttach",
+    {FindingKind::SuspectStatement, "VEX003", "SuspectStatementAfterAttach",
      "Suspect statement after an Attach of Internet Explorer 4",
      "A statement named in the suspect list (COMBOBOX, COMBOTEXT and LISTBOX, or the keywords given with -k) "
      "follows an Attach of Internet Explorer 4 in the same script and may need correcting."},
 };
 
-std::size_t RuleIndex(scanner::FindingKind kind) {
+std::size_t RuleIndex(FindingKind kind) {
     for (std::size_t index = 0; index < std::size(kRules); ++index) {
         if (kRules[index].kind == kind) {
             return index;
@@ -73,7 +77,7 @@ std::string DriverJson(const RunDescription& run) {
 
 }  // namespace
 
-const char* SarifRuleId(scanner::FindingKind kind) {
+const char* SarifRuleId(FindingKind kind) {
     return kRules[RuleIndex(kind)].id;
 }
 
@@ -96,7 +100,7 @@ void SarifReport::BeginScript(const std::string& name) {
     m_scriptName = m_utf8.Convert(name);
 }
 
-void SarifReport::AddFinding(const scanner::Finding& finding) {
+void SarifReport::AddFinding(const Finding& finding) {
     m_piece = m_anyResult ? ",\n        {" : "\n        {";
     m_anyResult = true;
     AppendJsonMember(m_piece, "ruleId", SarifRuleId(finding.kind));
@@ -114,7 +118,7 @@ void SarifReport::AddFinding(const scanner::Finding& finding) {
     m_file.WriteString(m_piece);
 }
 
-void SarifReport::EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) {
+void SarifReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending) {
     std::string json = m_anyResult ? "\n      ],\n" : "],\n";
     json += "      \"invocations\": [{";
     json += ending.stop ? "\"executionSuccessful\": false" : "\"executionSuccessful\": true";

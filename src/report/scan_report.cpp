@@ -2,6 +2,9 @@
 
 namespace vexlor::report {
 
+using scanner::Finding;
+using scanner::ScanCounterSet;
+
 void ScanReportSet::BeginRun(const RunDescription& run) {
     for (ScanReport* report : m_reports) {
         report->BeginRun(run);
@@ -14,13 +17,13 @@ void ScanReportSet::BeginScript(const std::string& name) {
     }
 }
 
-void ScanReportSet::AddFinding(const scanner::Finding& finding) {
+void ScanReportSet::AddFinding(const Finding& finding) {
     for (ScanReport* report : m_reports) {
         report->AddFinding(finding);
     }
 }
 
-void ScanReportSet::EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) {
+void ScanReportSet::EndRun(const ScanCounterSet& counters, const ScanEnding& ending) {
     for (ScanReport* report : m_reports) {
         report->EndRun(counters, ending);
     }

@@ -12,6 +12,10 @@
 
 namespace vexlor::report {
 
+using scanner::Finding;
+using scanner::FindingKind;
+using scanner::ScanCounterSet;
+
 namespace {
 
 constexpr std::string_view kSeparator = " ";
@@ -38,14 +42,14 @@ std::string HexLine(const char* label, std::int32_t value) {
 // The five total lines: each label, 36 characters, and the counter it prints.
 struct TotalLabel {
     const char* label;
-    std::int32_t scanner::ScanCounterSet::*counter;
+    std::int32_t ScanCounterSet::*counter;
 };
 constexpr TotalLabel kTotalLabels[] = {
-    {"Total scripts scanned:              ", &scanner::ScanCounterSet::ScriptsScanned},
-    {"Scripts with suspect Attaches:      ", &scanner::ScanCounterSet::ScriptsWithSuspectAttach},
-    {"Mapped Attach IE4 statements found: ", &scanner::ScanCounterSet::MappedAttaches},
-    {"Raw Attach IE4 statements found:    ", &scanner::ScanCounterSet::RawAttaches},
-    {"Suspect other statements found:     ", &scanner::ScanCounterSet::SuspectOthers},
+    {"Total scripts scanned:              ", &ScanCounterSet::ScriptsScanned},
+    {"Scripts with suspect Attaches:      ", &ScanCounterSet::ScriptsWithSuspectAttach},
+    {"Mapped Attach IE4 statements found: ", &ScanCounterSet::MappedAttaches},
+    {"Raw Attach IE4 statements found:    ", &ScanCounterSet::RawAttaches},
+    {"Suspect other statements found:     ", &ScanCounterSet::SuspectOthers},
 };
 
 std::string TotalLine(const char* label, std::int32_t value) {
@@ -75,7 +79,7 @@ void WriteAbortedBlock(TextOutput& report) {
 }
 
 // The report's last line.
-std::string ClosingLine(const scanner::ScanCounterSet& counters, const ScanEnding& ending) {
+std::string ClosingLine(const ScanCounterSet& counters, const ScanEnding& ending) {
     if (ending.stop) {
         return StoppedScanSentence(*ending.stop, ending.scriptCount, counters.ScriptsScanned) + "\n";
     }
@@ -86,10 +90,10 @@ std::string ClosingLine(const scanner::ScanCounterSet& counters, const ScanEndin
 
 }  // namespace
 
-void AppendFindingLine(std::string& line, const scanner::Finding& finding) {
+void AppendFindingLine(std::string& line, const Finding& finding) {
     LineNumberBuffer numberBuffer;
     line += FormatLineNumber(finding.lineNumber, numberBuffer);
-    line += finding.kind == scanner::FindingKind::SuspectStatement ? kIndentedSeparator : kSeparator;
+    line += finding.kind == FindingKind::SuspectStatement ? kIndentedSeparator : kSeparator;
     line += finding.storedLine;
 }
 
@@ -108,7 +112,7 @@ void TextReport::BeginScript(const std::string& name) {
     m_headerPending = true;
 }
 
-void TextReport::AddFinding(const scanner::Finding& finding) {
+void TextReport::AddFinding(const Finding& finding) {
     if (m_headerPending) {
         m_body.WriteString("\n");
         m_body.WriteString("Script '" + *m_scriptName + "'\n");
@@ -120,7 +124,7 @@ void TextReport::AddFinding(const scanner::Finding& finding) {
     m_body.WriteString(m_piece);
 }
 
-void TextReport::EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) {
+void TextReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending) {
     if (ending.databaseError) {
         WriteDatabaseErrorBlock(m_body, *ending.databaseError);
     }
@@ -135,8 +139,8 @@ void TextReport::EndRun(const scanner::ScanCounterSet& counters, const ScanEndin
     m_body.WriteString(ClosingLine(counters, ending));
 }
 
-std::optional<scanner::ScanCounterSet> TotalsOfTextReport(std::string_view reportEnd) {
-    scanner::ScanCounterSet counters;
+std::optional<ScanCounterSet> TotalsOfTextReport(std::string_view reportEnd) {
+    ScanCounterSet counters;
     std::size_t from = 0;
     for (const TotalLabel& total : kTotalLabels) {
         const std::size_t at = reportEnd.find(total.label, from);
