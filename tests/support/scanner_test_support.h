@@ -32,33 +32,33 @@ struct RecordedFinding {
 class FindingRecorder : public vexlor::scanner::FindingSink {
 public:
     void BeginScript(const std::string& name) override {
-        m_strScript = name;
-        m_bHeaderPending = true;
-        ++m_nScriptsBegun;
+        m_script = name;
+        m_headerPending = true;
+        ++m_scriptsBegun;
     }
     void AddFinding(const vexlor::scanner::Finding& finding) override {
-        if (m_bHeaderPending) {
-            m_strText += "\nScript '" + m_strScript + "'\n";
-            m_bHeaderPending = false;
+        if (m_headerPending) {
+            m_text += "\nScript '" + m_script + "'\n";
+            m_headerPending = false;
         }
         char number[16] = {};
         std::snprintf(number, sizeof number, "%5d", static_cast<int>(finding.lineNumber));
-        m_strText += number;
-        m_strText += finding.kind == vexlor::scanner::FindingKind::SuspectStatement ? "     " : " ";
-        m_strText += std::string(finding.storedLine) + "\n";
-        m_findings.push_back({m_strScript, finding.kind, finding.lineNumber, std::string(finding.storedLine),
+        m_text += number;
+        m_text += finding.kind == vexlor::scanner::FindingKind::SuspectStatement ? "     " : " ";
+        m_text += std::string(finding.storedLine) + "\n";
+        m_findings.push_back({m_script, finding.kind, finding.lineNumber, std::string(finding.storedLine),
                               std::string(finding.keyword), std::string(finding.alias), std::string(finding.module)});
     }
 
-    const std::string& GetText() const { return m_strText; }
+    const std::string& GetText() const { return m_text; }
     const std::vector<RecordedFinding>& GetFindings() const { return m_findings; }
-    int GetScriptsBegun() const { return m_nScriptsBegun; }
+    int GetScriptsBegun() const { return m_scriptsBegun; }
 
 private:
-    std::string m_strScript;
-    bool m_bHeaderPending = false;
-    int m_nScriptsBegun = 0;
-    std::string m_strText;
+    std::string m_script;
+    bool m_headerPending = false;
+    int m_scriptsBegun = 0;
+    std::string m_text;
     std::vector<RecordedFinding> m_findings;
 };
 
