@@ -16,6 +16,8 @@
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_recordset.h"
 
+using namespace vexlor::app;
+
 extern char** environ;
 
 namespace bench {

@@ -21,16 +21,19 @@
 #include "scanner/scan_state.h"
 #include "scanner/statement_scanner.h"
 
+using namespace vexlor::scanner;
+using namespace vexlor::report;
+
 namespace {
 
 // Counts the report instead of keeping it, so that only the scanner is measured.
 class CountingReport : public TextOutput {
 public:
-    void WriteString(std::string_view text) override { m_nBytes += text.size(); }
-    std::size_t GetBytes() const { return m_nBytes; }
+    void WriteString(std::string_view text) override { m_bytes += text.size(); }
+    std::size_t GetBytes() const { return m_bytes; }
 
 private:
-    std::size_t m_nBytes = 0;
+    std::size_t m_bytes = 0;
 };
 
 class SampleAliasTable : public AttachAliasLookup {

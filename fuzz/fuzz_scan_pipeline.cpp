@@ -17,6 +17,10 @@
 #include "scanner/alias_lookup.h"
 #include "scanner/scan_state.h"
 
+using namespace vexlor::scanner;
+using namespace vexlor::report;
+using namespace vexlor::app;
+
 namespace {
 
 // Keeps what is written.

@@ -8,6 +8,8 @@
 #include "decoding/connection_string.h"
 #include "decoding/schema_file.h"
 
+using namespace vexlor::decoding;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string contents(reinterpret_cast<const char*>(data), size);
     const std::string connectionString = DecodeSchemaContents(contents, Settings{}.iceKeyText);

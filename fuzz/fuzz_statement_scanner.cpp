@@ -15,6 +15,9 @@
 #include "scanner/scan_state.h"
 #include "scanner/statement_scanner.h"
 
+using namespace vexlor::scanner;
+using namespace vexlor::report;
+
 namespace {
 
 // Counts the lines written, keeps nothing.

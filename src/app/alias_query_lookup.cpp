@@ -2,6 +2,8 @@
 
 #include "platform/dao/dao_recordset.h"
 
+namespace vexlor::app {
+
 std::optional<std::string> AliasQueryLookup::FindModule(const std::string& attachName) {
     m_aliasQuery.SetParamValue("PARAM0", COleVariant(attachName, VT_BSTRT));
     m_aliasQuery.Requery();
@@ -15,3 +17,5 @@ std::optional<std::string> AliasQueryLookup::FindModule(const std::string& attac
     module.ChangeType(VT_BSTR);
     return module.TakeText();
 }
+
+}  // namespace vexlor::app

@@ -4,9 +4,11 @@
 
 class CDaoRecordset;
 
+namespace vexlor::app {
+
 // The alias lookup over the run's prepared AliasQuery record set: each attach text is set as the
 // parameter PARAM0 and the record set re-queried; no SQL text is built from a script.
-class AliasQueryLookup : public AttachAliasLookup {
+class AliasQueryLookup : public scanner::AttachAliasLookup {
 public:
     explicit AliasQueryLookup(CDaoRecordset& aliasQuery) : m_aliasQuery(aliasQuery) {}
 
@@ -17,3 +19,5 @@ public:
 private:
     CDaoRecordset& m_aliasQuery;
 };
+
+}  // namespace vexlor::app

@@ -13,6 +13,11 @@
 #include "platform/framework/process.h"
 #include "report/text_report.h"
 
+namespace vexlor::app {
+
+using report::TotalsOfTextReport;
+using scanner::ScanCounterSet;
+
 namespace {
 
 constexpr unsigned kMostJobs = 8;
@@ -246,3 +251,5 @@ int RunBatch(const CScanCommandLineInfo& commandLine, int scanThreads, std::ostr
     out << BatchSummary(jobs) << std::flush;
     return BatchExitCode(jobs, commandLine.m_bFailOnFindings);
 }
+
+}  // namespace vexlor::app

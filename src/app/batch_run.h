@@ -8,6 +8,8 @@
 
 #include "scanner/scan_state.h"
 
+namespace vexlor::app {
+
 class CScanCommandLineInfo;
 
 // One database of a batch and how its run ended.
@@ -17,8 +19,8 @@ struct BatchJob {
 
     std::string database;
     std::string report;
-    int exitCode = kNotStarted;            // of its run
-    std::optional<ScanCounterSet> totals;  // read back from its report, when the run wrote them
+    int exitCode = kNotStarted;                     // of its run
+    std::optional<scanner::ScanCounterSet> totals;  // read back from its report, when the run wrote them
 };
 
 // A batch that cannot start, and why.
@@ -54,3 +56,5 @@ int ScanThreadsPerRun(int scanThreads, unsigned jobs, unsigned processors);
 // cancel or quit request asks the running scans to quit and starts no more. A batch that cannot start is
 // named on err, with exit code 1.
 int RunBatch(const CScanCommandLineInfo& commandLine, int scanThreads, std::ostream& out, std::ostream& err);
+
+}  // namespace vexlor::app

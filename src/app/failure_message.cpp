@@ -6,6 +6,8 @@
 #include "platform/framework/file_exception.h"
 #include "platform/odbc/odbc_exception.h"
 
+namespace vexlor::app {
+
 std::string StoppedMessage(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
@@ -24,3 +26,5 @@ std::string StoppedMessage(const std::exception_ptr& failure) {
         return "The program stopped on an unexpected failure.";
     }
 }
+
+}  // namespace vexlor::app

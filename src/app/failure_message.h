@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+namespace vexlor::app {
+
 // How failures reach main. Each layer throws its own type by value: CFileException (files),
 // CDaoException (the engine), CDBException (ODBC), SettingsError (settings); anything else derives from
 // std::exception (running out of memory as OutOfMemory, naming what was being read, where the run knows
@@ -12,3 +14,5 @@
 
 // The box text for a failure that escaped the run: "The program stopped..." and what went wrong.
 std::string StoppedMessage(const std::exception_ptr& failure);
+
+}  // namespace vexlor::app

@@ -10,6 +10,8 @@
 #include "platform/framework/loaded_module.h"
 #endif
 
+namespace vexlor::app {
+
 namespace {
 
 #ifdef VEXLOR_HAVE_GUI
@@ -47,3 +49,5 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(const Settings& settings) {
     }
     return std::make_unique<ConsoleFrontEnd>(std::move(frontEndSettings));
 }
+
+}  // namespace vexlor::app

@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
             settings.frontEnd = FrontEndChoice::Console;
         }
 #endif
-        frontEnd = ChooseFrontEnd(settings);
-        CScanApp theApp(settings, *frontEnd);
+        frontEnd = vexlor::app::ChooseFrontEnd(settings);
+        vexlor::app::CScanApp theApp(settings, *frontEnd);
         return AfxWinMain(theApp, argc, argv);
     } catch (const ProgramEnd& end) {
         return end.ExitCode();
@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Vexlor: %s\n", error.what());
     } catch (...) {
         ConsoleFrontEnd console;
-        AfxMessageBox(frontEnd ? *frontEnd : console, StoppedMessage(std::current_exception()), MB_ICONEXCLAMATION);
+        AfxMessageBox(frontEnd ? *frontEnd : console, vexlor::app::StoppedMessage(std::current_exception()),
+                      MB_ICONEXCLAMATION);
     }
     return 1;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+namespace vexlor::app {
+
 // Running out of memory while the program reads something, named in the message main shows:
 // "Out of memory while reading the script 'Main'."
 class OutOfMemory : public std::runtime_error {
@@ -21,3 +23,5 @@ decltype(auto) WhileReading(const std::string& what, Read&& read) {
         throw OutOfMemory(what);
     }
 }
+
+}  // namespace vexlor::app

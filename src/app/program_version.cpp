@@ -1,5 +1,7 @@
 #include "app/program_version.h"
 
+namespace vexlor::app {
+
 // The build names each version (src/app/CMakeLists.txt).
 std::string VersionText() {
     return "Vexlor " VEXLOR_VERSION
@@ -14,3 +16,5 @@ std::string VersionText() {
 std::string ProgramVersion() {
     return VEXLOR_VERSION;
 }
+
+}  // namespace vexlor::app

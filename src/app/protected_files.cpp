@@ -4,6 +4,12 @@
 #include "database/odbc_connection_check.h"
 #include "platform/dao/odbc/data_source_files.h"
 
+namespace vexlor::app {
+
+using database::OdbcConnectString;
+using database::ValidatedDatabase;
+using decoding::ConnectionSettingSet;
+
 namespace {
 
 constexpr const char* kIsTheDatabase = "The report file '%s' is the database file '%s'. Choose another report file.";
@@ -31,3 +37,5 @@ std::vector<ProtectedFile> ProtectedFilesOf(const std::string& databasePath, con
     }
     return files;
 }
+
+}  // namespace vexlor::app

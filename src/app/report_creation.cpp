@@ -4,6 +4,8 @@
 #include "platform/framework/file_identity.h"
 #include "platform/framework/text_format.h"
 
+namespace vexlor::app {
+
 namespace {
 
 constexpr unsigned kReportFlags = CStdioFile::modeCreate | CStdioFile::modeNoTruncate | CStdioFile::modeWrite |
@@ -37,3 +39,5 @@ std::string ReportCannotBeCreatedText(const std::string& reportPath, const CFile
     }
     return "The report file '" + reportPath + "' cannot be created: " + error.Reason() + ".";
 }
+
+}  // namespace vexlor::app

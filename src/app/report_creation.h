@@ -10,6 +10,8 @@
 
 class CFileException;
 
+namespace vexlor::app {
+
 // The report path names a protected file; what() is the box text.
 class ReportPathRefused : public std::runtime_error {
 public:
@@ -28,3 +30,5 @@ std::unique_ptr<CStdioFile> CreateReportFile(const std::string& reportPath,
 // The box text for a report that cannot be created: "The report file '...' cannot be created: <reason>.",
 // or "The report file '...' is in use by another program." when another program holds it.
 std::string ReportCannotBeCreatedText(const std::string& reportPath, const CFileException& error);
+
+}  // namespace vexlor::app

@@ -6,6 +6,12 @@
 
 #include "platform/framework/file_exception.h"
 
+namespace vexlor::app {
+
+using report::JsonReport;
+using report::SarifReport;
+using report::ScanReportSet;
+
 namespace {
 
 constexpr const char* kStandardOutput = "-";
@@ -77,3 +83,5 @@ std::vector<ProtectedFile> WithReports(std::vector<ProtectedFile> protectedFiles
     }
     return protectedFiles;
 }
+
+}  // namespace vexlor::app

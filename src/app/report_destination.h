@@ -13,6 +13,8 @@
 #include "report/sarif_report.h"
 #include "report/scan_report.h"
 
+namespace vexlor::app {
+
 // Where a machine report (JSON, SARIF) goes: a file created as the text report is, or standard output.
 class ReportDestination : public TextOutput {
 public:
@@ -32,12 +34,12 @@ private:
 struct MachineReports {
     std::unique_ptr<ReportDestination> jsonFile;
     std::unique_ptr<ReportDestination> sarifFile;
-    std::unique_ptr<JsonReport> json;
-    std::unique_ptr<SarifReport> sarif;
+    std::unique_ptr<report::JsonReport> json;
+    std::unique_ptr<report::SarifReport> sarif;
 
     // Makes the writers of the files there are and adds them to the set; std::runtime_error when the
     // system does not know the code page.
-    void AddWritersTo(ScanReportSet& reports, const std::string& codePage);
+    void AddWritersTo(report::ScanReportSet& reports, const std::string& codePage);
     // Closes the files there are; a failure raises CFileException.
     void Close();
 };
@@ -50,3 +52,5 @@ std::optional<std::string> MachineReportPath(const std::optional<std::string>& r
 // The protected files and the given reports: a machine report must not be written over any of them.
 std::vector<ProtectedFile> WithReports(std::vector<ProtectedFile> protectedFiles,
                                        const std::vector<std::string>& reportPaths);
+
+}  // namespace vexlor::app

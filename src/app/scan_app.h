@@ -12,13 +12,22 @@
 #include "platform/framework/application.h"
 #include "scanner/scan_state.h"
 
+namespace vexlor::ui {
 class CScanProgressDlg;
+}  // namespace vexlor::ui
+class FrontEnd;
+namespace vexlor::scanner {
+class FindingSink;
+}  // namespace vexlor::scanner
+namespace vexlor::report {
+struct ScanEnding;
+}  // namespace vexlor::report
+struct Settings;
+
+namespace vexlor::app {
+
 struct MachineReports;
 struct ProtectedFile;
-class FrontEnd;
-class FindingSink;
-struct ScanEnding;
-struct Settings;
 
 // The application object: parses the command line, then runs the whole scan in Run with the settings,
 // showing everything through the front end. main owns it and both of those; a test can drive it
@@ -42,8 +51,9 @@ private:
     // The database-error region of the run: queries, scan loop, closing the database. It notes in the
     // ending the number of scripts once they are counted, and what stopped the loop before their end.
     // scanThreads: the threads that scan the scripts.
-    static void ScanAllScripts(ValidatedDatabase& database, ScanState& scan, FindingSink& report,
-                               CScanProgressDlg& dialog, ScanEnding& ending, int scanThreads);
+    static void ScanAllScripts(database::ValidatedDatabase& database, scanner::ScanState& scan,
+                               scanner::FindingSink& report, ui::CScanProgressDlg& dialog, report::ScanEnding& ending,
+                               int scanThreads);
     // Creates the JSON and SARIF files the command line asks for; false when one was refused or could not be
     // created (its box shown).
     bool CreateMachineReportFiles(const std::string& reportPath, const std::vector<ProtectedFile>& protectedFiles,
@@ -56,3 +66,5 @@ private:
     FrontEnd& m_frontEnd;
     CScanCommandLineInfo m_commandLine;
 };
+
+}  // namespace vexlor::app

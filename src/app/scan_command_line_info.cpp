@@ -8,6 +8,8 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/text_format.h"
 
+namespace vexlor::app {
+
 const char* const kUsageText =
     "The Vexlor utility program locates potential troublesome statements in your Trelvo scripts and lists them "
     "in a report file.\r\n\r\nSyntax:\r\n  Vexlor  -a {MDB-file}  -r {report-file}  [-k {keyword}]\r\nwhere:\r\n"
@@ -232,3 +234,5 @@ void CScanCommandLineInfo::ParsePathOption(Pending pending, bool valueAttached, 
         path = value;
     }
 }
+
+}  // namespace vexlor::app

@@ -10,6 +10,8 @@
 
 class FrontEnd;
 
+namespace vexlor::app {
+
 // The command line "-a {MDB-file} -r {report-file} [-k {keyword}]...": any error names the parameter and
 // the reason on one line of the error stream, shows the usage box of the front end and ends the program
 // with exit code 1 (ProgramEnd). --help and --version print to the output stream and end it with 0.
@@ -67,3 +69,5 @@ private:
 extern const char* const kUsageText;
 // What --help prints: the usage text, then every option.
 std::string HelpText();
+
+}  // namespace vexlor::app

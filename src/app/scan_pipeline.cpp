@@ -17,6 +17,16 @@
 #include "app/out_of_memory.h"
 #include "scanner/statement_scanner.h"
 
+namespace vexlor::app {
+
+using scanner::AttachAliasLookup;
+using scanner::Finding;
+using scanner::FindingKind;
+using scanner::FindingSink;
+using scanner::ScanCounterSet;
+using scanner::ScanScript;
+using scanner::ScanState;
+
 namespace {
 
 constexpr int kMaxDefaultWorkers = 8;
@@ -108,14 +118,14 @@ private:
 // the alias lookup's answers last only during the call that hands a finding over.
 class RecordedFindings : public FindingSink {
 public:
-    void BeginScript(const std::string& /*name*/) override { m_bBegun = true; }
+    void BeginScript(const std::string& /*name*/) override { m_begun = true; }
     void AddFinding(const Finding& finding) override {
         m_findings.push_back({finding.kind, finding.lineNumber, std::string(finding.storedLine),
                               std::string(finding.keyword), std::string(finding.alias), std::string(finding.module)});
     }
     // Hands the script and its findings to the sink as the scanner handed them over.
     void ReplayTo(FindingSink& sink, const std::string& name) const {
-        if (m_bBegun) {
+        if (m_begun) {
             sink.BeginScript(name);
         }
         for (const Recorded& recorded : m_findings) {
@@ -124,7 +134,7 @@ public:
         }
     }
     void Clear() {
-        m_bBegun = false;
+        m_begun = false;
         m_findings = {};
     }
 
@@ -137,7 +147,7 @@ private:
         std::string alias;
         std::string module;
     };
-    bool m_bBegun = false;
+    bool m_begun = false;
     std::vector<Recorded> m_findings;
 };
 
@@ -221,7 +231,7 @@ public:
     ~ScanWorkers() {
         {
             const std::lock_guard lock(m_mutex);
-            m_bStopping = true;
+            m_stopping = true;
         }
         m_workToDo.notify_all();
         for (std::thread& thread : m_threads) {
@@ -253,8 +263,8 @@ private:
         CachedAliasLookup lookup(m_cache);
         std::unique_lock lock(m_mutex);
         while (true) {
-            m_workToDo.wait(lock, [&] { return m_bStopping || !m_queue.empty(); });
-            if (m_bStopping) {
+            m_workToDo.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping) {
                 return;
             }
             ScriptBatch& batch = *m_queue.front();
@@ -293,7 +303,7 @@ private:
     std::condition_variable m_batchDone;
     std::deque<ScriptBatch*> m_queue;
     const ScriptBatch* m_waitedFor = nullptr;  // the batch the calling thread waits for, if any
-    bool m_bStopping = false;
+    bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };
 
@@ -331,12 +341,12 @@ public:
 
 private:
     void ReadAhead() {
-        while (m_bReading &&
+        while (m_reading &&
                (m_inFlight.empty() || (m_inFlight.size() < m_maxBatches && m_sourceBytes < kSourceBytesInFlight))) {
             auto batch = std::make_unique<ScriptBatch>();
-            while (m_bReading && batch->scripts.size() < kBatchScripts && batch->sourceBytes < kBatchSourceBytes) {
+            while (m_reading && batch->scripts.size() < kBatchScripts && batch->sourceBytes < kBatchSourceBytes) {
                 std::unique_ptr<PendingScript> script = ReadRow(m_rows);
-                m_bReading = !script->EndsReading();
+                m_reading = !script->EndsReading();
                 batch->sourceBytes += script->storedSource.storedBytes;
                 batch->scripts.push_back(std::move(script));
             }
@@ -386,7 +396,7 @@ private:
     FindingSink& m_report;
     const ScanLoopHooks& m_hooks;
     const std::size_t m_maxBatches;
-    bool m_bReading = true;
+    bool m_reading = true;
     std::size_t m_sourceBytes = 0;
     // Declared before the workers, so that the workers have stopped before the batches go.
     std::deque<std::unique_ptr<ScriptBatch>> m_inFlight;
@@ -416,3 +426,5 @@ void ScanScriptsInOrder(ScriptRows& rows, AttachAliasLookup& aliasLookup, ScanSt
     }
     pipeline.Run();
 }
+
+}  // namespace vexlor::app

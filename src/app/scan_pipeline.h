@@ -8,6 +8,8 @@
 #include "scanner/finding_sink.h"
 #include "scanner/scan_state.h"
 
+namespace vexlor::app {
+
 // The current script rows of a scan, read one after the other on the thread that runs the scan.
 class ScriptRows {
 public:
@@ -34,5 +36,7 @@ int ScanWorkerCount(int setting);
 // asks the alias lookup (each distinct attach text once) and writes the findings in script order,
 // while the workers scan; the report, the counters and the place where a failure or a stop request
 // ends the scan are those of the single thread. At most a fixed window of scripts is in flight.
-void ScanScriptsInOrder(ScriptRows& rows, AttachAliasLookup& aliasLookup, ScanState& scan, FindingSink& report,
-                        const ScanLoopHooks& hooks, int workers);
+void ScanScriptsInOrder(ScriptRows& rows, scanner::AttachAliasLookup& aliasLookup, scanner::ScanState& scan,
+                        scanner::FindingSink& report, const ScanLoopHooks& hooks, int workers);
+
+}  // namespace vexlor::app

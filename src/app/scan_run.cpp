@@ -30,6 +30,21 @@
 #include "scanner/statement_scanner.h"
 #include "ui/scan_progress_dlg.h"
 
+namespace vexlor::app {
+
+using database::CDatabaseValidation;
+using database::ValidatedDatabase;
+using report::DatabaseErrorInfo;
+using report::RunDescription;
+using report::ScanEnding;
+using report::ScanReportSet;
+using report::StoppedScanSentence;
+using report::TextReport;
+using scanner::FindingSink;
+using scanner::ScanCounterSet;
+using scanner::ScanState;
+using ui::CScanProgressDlg;
+
 namespace {
 
 // The engine reads texts in the code page setting and waits for a data source the login time-out
@@ -285,3 +300,5 @@ void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, Find
     scripts.Close();
     sharedDatabase.Close();
 }
+
+}  // namespace vexlor::app

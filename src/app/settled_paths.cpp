@@ -6,6 +6,8 @@
 #include "platform/framework/front_end.h"
 #include "platform/framework/installation_paths.h"
 
+namespace vexlor::app {
+
 std::string SettledPath(const std::string& commandLineValue, const std::string& setting, const char* builtInPath) {
     if (!commandLineValue.empty()) {
         return commandLineValue;
@@ -38,3 +40,5 @@ std::optional<RunPaths> SettleRunPaths(const std::string& databaseArgument, cons
     }
     return paths;
 }
+
+}  // namespace vexlor::app

@@ -6,6 +6,8 @@
 class FrontEnd;
 struct Settings;
 
+namespace vexlor::app {
+
 // The built-in paths of a Trelvo installation on Windows, used when neither the command line nor a setting gives one.
 inline constexpr const char* kDefaultDatabasePath = "C:\\Program Files\\Morvane\\Trelvo\\Data\\Trelvo.mdb";
 inline constexpr const char* kDefaultReportPath = "C:\\Vexlor.txt";
@@ -26,3 +28,5 @@ struct RunPaths {
 // (chosen_report_path.h). None when the user cancelled the chooser.
 std::optional<RunPaths> SettleRunPaths(const std::string& databaseArgument, const std::string& reportArgument,
                                        const Settings& settings, FrontEnd* chooser);
+
+}  // namespace vexlor::app

@@ -2,6 +2,8 @@
 
 #include "platform/dao/dao_field_exchange.h"
 
+namespace vexlor::database {
+
 CDaoODBCInfo::CDaoODBCInfo(CDaoDatabase* database) : CDaoRecordset(database) {
     m_nFields = 2;
     m_nDefaultType = dbOpenSnapshot;
@@ -33,3 +35,5 @@ void CDaoUserSet::DoFieldExchange(CDaoFieldExchange* fieldExchange) {
     DFX_Long(fieldExchange, "DPU", m_DPU);
     DFX_Long(fieldExchange, "RTU", m_RTU);
 }
+
+}  // namespace vexlor::database

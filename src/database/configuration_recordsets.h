@@ -5,6 +5,8 @@
 
 #include "platform/dao/dao_recordset.h"
 
+namespace vexlor::database {
+
 // The configuration table ODBCINFO: one key/value setting per row.
 class CDaoODBCInfo : public CDaoRecordset {
 public:
@@ -32,3 +34,5 @@ public:
     std::int32_t m_DPU = 0;
     std::int32_t m_RTU = 0;
 };
+
+}  // namespace vexlor::database

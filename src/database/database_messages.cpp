@@ -8,6 +8,8 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/text_format.h"
 
+namespace vexlor::database {
+
 namespace {
 
 constexpr std::int32_t kDuplicateValueError = 3022;
@@ -92,3 +94,5 @@ int ShowMessage(FrontEnd& frontEnd, const std::string& text, StringId captionId,
     const unsigned boxStyle = style == kDefaultStyle ? MB_YESNO | MB_ICONQUESTION : static_cast<unsigned>(style);
     return ShowBox(frontEnd, text, caption, boxStyle);
 }
+
+}  // namespace vexlor::database

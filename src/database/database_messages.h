@@ -7,6 +7,8 @@
 class CDaoException;
 class FrontEnd;
 
+namespace vexlor::database {
+
 // Shows a database failure in a box of the front end captioned with the application title: the duplicate-record text
 // for error 3022, the error list for 3146, otherwise the context with "(code: description)" below it
 // (the description alone when the context is empty).
@@ -19,3 +21,5 @@ std::string DaoErrorMessage(const CDaoException& exception, const std::string& c
 // captionId when that is not StringId::None. A style of -1 stands for Yes and No buttons with the question icon.
 // Returns the button chosen, 0 when no box could be shown.
 int ShowMessage(FrontEnd& frontEnd, const std::string& text, StringId captionId, int style);
+
+}  // namespace vexlor::database

@@ -13,6 +13,10 @@
 #include "platform/framework/text_format.h"
 #include "resources/string_table.h"
 
+namespace vexlor::database {
+
+using decoding::ReadSchemaFile;
+
 namespace {
 
 // Jet's error for a table that the database does not have.
@@ -32,10 +36,10 @@ std::optional<ValidatedDatabase> CDatabaseValidation::OpenAndValidateDatabase() 
         return std::nullopt;
     }
     ValidationOutcome outcome = ReadConfigurationTable();
-    if (outcome == NoConfigurationTable) {
+    if (outcome == ValidationOutcome::NoConfigurationTable) {
         outcome = ReadSystemTable();
     }
-    if (outcome != Valid) {
+    if (outcome != ValidationOutcome::Valid) {
         return std::nullopt;
     }
     return std::move(m_found);
@@ -45,7 +49,7 @@ bool CDatabaseValidation::OpenDaoDatabase() {
     std::unique_ptr<CDaoDatabase>& database = m_found.SharedDatabase;
     database = std::make_unique<CDaoDatabase>(m_workspace);
     try {
-        database->Open(m_strCurrentDatabasePath, false, false, "");
+        database->Open(m_currentDatabasePath, false, false, "");
         return true;
     } catch (const CDaoException& e) {
         AfxMessageBox(m_frontEnd, e.m_pErrorInfo ? e.m_pErrorInfo->m_strDescription : e.FrameworkDescription(), MB_OK);
@@ -73,25 +77,25 @@ ValidationOutcome CDatabaseValidation::ReadConfigurationTable() {
             configuration.Close();
         } catch (const CDaoException& e) {
             if (!configuration.IsOpen() && IsMissingTable(e)) {
-                return NoConfigurationTable;
+                return ValidationOutcome::NoConfigurationTable;
             }
             configuration.Close();
             ShowDaoError(m_frontEnd, e, LoadString(StringId::OdbcInfoTableContext));
-            return ConfigurationTableFailed;
+            return ValidationOutcome::ConfigurationTableFailed;
         }
     }
     CFileException schemaFailure;
-    if (!ReadSchemaFile(m_found.ConnectionSettings, m_strIceKeyText, &schemaFailure)) {
+    if (!ReadSchemaFile(m_found.ConnectionSettings, m_iceKeyText, &schemaFailure)) {
         ShowMessage(m_frontEnd,
                     FormatText(LoadString(StringId::SchemaFileUnreadable).c_str(),
                                m_found.ConnectionSettings.schemaFilePath.c_str(), schemaFailure.Reason().c_str()),
                     StringId::None, MB_OK | MB_ICONEXCLAMATION);
-        return SchemaFileFailed;
+        return ValidationOutcome::SchemaFileFailed;
     }
     if (!CheckOdbcConnection(m_found.ConnectionSettings, m_workspace, m_frontEnd)) {
-        return OdbcCheckFailed;
+        return ValidationOutcome::OdbcCheckFailed;
     }
-    return Valid;
+    return ValidationOutcome::Valid;
 }
 
 ValidationOutcome CDatabaseValidation::ReadSystemTable() {
@@ -99,11 +103,13 @@ ValidationOutcome CDatabaseValidation::ReadSystemTable() {
     try {
         systemTable.Open(dbOpenSnapshot, nullptr, 0);
         systemTable.Close();
-        return Valid;
+        return ValidationOutcome::Valid;
     } catch (const CDaoException& e) {
         const std::string context =
-            FormatText(LoadString(StringId::NotATrelvoDatabase).c_str(), m_strCurrentDatabasePath.c_str());
+            FormatText(LoadString(StringId::NotATrelvoDatabase).c_str(), m_currentDatabasePath.c_str());
         ShowDaoError(m_frontEnd, e, context);
-        return SystemTableFailed;
+        return ValidationOutcome::SystemTableFailed;
     }
 }
+
+}  // namespace vexlor::database

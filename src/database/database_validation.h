@@ -14,8 +14,10 @@
 
 class FrontEnd;
 
+namespace vexlor::database {
+
 // Outcome codes of the two table steps of the validation.
-enum ValidationOutcome : int {
+enum class ValidationOutcome : int {
     Valid = 0,
     SystemTableFailed = 2,
     NoConfigurationTable = 5,
@@ -28,7 +30,7 @@ enum ValidationOutcome : int {
 // source behind it (empty settings for a plain Access database).
 struct ValidatedDatabase {
     std::unique_ptr<CDaoDatabase> SharedDatabase;
-    ConnectionSettingSet ConnectionSettings;
+    decoding::ConnectionSettingSet ConnectionSettings;
 };
 
 // The gate before the scan: opens the Access file at CurrentDatabasePath and decides whether it is a
@@ -40,9 +42,9 @@ class CDatabaseValidation {
 public:
     CDatabaseValidation(std::string currentDatabasePath, const CDaoWorkspace& workspace, std::string iceKeyText,
                         FrontEnd& frontEnd)
-        : m_strCurrentDatabasePath(std::move(currentDatabasePath)),
+        : m_currentDatabasePath(std::move(currentDatabasePath)),
           m_workspace(workspace),
-          m_strIceKeyText(std::move(iceKeyText)),
+          m_iceKeyText(std::move(iceKeyText)),
           m_frontEnd(frontEnd) {}
 
     // The whole gate: the open database and its settings, or nullopt once the failure was shown.
@@ -53,14 +55,16 @@ public:
     ValidationOutcome ReadConfigurationTable();
     ValidationOutcome ReadSystemTable();
 
-    const std::string& CurrentDatabasePath() const { return m_strCurrentDatabasePath; }
+    const std::string& CurrentDatabasePath() const { return m_currentDatabasePath; }
     // What the steps have found so far; no database after a failed open.
     const ValidatedDatabase& Found() const { return m_found; }
 
 private:
-    std::string m_strCurrentDatabasePath;
+    std::string m_currentDatabasePath;
     const CDaoWorkspace& m_workspace;
-    std::string m_strIceKeyText;
+    std::string m_iceKeyText;
     FrontEnd& m_frontEnd;
     ValidatedDatabase m_found;
 };
+
+}  // namespace vexlor::database

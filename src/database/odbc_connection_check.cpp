@@ -14,6 +14,10 @@
 #include "platform/odbc/odbc_exception.h"
 #include "resources/string_table.h"
 
+namespace vexlor::database {
+
+using decoding::ConnectionSettingSet;
+
 namespace {
 
 constexpr int kWarningStyle = MB_OK | MB_ICONEXCLAMATION;
@@ -107,3 +111,5 @@ std::string DaoConnectString(const std::string& dataSourceName, const std::strin
 std::string VersionQuery(const std::string& schemaName) {
     return FormatText("SELECT SCHEMA_VERSION FROM %s.ZV_DTLSYSTEM", schemaName.c_str());
 }
+
+}  // namespace vexlor::database

@@ -8,6 +8,8 @@
 
 class FrontEnd;
 
+namespace vexlor::database {
+
 // Proves that the data source named in the settings can be used: connects through ODBC
 // (read-only, never prompting), reads SCHEMA_VERSION from the system table in the schema of the
 // schema file, then opens the data source through the engine. True when all three pass; on the
@@ -15,7 +17,8 @@ class FrontEnd;
 // strings are never shown. What the configuration row and the schema file add to them is refused,
 // before anything is connected, when it asks what a database file may not (odbc/connect_guard.h). Every step waits for
 // the data source at most the workspace's login time-out.
-bool CheckOdbcConnection(const ConnectionSettingSet& settings, const CDaoWorkspace& workspace, FrontEnd& frontEnd);
+bool CheckOdbcConnection(const decoding::ConnectionSettingSet& settings, const CDaoWorkspace& workspace,
+                         FrontEnd& frontEnd);
 
 // The record set on the data source's system table: the first column of the current row.
 class CVersionSet : public CRecordset {
@@ -35,3 +38,5 @@ std::string OdbcConnectString(const std::string& dataSourceName, const std::stri
 std::string DaoConnectString(const std::string& dataSourceName, const std::string& connectOptions);
 // "SELECT SCHEMA_VERSION FROM %s.ZV_DTLSYSTEM" with the schema name.
 std::string VersionQuery(const std::string& schemaName);
+
+}  // namespace vexlor::database

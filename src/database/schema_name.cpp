@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace vexlor::database {
+
 namespace {
 
 // The white space the schema file's decoding knows: space, tab, line feed, vertical tab, form feed,
@@ -79,3 +81,5 @@ bool IsQueryableSchemaName(const std::string& schemaName) {
         ++at;
     }
 }
+
+}  // namespace vexlor::database

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vexlor::decoding {
+
 // The texts that describe how to reach an ODBC-based database. The data source name and the
 // schema file path come from the configuration table; the other three are written together on each
 // successful read of the schema file. Secret: never print or log the connection string.
@@ -12,3 +14,5 @@ struct ConnectionSettingSet {
     std::string connectOptions;
     std::string schemaName;
 };
+
+}  // namespace vexlor::decoding

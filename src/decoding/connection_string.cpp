@@ -5,6 +5,8 @@
 
 #include "platform/framework/text_format.h"
 
+namespace vexlor::decoding {
+
 namespace {
 
 constexpr std::string_view kSchemaAttribute = ";SCH=";
@@ -30,3 +32,5 @@ ConnectionStringParts SplitConnectionString(const std::string& connectionString)
     std::string schemaName = longFirstAttribute ? TextBeforeSemicolon(text.substr(kShortKeyLength)) : "";
     return {std::string(text), std::move(schemaName)};
 }
+
+}  // namespace vexlor::decoding

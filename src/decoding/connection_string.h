@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vexlor::decoding {
+
 // The two values taken from a connection string: what follows the data source name when connecting,
 // and the schema that holds the system table.
 struct ConnectionStringParts {
@@ -13,3 +15,5 @@ struct ConnectionStringParts {
 // to the next semicolon. Without one, the options are the whole string and the schema name is the
 // first attribute without its first four characters. A zero character ends the string.
 ConnectionStringParts SplitConnectionString(const std::string& connectionString);
+
+}  // namespace vexlor::decoding

@@ -10,6 +10,8 @@
 #include "decoding/ice_cipher.h"
 #include "platform/framework/secure_erase.h"
 
+namespace vexlor::decoding {
+
 namespace {
 
 constexpr int kSchemaCipherLevel = 3;
@@ -82,3 +84,5 @@ std::string DecryptConnectionText(const std::string& cipherText, const std::stri
     decoded.resize(std::strlen(decoded.c_str()));
     return decoded;
 }
+
+}  // namespace vexlor::decoding

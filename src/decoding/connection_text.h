@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vexlor::decoding {
+
 // Decrypts the ICE-3 ciphertext of a schema file (without its two leading characters) and decodes
 // the hexadecimal text inside, giving the connection string up to its first zero byte.
 // The key is the first 24 bytes of the key text (up to its first zero), completed with zero bytes.
@@ -12,3 +14,5 @@
 // bytes (zero when there was none), and a final piece that starts with a zero byte is ignored.
 // Each decrypted block contributes its bytes up to its first zero byte.
 std::string DecryptConnectionText(const std::string& cipherText, const std::string& keyText);
+
+}  // namespace vexlor::decoding

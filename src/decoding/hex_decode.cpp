@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace vexlor::decoding {
+
 namespace {
 
 constexpr std::string_view kHexDigits = "0123456789abcdef";
@@ -23,3 +25,5 @@ std::string HexDecode(const std::string& hexText) {
     }
     return decoded;
 }
+
+}  // namespace vexlor::decoding

@@ -6,6 +6,8 @@
 #include "decoding/ice_sboxes.h"
 #include "platform/framework/secure_erase.h"
 
+namespace vexlor::decoding {
+
 namespace {
 
 constexpr int kThinIceRounds = 8;
@@ -40,20 +42,20 @@ void WriteBigEndian(std::uint32_t value, std::span<std::uint8_t, 4> bytes) {
 }  // namespace
 
 IceCipher::IceCipher(int level)
-    : m_nLevel(level < 1 ? 1 : level),
-      m_nRounds(level < 1 ? kThinIceRounds : kRoundsPerLevel * level),
-      m_keySchedule(static_cast<std::size_t>(m_nRounds)) {
+    : m_level(level < 1 ? 1 : level),
+      m_rounds(level < 1 ? kThinIceRounds : kRoundsPerLevel * level),
+      m_keySchedule(static_cast<std::size_t>(m_rounds)) {
     IceSboxes();  // the first cipher of the process computes the tables
 }
 
 IceCipher::~IceCipher() {
     SecureErase(m_keySchedule.data(), m_keySchedule.size() * sizeof(Subkey));
-    m_nLevel = 0;
-    m_nRounds = 0;
+    m_level = 0;
+    m_rounds = 0;
 }
 
 std::size_t IceCipher::KeySize() const {
-    return static_cast<std::size_t>(kKeyBytesPerLevel) * static_cast<std::size_t>(m_nLevel);
+    return static_cast<std::size_t>(kKeyBytesPerLevel) * static_cast<std::size_t>(m_level);
 }
 
 void IceCipher::SetKey(std::span<const std::uint8_t> key) {
@@ -62,7 +64,7 @@ void IceCipher::SetKey(std::span<const std::uint8_t> key) {
     }
     const std::span<const int, 8> firstHalf(kKeyRotation, 8);
     const std::span<const int, 8> secondHalf(kKeyRotation + 8, 8);
-    for (int part = 0; part < m_nLevel; ++part) {
+    for (int part = 0; part < m_level; ++part) {
         KeyWords keyWords{};
         for (int j = 0; j < 4; ++j) {
             const auto byte = static_cast<std::size_t>(kKeyBytesPerLevel) * static_cast<std::size_t>(part) +
@@ -70,8 +72,8 @@ void IceCipher::SetKey(std::span<const std::uint8_t> key) {
             keyWords[3 - j] = static_cast<std::uint16_t>(key[byte] << 8 | key[byte + 1]);
         }
         BuildSubkeys(keyWords, 8 * part, firstHalf);
-        if (m_nRounds != kThinIceRounds) {
-            BuildSubkeys(keyWords, m_nRounds - 8 - 8 * part, secondHalf);
+        if (m_rounds != kThinIceRounds) {
+            BuildSubkeys(keyWords, m_rounds - 8 - 8 * part, secondHalf);
         }
         SecureErase(keyWords.data(), sizeof keyWords);
     }
@@ -96,10 +98,12 @@ void IceCipher::BuildSubkeys(KeyWords& keyWords, int firstSubkey, std::span<cons
 void IceCipher::DecryptBlock(std::span<const std::uint8_t, 8> cipherText, std::span<std::uint8_t, 8> plainText) const {
     std::uint32_t left = ReadBigEndian(cipherText.first<4>());
     std::uint32_t right = ReadBigEndian(cipherText.last<4>());
-    for (int i = m_nRounds - 1; i > 0; i -= 2) {
+    for (int i = m_rounds - 1; i > 0; i -= 2) {
         left ^= RoundFunction(right, m_keySchedule[static_cast<std::size_t>(i)]);
         right ^= RoundFunction(left, m_keySchedule[static_cast<std::size_t>(i - 1)]);
     }
     WriteBigEndian(right, plainText.first<4>());
     WriteBigEndian(left, plainText.last<4>());
 }
+
+}  // namespace vexlor::decoding

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+namespace vexlor::decoding {
+
 // The published ICE block cipher (64-bit blocks, Feistel structure), decryption direction only.
 // Level n >= 1 runs 16n rounds keyed with 8n bytes; a level below 1 is the 8-round Thin-ICE,
 // keyed with 8 bytes (its level reads 1).
@@ -17,8 +19,8 @@ public:
     IceCipher(const IceCipher&) = delete;
     IceCipher& operator=(const IceCipher&) = delete;
 
-    int Level() const { return m_nLevel; }
-    int RoundCount() const { return m_nRounds; }
+    int Level() const { return m_level; }
+    int RoundCount() const { return m_rounds; }
     // Bytes SetKey expects: 8 per level.
     std::size_t KeySize() const;
 
@@ -34,7 +36,9 @@ private:
     // the key words are left rotated for the next eight.
     void BuildSubkeys(KeyWords& keyWords, int firstSubkey, std::span<const int, 8> rotation);
 
-    std::int32_t m_nLevel;
-    std::int32_t m_nRounds;
+    std::int32_t m_level;
+    std::int32_t m_rounds;
     std::vector<Subkey> m_keySchedule;
 };
+
+}  // namespace vexlor::decoding

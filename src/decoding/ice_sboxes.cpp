@@ -1,5 +1,7 @@
 #include "decoding/ice_sboxes.h"
 
+namespace vexlor::decoding {
+
 namespace {
 
 // Moduli and XOR values of the four rows of each box, as published.
@@ -74,3 +76,5 @@ const IceSboxTables& IceSboxes() {
     static const IceSboxTables tables = ComputeSboxes();
     return tables;
 }
+
+}  // namespace vexlor::decoding

@@ -7,6 +7,8 @@
 #include "platform/framework/byte_file.h"
 #include "platform/framework/file_exception.h"
 
+namespace vexlor::decoding {
+
 namespace {
 
 constexpr std::size_t kSkippedCharacters = 2;
@@ -43,3 +45,5 @@ std::string DecodeSchemaContents(const std::string& contents, const std::string&
     connectionString.erase(0, connectionString.find_first_not_of(kWhiteSpace));
     return connectionString;
 }
+
+}  // namespace vexlor::decoding

@@ -10,6 +10,8 @@
 
 class CFileException;
 
+namespace vexlor::decoding {
+
 // The largest schema file read: a connection string is short, and a larger file is refused unread.
 inline constexpr std::uint64_t kMaxSchemaFileSize = std::uint64_t{64} * 1024;
 
@@ -23,3 +25,5 @@ bool ReadSchemaFile(ConnectionSettingSet& settings, const std::string& keyText, 
 // The connection string held in a schema file's contents: the two leading characters are skipped,
 // the rest decrypted with the key text (the IceKeyText setting), and leading white space removed.
 std::string DecodeSchemaContents(const std::string& contents, const std::string& keyText);
+
+}  // namespace vexlor::decoding

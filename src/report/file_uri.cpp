@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace vexlor::report {
+
 namespace {
 
 bool PassesUnencoded(unsigned char c) {
@@ -42,3 +44,5 @@ std::string FileUriOf(const std::string& path) {
     }
     return uri;
 }
+
+}  // namespace vexlor::report

@@ -2,6 +2,12 @@
 
 #include <string_view>
 
+namespace vexlor::report {
+
+using scanner::Finding;
+using scanner::FindingKind;
+using scanner::ScanCounterSet;
+
 namespace {
 
 const char* KindName(FindingKind kind) {
@@ -83,12 +89,12 @@ void JsonReport::BeginScript(const std::string& name) {
 
 void JsonReport::AddFinding(const Finding& finding) {
     m_piece.clear();
-    if (!m_bScriptOpen) {
-        m_piece += m_bAnyScript ? ",\n    {" : "\n    {";
+    if (!m_scriptOpen) {
+        m_piece += m_anyScript ? ",\n    {" : "\n    {";
         AppendJsonMember(m_piece, "name", m_utf8.Convert(*m_scriptName));
         m_piece += ", \"findings\": [\n";
-        m_bScriptOpen = true;
-        m_bAnyScript = true;
+        m_scriptOpen = true;
+        m_anyScript = true;
     } else {
         m_piece += ",\n";
     }
@@ -112,15 +118,15 @@ void JsonReport::AddFinding(const Finding& finding) {
 }
 
 void JsonReport::EndScript() {
-    if (m_bScriptOpen) {
+    if (m_scriptOpen) {
         m_file.WriteString("\n    ]}");
-        m_bScriptOpen = false;
+        m_scriptOpen = false;
     }
 }
 
 void JsonReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending) {
     EndScript();
-    std::string json = m_bAnyScript ? "\n  ],\n" : "],\n";
+    std::string json = m_anyScript ? "\n  ],\n" : "],\n";
     json += "  \"totals\": {";
     AppendJsonNumber(json, "scriptsScanned", counters.ScriptsScanned);
     json += ", ";
@@ -136,3 +142,5 @@ void JsonReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending
     json += "}\n";
     m_file.WriteString(json);
 }
+
+}  // namespace vexlor::report

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+namespace vexlor::report {
+
 namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
@@ -106,7 +108,9 @@ CodePageToUtf8::CodePageToUtf8(const std::string& codePage) : m_encoder(m_collec
 }
 
 std::string_view CodePageToUtf8::Convert(std::string_view text) {
-    m_collector.m_strText.clear();
+    m_collector.m_text.clear();
     m_encoder.WriteString(text);
-    return m_collector.m_strText;
+    return m_collector.m_text;
 }
+
+}  // namespace vexlor::report

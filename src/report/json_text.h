@@ -6,6 +6,8 @@
 #include "platform/framework/encoded_text_output.h"
 #include "platform/framework/text_output.h"
 
+namespace vexlor::report {
+
 // Appends the text as a JSON string, quotes included. The text is taken as UTF-8: a byte that does not
 // belong to a well-formed sequence becomes U+FFFD, so that the result is always valid JSON.
 void AppendJsonString(std::string& json, std::string_view utf8);
@@ -27,10 +29,12 @@ public:
 private:
     class Collector : public TextOutput {
     public:
-        void WriteString(std::string_view text) override { m_strText = text; }
-        std::string m_strText;
+        void WriteString(std::string_view text) override { m_text = text; }
+        std::string m_text;
     };
 
     Collector m_collector;
     EncodedTextOutput m_encoder;
 };
+
+}  // namespace vexlor::report

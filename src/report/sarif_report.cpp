@@ -5,6 +5,12 @@
 #include "platform/framework/text_format.h"
 #include "report/file_uri.h"
 
+namespace vexlor::report {
+
+using scanner::Finding;
+using scanner::FindingKind;
+using scanner::ScanCounterSet;
+
 namespace {
 
 struct Rule {
@@ -79,41 +85,41 @@ SarifReport::SarifReport(TextOutput& file, const std::string& codePage) : m_file
 }
 
 void SarifReport::BeginRun(const RunDescription& run) {
-    m_strDatabaseUri = FileUriOf(run.databasePath);
+    m_databaseUri = FileUriOf(run.databasePath);
     std::string json =
         "{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n  \"version\": \"2.1.0\",\n"
         "  \"runs\": [\n    {\n";
     json += DriverJson(run);
     json += "      \"artifacts\": [{\"location\": {";
-    AppendJsonMember(json, "uri", m_strDatabaseUri);
+    AppendJsonMember(json, "uri", m_databaseUri);
     json += "}}],\n      \"results\": [";
     m_file.WriteString(json);
 }
 
 void SarifReport::BeginScript(const std::string& name) {
-    m_strScriptName = m_utf8.Convert(name);
+    m_scriptName = m_utf8.Convert(name);
 }
 
 void SarifReport::AddFinding(const Finding& finding) {
-    m_piece = m_bAnyResult ? ",\n        {" : "\n        {";
-    m_bAnyResult = true;
+    m_piece = m_anyResult ? ",\n        {" : "\n        {";
+    m_anyResult = true;
     AppendJsonMember(m_piece, "ruleId", SarifRuleId(finding.kind));
     m_piece += ", \"ruleIndex\": ";
     m_piece += std::to_string(RuleIndex(finding.kind));
     m_piece += ", \"level\": \"warning\", ";
     AppendText(m_piece, "message", m_utf8.Convert(finding.storedLine));
     m_piece += ",\n         \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {";
-    AppendJsonMember(m_piece, "uri", m_strDatabaseUri);
+    AppendJsonMember(m_piece, "uri", m_databaseUri);
     m_piece +=
         FormatText(", \"index\": 0}, \"region\": {\"startLine\": %ld}},\n", static_cast<long>(finding.lineNumber));
     m_piece += "           \"logicalLocations\": [{";
-    AppendJsonMember(m_piece, "name", m_strScriptName);
+    AppendJsonMember(m_piece, "name", m_scriptName);
     m_piece += ", \"kind\": \"module\"}]}]}";
     m_file.WriteString(m_piece);
 }
 
 void SarifReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending) {
-    std::string json = m_bAnyResult ? "\n      ],\n" : "],\n";
+    std::string json = m_anyResult ? "\n      ],\n" : "],\n";
     json += "      \"invocations\": [{";
     json += ending.stop ? "\"executionSuccessful\": false" : "\"executionSuccessful\": true";
     if (ending.stop) {
@@ -129,3 +135,5 @@ void SarifReport::EndRun(const ScanCounterSet& counters, const ScanEnding& endin
     json += "}]\n    }\n  ]\n}\n";
     m_file.WriteString(json);
 }
+
+}  // namespace vexlor::report

@@ -6,6 +6,8 @@
 #include "report/json_text.h"
 #include "report/scan_report.h"
 
+namespace vexlor::report {
+
 // The SARIF 2.1.0 log of one run: one run whose tool driver names the three rules, one result per finding
 // line of the text report (the rule, level warning, the stored line as the message, the script as the
 // logical location, the database file and the line number as the physical one), and one invocation
@@ -18,17 +20,19 @@ public:
 
     void BeginRun(const RunDescription& run) override;
     void BeginScript(const std::string& name) override;
-    void AddFinding(const Finding& finding) override;
-    void EndRun(const ScanCounterSet& counters, const ScanEnding& ending) override;
+    void AddFinding(const scanner::Finding& finding) override;
+    void EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) override;
 
 private:
     TextOutput& m_file;
     CodePageToUtf8 m_utf8;
-    std::string m_strDatabaseUri;
-    std::string m_strScriptName;  // in UTF-8
-    bool m_bAnyResult = false;
+    std::string m_databaseUri;
+    std::string m_scriptName;  // in UTF-8
+    bool m_anyResult = false;
     std::string m_piece;
 };
 
 // The rule ids of the three kinds of finding.
-const char* SarifRuleId(FindingKind kind);
+const char* SarifRuleId(scanner::FindingKind kind);
+
+}  // namespace vexlor::report

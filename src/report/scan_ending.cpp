@@ -2,6 +2,8 @@
 
 #include "platform/framework/text_format.h"
 
+namespace vexlor::report {
+
 namespace {
 
 const char* StopReason(ScanEnding::Stop stop) {
@@ -31,3 +33,5 @@ std::string StoppedScanSentence(ScanEnding::Stop stop, std::optional<std::int32_
     return std::string("The scan stopped ") + StopReason(stop) + ": " + scanned +
            " scanned. Scripts that were not scanned may need attention.";
 }
+
+}  // namespace vexlor::report

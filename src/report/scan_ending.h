@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace vexlor::report {
+
 // A database error that ended the scan, with the fields the report shows.
 struct DatabaseErrorInfo {
     struct Details {
@@ -37,3 +39,5 @@ struct ScanEnding {
 // Without a count of the scripts it says only how many were scanned.
 std::string StoppedScanSentence(ScanEnding::Stop stop, std::optional<std::int32_t> scriptCount,
                                 std::int32_t scriptsScanned);
+
+}  // namespace vexlor::report

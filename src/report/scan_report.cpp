@@ -1,5 +1,10 @@
 #include "report/scan_report.h"
 
+namespace vexlor::report {
+
+using scanner::Finding;
+using scanner::ScanCounterSet;
+
 void ScanReportSet::BeginRun(const RunDescription& run) {
     for (ScanReport* report : m_reports) {
         report->BeginRun(run);
@@ -23,3 +28,5 @@ void ScanReportSet::EndRun(const ScanCounterSet& counters, const ScanEnding& end
         report->EndRun(counters, ending);
     }
 }
+
+}  // namespace vexlor::report

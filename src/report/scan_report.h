@@ -7,6 +7,8 @@
 #include "scanner/finding_sink.h"
 #include "scanner/scan_state.h"
 
+namespace vexlor::report {
+
 // What a report says of the run before the first script.
 struct RunDescription {
     std::string toolName;
@@ -18,10 +20,10 @@ struct RunDescription {
 
 // One report of a scan run: told of the run, then of every script and finding the scanner reports,
 // then of the totals and the ending. Write failures raise CFileException.
-class ScanReport : public FindingSink {
+class ScanReport : public scanner::FindingSink {
 public:
     virtual void BeginRun(const RunDescription& run) = 0;
-    virtual void EndRun(const ScanCounterSet& counters, const ScanEnding& ending) = 0;
+    virtual void EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) = 0;
 };
 
 // Hands everything to each of several reports in turn, so that one scan writes them all.
@@ -31,9 +33,11 @@ public:
 
     void BeginRun(const RunDescription& run) override;
     void BeginScript(const std::string& name) override;
-    void AddFinding(const Finding& finding) override;
-    void EndRun(const ScanCounterSet& counters, const ScanEnding& ending) override;
+    void AddFinding(const scanner::Finding& finding) override;
+    void EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) override;
 
 private:
     std::vector<ScanReport*> m_reports;
 };
+
+}  // namespace vexlor::report

@@ -10,6 +10,12 @@
 
 #include "platform/framework/text_format.h"
 
+namespace vexlor::report {
+
+using scanner::Finding;
+using scanner::FindingKind;
+using scanner::ScanCounterSet;
+
 namespace {
 
 constexpr std::string_view kSeparator = " ";
@@ -103,14 +109,14 @@ void TextReport::BeginRun(const RunDescription& run) {
 
 void TextReport::BeginScript(const std::string& name) {
     m_scriptName = &name;
-    m_bHeaderPending = true;
+    m_headerPending = true;
 }
 
 void TextReport::AddFinding(const Finding& finding) {
-    if (m_bHeaderPending) {
+    if (m_headerPending) {
         m_body.WriteString("\n");
         m_body.WriteString("Script '" + *m_scriptName + "'\n");
-        m_bHeaderPending = false;
+        m_headerPending = false;
     }
     m_piece.clear();
     AppendFindingLine(m_piece, finding);
@@ -152,3 +158,5 @@ std::optional<ScanCounterSet> TotalsOfTextReport(std::string_view reportEnd) {
     }
     return counters;
 }
+
+}  // namespace vexlor::report

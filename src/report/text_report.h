@@ -9,6 +9,8 @@
 #include "platform/framework/text_output.h"
 #include "report/scan_report.h"
 
+namespace vexlor::report {
+
 // The plain-text report: the header, a section for every script with findings (an empty line,
 // "Script '<name>'" and one line per finding), the database-error and aborted blocks of a stopped scan,
 // the five totals and the verdict. The header's path and date are the system's own texts and are
@@ -20,21 +22,23 @@ public:
 
     void BeginRun(const RunDescription& run) override;
     void BeginScript(const std::string& name) override;
-    void AddFinding(const Finding& finding) override;
-    void EndRun(const ScanCounterSet& counters, const ScanEnding& ending) override;
+    void AddFinding(const scanner::Finding& finding) override;
+    void EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) override;
 
 private:
     TextOutput& m_file;
     EncodedTextOutput m_body;
     const std::string* m_scriptName = nullptr;
-    bool m_bHeaderPending = false;
+    bool m_headerPending = false;
     std::string m_piece;  // kept from one finding to the next, so that a finding line allocates only while it grows
 };
 
 // The finding line without its line end: the line number right-aligned in five columns (wider when it
 // needs more), a blank, four more blanks for a suspect statement, and the stored line.
-void AppendFindingLine(std::string& line, const Finding& finding);
+void AppendFindingLine(std::string& line, const scanner::Finding& finding);
 
 // The five totals of a text report, read back from its last lines (the last few kilobytes of the file
 // hold them); none when they are not all there.
-std::optional<ScanCounterSet> TotalsOfTextReport(std::string_view reportEnd);
+std::optional<scanner::ScanCounterSet> TotalsOfTextReport(std::string_view reportEnd);
+
+}  // namespace vexlor::report

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+namespace vexlor::scanner {
+
 // The alias table as the attach classification sees it: one prepared query, re-run per attach text.
 class AttachAliasLookup {
 public:
@@ -12,3 +14,5 @@ public:
     // Database failures propagate as the engine's exception.
     virtual std::optional<std::string> FindModule(const std::string& attachName) = 0;
 };
+
+}  // namespace vexlor::scanner

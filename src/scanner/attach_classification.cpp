@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+namespace vexlor::scanner {
+
 namespace {
 
 constexpr std::string_view kRawExplorerTargets[] = {"~IEXPLORE.EXE~", "~IE4.EXE~"};
@@ -79,3 +81,5 @@ bool ClassifyAttach(ScriptCursor& cursor, AttachAliasLookup& aliasQuery, bool& m
     }
     return true;
 }
+
+}  // namespace vexlor::scanner

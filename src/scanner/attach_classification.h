@@ -6,6 +6,8 @@
 #include "scanner/alias_lookup.h"
 #include "scanner/script_cursor.h"
 
+namespace vexlor::scanner {
+
 // What a mapped Internet Explorer attach names: the attach text and the module the alias table gives it.
 struct MappedAttachTarget {
     std::string_view alias;  // views the script text
@@ -20,3 +22,5 @@ struct MappedAttachTarget {
 // cursor ends after the closing quote, or where reading the target failed. Lookup failures propagate.
 bool ClassifyAttach(ScriptCursor& cursor, AttachAliasLookup& aliasQuery, bool& mapped,
                     MappedAttachTarget* mappedTarget = nullptr);
+
+}  // namespace vexlor::scanner

@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace vexlor::scanner {
+
 // Where a run of characters of one class ends, as pure functions of the text and a start index: each
 // returns the index of the first character at or after `from` that is not in the run, or the length
 // of the text. With SSE2 sixteen characters are classified at once; the last characters of the text,
@@ -23,7 +25,7 @@ inline std::size_t FindLineEnd(std::string_view text, std::size_t from);
 // The index of the next delimiter, CR or LF.
 inline std::size_t FindDelimiterOrLineEnd(std::string_view text, std::size_t from, char delimiter);
 
-namespace character_runs_detail {
+namespace detail {
 
 #if defined(__SSE2__)
 
@@ -127,20 +129,22 @@ inline std::size_t FindRunEnd(std::string_view text, std::size_t index, const Ru
     return index;
 }
 
-}  // namespace character_runs_detail
+}  // namespace detail
 
 inline std::size_t FindEndOfBlanks(std::string_view text, std::size_t from) {
-    return character_runs_detail::FindRunEnd<character_runs_detail::BlankRun>(text, from);
+    return detail::FindRunEnd<detail::BlankRun>(text, from);
 }
 
 inline std::size_t FindEndOfIdentifier(std::string_view text, std::size_t from) {
-    return character_runs_detail::FindRunEnd<character_runs_detail::IdentifierRun>(text, from);
+    return detail::FindRunEnd<detail::IdentifierRun>(text, from);
 }
 
 inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
-    return character_runs_detail::FindRunEnd<character_runs_detail::LineRun>(text, from);
+    return detail::FindRunEnd<detail::LineRun>(text, from);
 }
 
 inline std::size_t FindDelimiterOrLineEnd(std::string_view text, std::size_t from, char delimiter) {
-    return character_runs_detail::FindRunEnd(text, from, character_runs_detail::DelimitedRun{delimiter});
+    return detail::FindRunEnd(text, from, detail::DelimitedRun{delimiter});
 }
+
+}  // namespace vexlor::scanner

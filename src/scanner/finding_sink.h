@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace vexlor::scanner {
+
 // What the scanner found on one line of a script.
 enum class FindingKind { RawAttach, MappedAttach, SuspectStatement };
 
@@ -27,3 +29,5 @@ public:
     virtual void BeginScript(const std::string& name) = 0;
     virtual void AddFinding(const Finding& finding) = 0;
 };
+
+}  // namespace vexlor::scanner

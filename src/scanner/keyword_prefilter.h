@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace vexlor::scanner {
+
 // Turns away, with one table lookup, most keywords that cannot equal any of a few upper-case names
 // when upper-cased (a-z only). Such a keyword has the length of one of the names and shares the low
 // five bits of its first character with that name's first character, as a letter does with its other
@@ -30,3 +32,5 @@ private:
     // Per index of a first character, bit n: some name has a length of n modulo 32 and begins with it.
     std::array<std::uint32_t, kLowBits + 1> m_lengthsByFirstChar{};
 };
+
+}  // namespace vexlor::scanner

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vexlor::scanner {
+
 // Upper-case statement names, each preceded and followed by a tab.
 inline constexpr const char* kDefaultSuspectList = "\tCOMBOBOX\tCOMBOTEXT\tLISTBOX\t";
 
@@ -20,3 +22,5 @@ struct ScanState {
     std::string SuspectList = kDefaultSuspectList;
     ScanCounterSet ScanCounters;
 };
+
+}  // namespace vexlor::scanner

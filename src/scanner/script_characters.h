@@ -5,28 +5,30 @@
 #include <cstdint>
 #include <string_view>
 
+namespace vexlor::scanner {
+
 // Character classes of the script language. Only ASCII counts: bytes above 127 are neither
 // letters nor digits, so a national character ends an identifier like any other sign.
 
-namespace script_characters_detail {
+namespace detail {
 
 // Letters and the underscore start an identifier, digits only continue it.
-enum CharacterClass : std::uint8_t { kOther, kBlank, kLineEnd, kIdentifierStart, kIdentifierOnly };
+enum class CharacterClass : std::uint8_t { Other, Blank, LineEnd, IdentifierStart, IdentifierOnly };
 
 // One table lookup per character keeps the tests short, and tests of one character share it.
 inline constexpr std::array<CharacterClass, 256> kCharacterClasses = [] {
     std::array<CharacterClass, 256> classes{};
-    classes[' '] = kBlank;
-    classes['\t'] = kBlank;
-    classes['\r'] = kLineEnd;
-    classes['\n'] = kLineEnd;
+    classes[' '] = CharacterClass::Blank;
+    classes['\t'] = CharacterClass::Blank;
+    classes['\r'] = CharacterClass::LineEnd;
+    classes['\n'] = CharacterClass::LineEnd;
     for (char ch = 'A'; ch <= 'Z'; ++ch) {
-        classes[static_cast<unsigned char>(ch)] = kIdentifierStart;
-        classes[static_cast<unsigned char>(ch - 'A' + 'a')] = kIdentifierStart;
+        classes[static_cast<unsigned char>(ch)] = CharacterClass::IdentifierStart;
+        classes[static_cast<unsigned char>(ch - 'A' + 'a')] = CharacterClass::IdentifierStart;
     }
-    classes['_'] = kIdentifierStart;
+    classes['_'] = CharacterClass::IdentifierStart;
     for (char ch = '0'; ch <= '9'; ++ch) {
-        classes[static_cast<unsigned char>(ch)] = kIdentifierOnly;
+        classes[static_cast<unsigned char>(ch)] = CharacterClass::IdentifierOnly;
     }
     return classes;
 }();
@@ -35,24 +37,24 @@ inline constexpr CharacterClass ClassOf(char ch) {
     return kCharacterClasses[static_cast<unsigned char>(ch)];
 }
 
-}  // namespace script_characters_detail
+}  // namespace detail
 
 // CR or LF.
 inline constexpr bool IsLineEndChar(char ch) {
-    return script_characters_detail::ClassOf(ch) == script_characters_detail::kLineEnd;
+    return detail::ClassOf(ch) == detail::CharacterClass::LineEnd;
 }
 
 // Space or tab.
 inline constexpr bool IsBlank(char ch) {
-    return script_characters_detail::ClassOf(ch) == script_characters_detail::kBlank;
+    return detail::ClassOf(ch) == detail::CharacterClass::Blank;
 }
 
 inline constexpr bool IsIdentifierStart(char ch) {
-    return script_characters_detail::ClassOf(ch) == script_characters_detail::kIdentifierStart;
+    return detail::ClassOf(ch) == detail::CharacterClass::IdentifierStart;
 }
 
 inline constexpr bool IsIdentifierChar(char ch) {
-    return script_characters_detail::ClassOf(ch) >= script_characters_detail::kIdentifierStart;
+    return detail::ClassOf(ch) >= detail::CharacterClass::IdentifierStart;
 }
 
 // Upper-cases a-z only; every other byte stays as it is.
@@ -64,3 +66,5 @@ inline constexpr char ToScriptUpper(char ch) {
 inline constexpr bool EqualsUpperCased(std::string_view word, std::string_view upperText) {
     return std::ranges::equal(word, upperText, {}, ToScriptUpper);
 }
+
+}  // namespace vexlor::scanner

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace vexlor::scanner {
+
 void ScriptCursor::ThrowTextTooLong() {
     throw std::length_error("script text too long for a cursor");
 }
@@ -17,3 +19,5 @@ void ScriptCursor::ThrowReadAtEnd() {
 void ScriptCursor::ThrowPutBackWithoutRead() {
     throw std::logic_error("script cursor put back without a read to undo");
 }
+
+}  // namespace vexlor::scanner

@@ -8,6 +8,8 @@
 #include "scanner/character_runs.h"
 #include "scanner/script_characters.h"
 
+namespace vexlor::scanner {
+
 // A position in the source text of one script, read one character at a time. The four line-end
 // forms CR LF, LF CR, CR and LF are folded into one line feed, the line number follows the
 // position, and one character can be put back. The operations that pass a run of characters leave
@@ -185,3 +187,5 @@ inline std::string_view ScriptCursor::ReadRestOfLine() noexcept {
 inline void ScriptCursor::SkipLine() noexcept {
     ReadRestOfLine();
 }
+
+}  // namespace vexlor::scanner

@@ -9,6 +9,8 @@
 #include "scanner/script_cursor.h"
 #include "scanner/suspect_matcher.h"
 
+namespace vexlor::scanner {
+
 namespace {
 
 constexpr std::string_view kAttachKeyword = "ATTACH";
@@ -52,7 +54,7 @@ class ScriptScan {
 public:
     ScriptScan(std::string_view source, FindingSink& findings, AttachAliasLookup& aliasQuery,
                const std::string& suspectList, ScanCounterSet& counters)
-        : m_strSource(source),
+        : m_source(source),
           m_findings(findings),
           m_aliasQuery(aliasQuery),
           m_counters(counters),
@@ -72,7 +74,7 @@ private:
     // Hands the finding over with the line number and stored line of the statement.
     void ReportFinding(Finding finding, ScriptCursor::Bookmark statement);
 
-    std::string_view m_strSource;
+    std::string_view m_source;
     FindingSink& m_findings;
     AttachAliasLookup& m_aliasQuery;
     ScanCounterSet& m_counters;
@@ -80,13 +82,13 @@ private:
     KeywordPrefilter m_keywords;  // ATTACH and the suspect names
     ScriptCursor::Bookmark m_attachStatement;
     MappedAttachTarget m_attachTarget;  // of the pending mapped attach
-    bool m_bHeaderPending = true;
-    bool m_bExplorerAttachActive = false;
-    bool m_bMappedAttachPending = false;
+    bool m_headerPending = true;
+    bool m_explorerAttachActive = false;
+    bool m_mappedAttachPending = false;
 };
 
 void ScriptScan::Run() {
-    ScriptCursor mainCursor(m_strSource);
+    ScriptCursor mainCursor(m_source);
     while (!mainCursor.IsAtEnd()) {
         // Blanks are passed over in one go.
         mainCursor.SkipBlanks();
@@ -120,11 +122,11 @@ void ScriptScan::Run() {
 }
 
 ScriptCursor ScriptScan::HandleAttach(ScriptCursor afterKeyword, ScriptCursor::Bookmark statement) {
-    m_bExplorerAttachActive = ClassifyAttach(afterKeyword, m_aliasQuery, m_bMappedAttachPending, &m_attachTarget);
-    if (!m_bExplorerAttachActive) {
+    m_explorerAttachActive = ClassifyAttach(afterKeyword, m_aliasQuery, m_mappedAttachPending, &m_attachTarget);
+    if (!m_explorerAttachActive) {
         // Without an active attach a pending one could never be written.
-        m_bMappedAttachPending = false;
-    } else if (m_bMappedAttachPending) {
+        m_mappedAttachPending = false;
+    } else if (m_mappedAttachPending) {
         m_attachStatement = statement;
     } else {
         ++m_counters.RawAttaches;
@@ -134,20 +136,20 @@ ScriptCursor ScriptScan::HandleAttach(ScriptCursor afterKeyword, ScriptCursor::B
 }
 
 void ScriptScan::HandleOtherKeyword(std::string_view keyword, ScriptCursor::Bookmark statement) {
-    if (!m_bExplorerAttachActive) {
+    if (!m_explorerAttachActive) {
         return;
     }
     const std::string_view suspectName = m_suspects.MatchingName(keyword);
     if (suspectName.empty()) {
         return;
     }
-    if (m_bMappedAttachPending) {
+    if (m_mappedAttachPending) {
         ++m_counters.MappedAttaches;
         Finding attach = FindingOfKind(FindingKind::MappedAttach);
         attach.alias = m_attachTarget.alias;
         attach.module = m_attachTarget.module;
         ReportFinding(attach, m_attachStatement);
-        m_bMappedAttachPending = false;
+        m_mappedAttachPending = false;
     }
     ++m_counters.SuspectOthers;
     Finding suspect = FindingOfKind(FindingKind::SuspectStatement);
@@ -156,15 +158,15 @@ void ScriptScan::HandleOtherKeyword(std::string_view keyword, ScriptCursor::Book
 }
 
 void ScriptScan::ReportFinding(Finding finding, ScriptCursor::Bookmark statement) {
-    if (m_bHeaderPending) {
-        m_bHeaderPending = false;
+    if (m_headerPending) {
+        m_headerPending = false;
         ++m_counters.ScriptsWithSuspectAttach;
     }
     // The line is cut from the text directly: a second caller of the cursor's line reading would keep
     // the compiler from inlining it into the main loop.
     const auto start = static_cast<std::size_t>(statement.position);
     finding.lineNumber = statement.lineNumber;
-    finding.storedLine = m_strSource.substr(start, FindLineEnd(m_strSource, start) - start);
+    finding.storedLine = m_source.substr(start, FindLineEnd(m_source, start) - start);
     m_findings.AddFinding(finding);
 }
 
@@ -175,3 +177,5 @@ void ScanScript(const std::string& name, const std::string& source, FindingSink&
     findings.BeginScript(name);
     ScriptScan(source, findings, aliasQuery, suspectList, counters).Run();
 }
+
+}  // namespace vexlor::scanner

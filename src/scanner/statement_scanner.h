@@ -10,6 +10,8 @@
 #include "scanner/finding_sink.h"
 #include "scanner/scan_state.h"
 
+namespace vexlor::scanner {
+
 // Scans one script and hands its findings to the sink, after telling it that the script begins: every
 // raw Internet Explorer attach, and every statement named in the suspect list that follows an Internet
 // Explorer attach, preceded once by the mapped attach it follows. Takes at most one keyword per line and
@@ -18,3 +20,5 @@
 // source must not change during the call.
 void ScanScript(const std::string& name, const std::string& source, FindingSink& findings,
                 AttachAliasLookup& aliasQuery, const std::string& suspectList, ScanCounterSet& counters);
+
+}  // namespace vexlor::scanner

@@ -4,6 +4,8 @@
 
 #include "scanner/script_characters.h"
 
+namespace vexlor::scanner {
+
 SuspectMatcher::SuspectMatcher(std::string_view suspectList) {
     std::size_t previousTab = suspectList.find('\t');
     while (previousTab != std::string_view::npos) {
@@ -21,3 +23,5 @@ std::string_view SuspectMatcher::MatchingName(std::string_view keyword) const {
         m_names, [keyword](std::string_view candidate) { return EqualsUpperCased(keyword, candidate); });
     return name == m_names.end() ? std::string_view() : *name;
 }
+
+}  // namespace vexlor::scanner

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vexlor::scanner {
+
 // Tells whether a statement keyword is named in a suspect list: tab + upper-cased keyword + tab must
 // occur in the list. A keyword holds no tab, so such a match lies wholly between two neighbouring tabs:
 // the keyword, upper-cased, equals one of the names between them.
@@ -20,3 +22,5 @@ public:
 private:
     std::vector<std::string_view> m_names;
 };
+
+}  // namespace vexlor::scanner

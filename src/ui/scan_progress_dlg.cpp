@@ -4,6 +4,8 @@
 
 #include "resources/progress_dialog_template.h"
 
+namespace vexlor::ui {
+
 namespace {
 
 // A bar is drawn in fewer than this many steps (it is some hundred pixels wide).
@@ -22,20 +24,20 @@ int ShownStep(int lower, int upper, int position) {
 }  // namespace
 
 CScanProgressDlg::CScanProgressDlg(FrontEnd& frontEnd)
-    : m_frontEnd(frontEnd), m_window(frontEnd.CreateDialogWindow(ProgressDialogTemplate(), *this)) {
+    : m_frontEnd(frontEnd), m_pWindow(frontEnd.CreateDialogWindow(ProgressDialogTemplate(), *this)) {
     DoDataExchange();
 }
 
 CScanProgressDlg::~CScanProgressDlg() = default;
 
 void CScanProgressDlg::DoDataExchange() {
-    DDX_Control(*m_window, IDC_PROGRESS, m_ctlProgress);
-    DDX_Control(*m_window, IDC_STATUS, m_ctlStatus);
-    DDX_Control(*m_window, IDC_CANCEL_BUTTON, m_ctlCancel);
+    DDX_Control(*m_pWindow, IDC_PROGRESS, m_ctlProgress);
+    DDX_Control(*m_pWindow, IDC_STATUS, m_ctlStatus);
+    DDX_Control(*m_pWindow, IDC_CANCEL_BUTTON, m_ctlCancel);
 }
 
 void CScanProgressDlg::ShowWindow() {
-    m_window->Show();
+    m_pWindow->Show();
 }
 
 void CScanProgressDlg::SetStatusText(const std::string& text) {
@@ -83,3 +85,5 @@ void CScanProgressDlg::OnDialogCommand(int controlId) {
         OnCancel();
     }
 }
+
+}  // namespace vexlor::ui

@@ -9,6 +9,8 @@
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/front_end.h"
 
+namespace vexlor::ui {
+
 // The scan's modeless progress dialog (template 129): a status line, a progress bar and Cancel.
 // It also pumps the front end's events at the run's checkpoints.
 class CScanProgressDlg : public DialogCommandTarget {
@@ -38,7 +40,7 @@ private:
     void OnDialogCommand(int controlId) override;
 
     FrontEnd& m_frontEnd;
-    std::unique_ptr<DialogWindow> m_window;
+    std::unique_ptr<DialogWindow> m_pWindow;
     CProgressCtrl m_ctlProgress;
     CStatic m_ctlStatus;
     CWnd m_ctlCancel;
@@ -47,3 +49,5 @@ private:
     int m_nUpper = 100;
     int m_nShownStep = -1;
 };
+
+}  // namespace vexlor::ui

@@ -19,6 +19,10 @@
 #include "support/trelvo_database_builder.h"
 #include "support/vexlor_process.h"
 
+using namespace vexlor::scanner;
+using namespace vexlor::report;
+using namespace vexlor::app;
+
 namespace {
 
 using test_support::TemporaryDirectory;

@@ -11,6 +11,8 @@
 #include "platform/framework/message_box.h"
 #include "support/recording_front_end.h"
 
+using namespace vexlor::app;
+
 namespace {
 
 struct ValidCase {

@@ -19,6 +19,8 @@
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
 
+using namespace vexlor::app;
+
 namespace {
 
 namespace fs = std::filesystem;

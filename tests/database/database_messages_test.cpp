@@ -6,6 +6,8 @@
 #include "platform/framework/message_box.h"
 #include "support/recording_front_end.h"
 
+using namespace vexlor::database;
+
 namespace {
 
 const std::string kRecordExists = "Unable to add \"Access ODBCINFO table\" to the database, record already exists.";

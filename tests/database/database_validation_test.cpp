@@ -21,6 +21,8 @@
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
 
+using namespace vexlor::database;
+
 namespace {
 
 using mkmdb::JetVersion;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vexlor::decoding;
+
 namespace {
 
 struct SplitCase {

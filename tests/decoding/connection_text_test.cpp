@@ -10,6 +10,8 @@
 #include "decoding/ice_cipher.h"
 #include "support/ice_test_encryptor.h"
 
+using namespace vexlor::decoding;
+
 namespace {
 
 const std::string kKeyText = "brumtoviskelan";

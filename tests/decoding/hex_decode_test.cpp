@@ -4,6 +4,8 @@
 
 #include "support/ice_test_encryptor.h"
 
+using namespace vexlor::decoding;
+
 namespace {
 
 struct HexCase {

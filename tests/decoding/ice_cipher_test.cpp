@@ -9,6 +9,8 @@
 #include "decoding/ice_sboxes.h"
 #include "support/ice_test_encryptor.h"
 
+using namespace vexlor::decoding;
+
 namespace {
 
 std::string AsHex(std::span<const std::uint8_t> bytes) {

@@ -12,6 +12,8 @@
 #include "platform/framework/file_exception.h"
 #include "support/ice_test_encryptor.h"
 
+using namespace vexlor::decoding;
+
 namespace {
 
 // A fresh directory for schema files, the default key, and connection settings that start out empty.

@@ -11,6 +11,8 @@
 #include "platform/framework/message_box.h"
 #include "ui/scan_progress_dlg.h"
 
+using namespace vexlor::ui;
+
 namespace gui_test {
 namespace {
 

@@ -7,6 +7,8 @@
 #include "resources/progress_dialog_template.h"
 #include "ui/scan_progress_dlg.h"
 
+using namespace vexlor::ui;
+
 namespace gui_test {
 namespace {
 

@@ -14,6 +14,9 @@
 #include "support/schema_check.h"
 #include "support/temporary_directory.h"
 
+using namespace vexlor::scanner;
+using namespace vexlor::report;
+
 namespace {
 
 using test_support::TemporaryDirectory;
@@ -21,8 +24,8 @@ using test_support::TemporaryDirectory;
 // Collects what a writer writes, exactly.
 class StringOutput : public TextOutput {
 public:
-    void WriteString(std::string_view text) override { m_strText += text; }
-    std::string m_strText;
+    void WriteString(std::string_view text) override { m_text += text; }
+    std::string m_text;
 };
 
 Finding MakeFinding(FindingKind kind, std::int32_t line, std::string_view text) {
@@ -96,7 +99,7 @@ TEST(TextReportTest, WritesTheHeaderSectionsOfScriptsWithFindingsTotalsAndVerdic
               {"Empty", {}},
               {"S3", {MappedAttach(123456, "Attach \"Classic\"", "Classic"), Suspect(123457, "x", "X")}}},
              Counters(3, 2, 1, 1, 2), ending);
-    EXPECT_EQ(file.m_strText,
+    EXPECT_EQ(file.m_text,
               "Trelvo Database Scanner\nDatabase: /data/trelvo.mdb\nDate:     12/21/26 01:00:00\n"
               "\nScript 'S1'\n    3 Attach \"~IE4.EXE~\" ' go\n    5     ListBox(1) \t\n"
               "\nScript 'S3'\n123456 Attach \"Classic\"\n123457     x\n"
@@ -126,17 +129,17 @@ TEST(TextReportTest, ADatabaseErrorAndACancelWriteTheirBlocksBeforeTheStoppedSen
     ending.databaseError = SampleDatabaseError(true);
     ending.cancelled = true;
     WriteRun(report, {}, Counters(0, 0, 0, 0, 0), ending);
-    EXPECT_NE(file.m_strText.find("\n-------------------------------------\n Database Error:\n"
-                                  "   scode =        0x80040e37\n   nAfxDaoError = 0x00000000\n   pErrorInfo:\n"
-                                  "       lErrorCode =     0x00000c06\n       strSource =      'DAO.Database'\n"
-                                  "       strDescription = 'The table 'X\xC3\xA9' does not exist.'\n"
-                                  "-------------------------------------\n"
-                                  "\n-------------------\n Execution aborted \n-------------------\n\nTotal"),
+    EXPECT_NE(file.m_text.find("\n-------------------------------------\n Database Error:\n"
+                               "   scode =        0x80040e37\n   nAfxDaoError = 0x00000000\n   pErrorInfo:\n"
+                               "       lErrorCode =     0x00000c06\n       strSource =      'DAO.Database'\n"
+                               "       strDescription = 'The table 'X\xC3\xA9' does not exist.'\n"
+                               "-------------------------------------\n"
+                               "\n-------------------\n Execution aborted \n-------------------\n\nTotal"),
               std::string::npos)
-        << file.m_strText;
+        << file.m_text;
     EXPECT_TRUE(
-        file.m_strText.ends_with("\nThe scan stopped after a database error: 0 scripts were scanned. Scripts "
-                                 "that were not scanned may need attention.\n"));
+        file.m_text.ends_with("\nThe scan stopped after a database error: 0 scripts were scanned. Scripts "
+                              "that were not scanned may need attention.\n"));
 }
 
 TEST(JsonTextTest, EscapesWhatJsonMustAndReplacesBytesThatAreNotUtf8) {
@@ -181,7 +184,7 @@ void ExpectBothMatchTheirSchemas(const TemporaryDirectory& dir, const std::strin
     SarifReport sarifReport(sarif, kDefaultCodePage);
     WriteRun(sarifReport, scripts, counters, ending);
     for (const auto& [text, schema, extension] :
-         {std::tuple{json.m_strText, kReportSchema, ".json"}, std::tuple{sarif.m_strText, kSarifSchema, ".sarif"}}) {
+         {std::tuple{json.m_text, kReportSchema, ".json"}, std::tuple{sarif.m_text, kSarifSchema, ".sarif"}}) {
         const std::string path = dir.FilePath(name + extension);
         std::ofstream(path, std::ios::binary) << text;
         EXPECT_MATCHES_SCHEMA(schema, path);
@@ -222,7 +225,7 @@ TEST(SarifReportTest, WritesOneResultPerFindingWithItsRuleLineAndScript) {
              {{"S1", {MappedAttach(3, "Attach \"Browser\"", "Browser"), Suspect(5, "ComboBox(1)", "COMBOBOX")}},
               {"S2", {MakeFinding(FindingKind::RawAttach, 7, "Attach \"~IE4.EXE~\"")}}},
              Counters(2, 2, 1, 1, 1), ScanEnding{});
-    const std::string& text = sarif.m_strText;
+    const std::string& text = sarif.m_text;
     EXPECT_NE(text.find("{\"ruleId\": \"VEX002\", \"ruleIndex\": 1, \"level\": \"warning\", \"message\": {\"text\": "
                         "\"Attach \\\"Browser\\\"\"},\n         \"locations\": [{\"physicalLocation\": "
                         "{\"artifactLocation\": {\"uri\": \"file:///data/trelvo.mdb\", \"index\": 0}, \"region\": "

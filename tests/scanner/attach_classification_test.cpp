@@ -8,6 +8,8 @@
 
 #include "support/scanner_test_support.h"
 
+using namespace vexlor::scanner;
+
 namespace {
 
 enum class Outcome { NotExplorer, Raw, Mapped };

@@ -10,6 +10,8 @@
 #include "stepwise_cursor.h"
 #include "support/scanner_test_support.h"
 
+using namespace vexlor::scanner;
+
 namespace {
 
 // The run ends by their definitions, one character at a time.

@@ -8,6 +8,8 @@
 
 #include "scanner/script_characters.h"
 
+using namespace vexlor::scanner;
+
 namespace {
 
 // A keyword as a script may spell the name: each a-z or A-Z letter in either case.

@@ -11,6 +11,8 @@
 #include "stepwise_cursor.h"
 #include "support/scanner_test_support.h"
 
+using namespace vexlor::scanner;
+
 namespace {
 
 std::string UpperCased(std::string text) {

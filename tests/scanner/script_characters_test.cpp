@@ -7,6 +7,8 @@
 
 #include "stepwise_cursor.h"
 
+using namespace vexlor::scanner;
+
 namespace {
 
 TEST(ScriptCharactersTest, ClassifiesEveryByteValueByItsDefinition) {

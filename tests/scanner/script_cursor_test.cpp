@@ -14,6 +14,8 @@
 #include "stepwise_cursor.h"
 #include "support/scanner_test_support.h"
 
+using namespace vexlor::scanner;
+
 namespace {
 
 static_assert(std::is_trivially_copyable_v<ScriptCursor>, "copying a cursor must stay cheap");

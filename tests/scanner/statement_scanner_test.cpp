@@ -9,6 +9,8 @@
 
 #include "support/scanner_test_support.h"
 
+using namespace vexlor::scanner;
+
 namespace {
 
 struct Counts {
@@ -301,16 +303,16 @@ struct SinkFailure {};
 // Fails at the given finding, the way a report on a full disk does.
 class FailingSink : public FindingRecorder {
 public:
-    explicit FailingSink(int failingFinding) : m_nFindingsLeft(failingFinding) {}
+    explicit FailingSink(int failingFinding) : m_findingsLeft(failingFinding) {}
     void AddFinding(const Finding& finding) override {
-        if (--m_nFindingsLeft == 0) {
+        if (--m_findingsLeft == 0) {
             throw SinkFailure{};
         }
         FindingRecorder::AddFinding(finding);
     }
 
 private:
-    int m_nFindingsLeft;
+    int m_findingsLeft;
 };
 
 TEST_F(StatementScannerTest, SinkFailuresPassThroughWithEarlierFindingsKept) {

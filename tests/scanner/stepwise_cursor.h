@@ -15,7 +15,7 @@ inline bool IsAsciiIdentifierChar(char ch) {
     return IsAsciiLetter(ch) || (ch >= '0' && ch <= '9') || ch == '_';
 }
 
-inline void StepwiseSkipBlanks(ScriptCursor& cursor) {
+inline void StepwiseSkipBlanks(vexlor::scanner::ScriptCursor& cursor) {
     while (!cursor.IsAtEnd()) {
         const char ch = cursor.GetNextChar();
         if (ch != ' ' && ch != '\t') {
@@ -25,7 +25,7 @@ inline void StepwiseSkipBlanks(ScriptCursor& cursor) {
     }
 }
 
-inline std::string StepwiseReadIdentifier(ScriptCursor& cursor) {
+inline std::string StepwiseReadIdentifier(vexlor::scanner::ScriptCursor& cursor) {
     std::string result;
     while (!cursor.IsAtEnd()) {
         const char ch = cursor.GetNextChar();
@@ -38,7 +38,7 @@ inline std::string StepwiseReadIdentifier(ScriptCursor& cursor) {
     return result;
 }
 
-inline std::string StepwiseReadUntil(ScriptCursor& cursor, char delimiter) {
+inline std::string StepwiseReadUntil(vexlor::scanner::ScriptCursor& cursor, char delimiter) {
     std::string result;
     while (!cursor.IsAtEnd()) {
         const char ch = cursor.GetNextChar();
@@ -51,7 +51,7 @@ inline std::string StepwiseReadUntil(ScriptCursor& cursor, char delimiter) {
     return result;
 }
 
-inline void StepwiseSkipLine(ScriptCursor& cursor) {
+inline void StepwiseSkipLine(vexlor::scanner::ScriptCursor& cursor) {
     while (!cursor.IsAtEnd()) {
         if (cursor.GetNextChar() == '\n') {
             return;

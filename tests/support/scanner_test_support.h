@@ -17,7 +17,7 @@
 // A finding as the scanner handed it over, with copies of its texts.
 struct RecordedFinding {
     std::string script;
-    FindingKind kind = FindingKind::RawAttach;
+    vexlor::scanner::FindingKind kind = vexlor::scanner::FindingKind::RawAttach;
     std::int32_t lineNumber = 0;
     std::string storedLine;
     std::string keyword;
@@ -29,42 +29,42 @@ struct RecordedFinding {
 // Records what the scanner reports. GetText renders it compactly, one section per script with findings:
 // an empty line, "Script '<name>'", then per finding the line number in five columns, a blank, four
 // more for a suspect statement, and the stored line.
-class FindingRecorder : public FindingSink {
+class FindingRecorder : public vexlor::scanner::FindingSink {
 public:
     void BeginScript(const std::string& name) override {
-        m_strScript = name;
-        m_bHeaderPending = true;
-        ++m_nScriptsBegun;
+        m_script = name;
+        m_headerPending = true;
+        ++m_scriptsBegun;
     }
-    void AddFinding(const Finding& finding) override {
-        if (m_bHeaderPending) {
-            m_strText += "\nScript '" + m_strScript + "'\n";
-            m_bHeaderPending = false;
+    void AddFinding(const vexlor::scanner::Finding& finding) override {
+        if (m_headerPending) {
+            m_text += "\nScript '" + m_script + "'\n";
+            m_headerPending = false;
         }
         char number[16] = {};
         std::snprintf(number, sizeof number, "%5d", static_cast<int>(finding.lineNumber));
-        m_strText += number;
-        m_strText += finding.kind == FindingKind::SuspectStatement ? "     " : " ";
-        m_strText += std::string(finding.storedLine) + "\n";
-        m_findings.push_back({m_strScript, finding.kind, finding.lineNumber, std::string(finding.storedLine),
+        m_text += number;
+        m_text += finding.kind == vexlor::scanner::FindingKind::SuspectStatement ? "     " : " ";
+        m_text += std::string(finding.storedLine) + "\n";
+        m_findings.push_back({m_script, finding.kind, finding.lineNumber, std::string(finding.storedLine),
                               std::string(finding.keyword), std::string(finding.alias), std::string(finding.module)});
     }
 
-    const std::string& GetText() const { return m_strText; }
+    const std::string& GetText() const { return m_text; }
     const std::vector<RecordedFinding>& GetFindings() const { return m_findings; }
-    int GetScriptsBegun() const { return m_nScriptsBegun; }
+    int GetScriptsBegun() const { return m_scriptsBegun; }
 
 private:
-    std::string m_strScript;
-    bool m_bHeaderPending = false;
-    int m_nScriptsBegun = 0;
-    std::string m_strText;
+    std::string m_script;
+    bool m_headerPending = false;
+    int m_scriptsBegun = 0;
+    std::string m_text;
     std::vector<RecordedFinding> m_findings;
 };
 
 // The alias table held in memory: attach name -> MODULE (nullopt stands for a Null MODULE).
 // Records every name it is asked for.
-class InMemoryAliasLookup : public AttachAliasLookup {
+class InMemoryAliasLookup : public vexlor::scanner::AttachAliasLookup {
 public:
     explicit InMemoryAliasLookup(std::map<std::string, std::optional<std::string>> rows) : m_rows(std::move(rows)) {}
 
@@ -84,7 +84,7 @@ private:
 struct LookupFailure {};
 
 // An alias table that fails on every lookup.
-class FailingAliasLookup : public AttachAliasLookup {
+class FailingAliasLookup : public vexlor::scanner::AttachAliasLookup {
 public:
     std::optional<std::string> FindModule(const std::string&) override { throw LookupFailure{}; }
 };

@@ -5,6 +5,8 @@
 #include "resources/progress_dialog_template.h"
 #include "support/recording_front_end.h"
 
+using namespace vexlor::ui;
+
 namespace {
 
 using Event = RecordingFrontEnd::Event;

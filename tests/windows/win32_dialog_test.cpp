@@ -10,6 +10,8 @@
 #include "platform/framework/win32/windows_api.h"
 #include "ui/scan_progress_dlg.h"
 
+using namespace vexlor::ui;
+
 namespace {
 
 constexpr int kCancel = 2;
