@@ -12,7 +12,7 @@ using namespace vexlor::decoding;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string contents(reinterpret_cast<const char*>(data), size);
-    const std::string connectionString = DecodeSchemaContents(contents, Settings{}.iceKeyText);
+    const std::string connectionString = DecodeSchemaContents(contents, vexlor::app::Settings{}.iceKeyText);
     const ConnectionStringParts parts = SplitConnectionString(connectionString);
     if (parts.connectOptions.size() > connectionString.size() || parts.schemaName.size() > connectionString.size()) {
         __builtin_trap();

@@ -5,6 +5,8 @@
 #include "app/chosen_report_path.h"
 #include "platform/framework/win32/ansi_text.h"
 
+namespace vexlor::app {
+
 namespace {
 
 // The name of the file at the end of a path, after its last backslash, slash or drive colon.
@@ -37,3 +39,5 @@ std::string ReportPathForChosenDatabase(const std::string& databasePath) {
     }
     return documents + "\\" + report;
 }
+
+}  // namespace vexlor::app

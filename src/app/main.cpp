@@ -27,11 +27,11 @@ void CatchSignalsFirst(int /*argc*/, char** /*argv*/, char** /*envp*/) {
 int main(int argc, char** argv) {
     std::unique_ptr<FrontEnd> frontEnd;
     try {
-        Settings settings = LoadSettings();
+        vexlor::app::Settings settings = vexlor::app::LoadSettings();
 #ifdef VEXLOR_CONSOLE_PROGRAM
         // The console program serves a Command Prompt: its front end is the console unless a setting asks.
-        if (settings.frontEnd == FrontEndChoice::Automatic) {
-            settings.frontEnd = FrontEndChoice::Console;
+        if (settings.frontEnd == vexlor::app::FrontEndChoice::Automatic) {
+            settings.frontEnd = vexlor::app::FrontEndChoice::Console;
         }
 #endif
         frontEnd = vexlor::app::ChooseFrontEnd(settings);

@@ -6,6 +6,8 @@
 #include "platform/framework/code_page_table.h"
 #include "platform/framework/settings_sources.h"
 
+namespace vexlor::app {
+
 namespace {
 
 constexpr std::size_t kMaxIceKeyLength = 49;
@@ -131,3 +133,5 @@ Settings LoadSettings() {
     }
     return settings;
 }
+
+}  // namespace vexlor::app

@@ -6,6 +6,8 @@
 
 #include "platform/framework/settings.h"
 
+namespace vexlor::app {
+
 // The program's name, which names the folder of its settings file.
 inline constexpr const char* kApplicationName = "Vexlor";
 
@@ -36,3 +38,5 @@ Settings LoadSettings();
 
 // The lines of a config file whose names are none of the program's settings.
 std::vector<UnknownSetting> UnknownSettings(const std::string& configText);
+
+}  // namespace vexlor::app

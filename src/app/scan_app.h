@@ -22,9 +22,10 @@ class FindingSink;
 namespace vexlor::report {
 struct ScanEnding;
 }  // namespace vexlor::report
-struct Settings;
 
 namespace vexlor::app {
+
+struct Settings;
 
 struct MachineReports;
 struct ProtectedFile;

@@ -4,9 +4,10 @@
 #include <string>
 
 class FrontEnd;
-struct Settings;
 
 namespace vexlor::app {
+
+struct Settings;
 
 // The built-in paths of a Trelvo installation on Windows, used when neither the command line nor a setting gives one.
 inline constexpr const char* kDefaultDatabasePath = "C:\\Program Files\\Morvane\\Trelvo\\Data\\Trelvo.mdb";

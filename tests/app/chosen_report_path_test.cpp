@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vexlor::app;
+
 namespace {
 
 // On Linux the report of a chosen database goes beside it, with its name and .txt.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vexlor::app;
+
 namespace {
 
 using Environment = std::map<std::string, std::string>;
