@@ -61,9 +61,8 @@ public:
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned style) = 0;
     // A box for a text the single-byte texts cannot hold: a front end that shows UTF-16 shows utf8Text,
     // the others text.
-    virtual int MessageBoxUtf8(const std::string& utf8Text, const std::string& text, const std::string& caption,
+    virtual int MessageBoxUtf8(const std::string& /*utf8Text*/, const std::string& text, const std::string& caption,
                                unsigned style) {
-        (void)utf8Text;
         return MessageBox(text, caption, style);
     }
 
