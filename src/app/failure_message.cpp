@@ -21,10 +21,14 @@ std::string StoppedMessage(const std::exception_ptr& failure) {
     } catch (const std::bad_alloc&) {
         return "The program stopped: Out of memory.";
     } catch (const std::exception& error) {
-        return std::string("The program stopped: ") + error.what();
+        return StoppedMessage(std::string(error.what()));
     } catch (...) {
         return "The program stopped on an unexpected failure.";
     }
+}
+
+std::string StoppedMessage(const std::string& reason) {
+    return "The program stopped: " + reason;
 }
 
 }  // namespace vexlor::app

@@ -14,5 +14,7 @@ namespace vexlor::app {
 
 // The box text for a failure that escaped the run: "The program stopped..." and what went wrong.
 std::string StoppedMessage(const std::exception_ptr& failure);
+// The same for a failure described by reason.
+std::string StoppedMessage(const std::string& reason);
 
 }  // namespace vexlor::app

@@ -6,8 +6,11 @@
 #include "app/front_end_choice.h"
 #include "app/program_settings.h"
 #include "app/scan_app.h"
+#include "platform/framework/application.h"
 #include "platform/framework/console_front_end.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/program_arguments.h"
+#include "platform/framework/settings.h"
 #include "platform/framework/signal_requests.h"
 
 namespace {
@@ -42,6 +45,13 @@ int main(int argc, char** argv) {
     } catch (const SettingsError& error) {
         // Before any front end: the settings choose it.
         std::fprintf(stderr, "Vexlor: %s\n", error.what());
+    } catch (const ArgumentNotRepresentable& refusal) {
+        // A box shows the refused name as the user typed it; standard error its code page's text.
+        ConsoleFrontEnd console;
+        (frontEnd ? *frontEnd : console)
+            .MessageBoxUtf8(vexlor::app::StoppedMessage(refusal.Utf8Message()),
+                            vexlor::app::StoppedMessage(std::string(refusal.what())), AfxGetAppTitle(),
+                            MB_ICONEXCLAMATION);
     } catch (...) {
         ConsoleFrontEnd console;
         AfxMessageBox(frontEnd ? *frontEnd : console, vexlor::app::StoppedMessage(std::current_exception()),

@@ -101,4 +101,22 @@ if [[ "$(tail -n 1 report.txt)" == "$stopped"$'\r' ]]; then
 else
   fail "the last line is \"$(tail -n 1 report.txt)\""
 fi
+
+# A refused argument that the ANSI code page cannot hold: the box names it as typed (Wine's relay trace of
+# MessageBoxW, on standard error, shows the box's UTF-16 text; "Отчёт" is \041e\0442\0447\0451\0442 there).
+wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d user32.MessageBoxW /f >/dev/null 2>&1
+WINEDEBUG=+relay wine "$windows_exe" -a Отчёт.mdb -r refused.txt </dev/null >/dev/null 2>relay.log &
+program=$!
+refusal="$(window_named '^Vexlor$')"
+[[ -n "$refusal" ]] || finish "no box for a refused argument"
+xdotool windowfocus --sync "$refusal" 2>/dev/null
+xdotool key --window "$refusal" Return
+wait "$program"
+code=$?
+box_text="$(grep -a 'Call user32.MessageBoxW' relay.log)"
+if [[ $code -eq 1 && "$box_text" == *"argument '\\041e\\0442\\0447\\0451\\0442.mdb' has characters"* ]]; then
+  echo "ok: the box for a refused argument names it as typed"
+else
+  fail "a refused argument: exit code $code, box: ${box_text:-none}"
+fi
 exit $((failures > 0))

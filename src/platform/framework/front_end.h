@@ -59,6 +59,12 @@ public:
 
     // A modal box; the button chosen, 0 when it cannot be shown.
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned style) = 0;
+    // A box for a text the single-byte texts cannot hold: a front end that shows UTF-16 shows utf8Text,
+    // the others text.
+    virtual int MessageBoxUtf8(const std::string& /*utf8Text*/, const std::string& text, const std::string& caption,
+                               unsigned style) {
+        return MessageBox(text, caption, style);
+    }
 
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;

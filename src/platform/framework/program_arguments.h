@@ -2,12 +2,19 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-// An argument the program cannot take in its single-byte texts.
+// An argument the program cannot take in its single-byte texts. what() is the message for standard error;
+// Utf8Message() the same in UTF-8, where a box that shows UTF-16 shows the name as the user typed it.
 class ArgumentNotRepresentable : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ArgumentNotRepresentable(const std::string& message, std::string utf8Message = {})
+        : std::runtime_error(message), m_utf8Message(utf8Message.empty() ? message : std::move(utf8Message)) {}
+    const std::string& Utf8Message() const { return m_utf8Message; }
+
+private:
+    std::string m_utf8Message;
 };
 
 // The command-line arguments after the program's name, in the program's single-byte texts. On

@@ -150,6 +150,11 @@ public:
         return MessageBoxW(nullptr, WideFromAnsi(text).c_str(), WideFromAnsi(caption).c_str(), style);
     }
 
+    int MessageBoxUtf8(const std::string& utf8Text, const std::string& /*text*/, const std::string& caption,
+                       unsigned style) override {
+        return MessageBoxW(nullptr, WideFromUtf8(utf8Text).c_str(), WideFromAnsi(caption).c_str(), style);
+    }
+
     void BeginWaitCursor() override {
         if (m_waitDepth++ == 0) {
             m_previousCursor = SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(kWaitCursor)));

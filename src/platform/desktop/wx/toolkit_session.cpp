@@ -43,6 +43,21 @@ void DiscardGtkDiagnostics() {
     });
 }
 
+// The windows draw nothing with OpenGL, so GDK is told to skip its probe of the GL drivers while it starts
+// (loading them is about a third of its start); a GDK_GL the user set is kept, and the viewer inherits none.
+bool StartWithoutGl(int& argumentCount, char** values) {
+    constexpr const char* kGlSetting = "GDK_GL";
+    const bool userSetting = std::getenv(kGlSetting) != nullptr;
+    if (!userSetting) {
+        setenv(kGlSetting, "disable", 0);
+    }
+    const bool started = wxEntryStart(argumentCount, values);
+    if (!userSetting) {
+        unsetenv(kGlSetting);
+    }
+    return started;
+}
+
 }  // namespace
 
 // The command line the toolkit is started with: the program's name alone.
@@ -72,7 +87,7 @@ std::unique_ptr<ToolkitSession> ToolkitSession::Start() {
     auto arguments = std::make_unique<Arguments>();
     int argumentCount = 1;
     wxApp::SetInstance(new FrontEndApp);
-    if (!wxEntryStart(argumentCount, arguments->values)) {
+    if (!StartWithoutGl(argumentCount, arguments->values)) {
         delete wxLog::SetActiveTarget(nullptr);
         return nullptr;
     }

@@ -28,6 +28,18 @@ std::string ToCodePage(UINT codePage, std::wstring_view text, bool& lossy) {
     return result;
 }
 
+std::wstring FromCodePage(UINT codePage, std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int characters = MultiByteToWideChar(codePage, 0, text.data(), Length(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(characters > 0 ? characters : 0), L'\0');
+    if (characters > 0) {
+        MultiByteToWideChar(codePage, 0, text.data(), Length(text.size()), result.data(), characters);
+    }
+    return result;
+}
+
 std::string ToAnsi(std::wstring_view text, bool& lossy) {
     return ToCodePage(CP_ACP, text, lossy);
 }
@@ -41,15 +53,16 @@ bool StandardErrorIsRedirected() {
 }  // namespace
 
 std::wstring WideFromAnsi(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int characters = MultiByteToWideChar(CP_ACP, 0, text.data(), Length(text.size()), nullptr, 0);
-    std::wstring result(static_cast<std::size_t>(characters > 0 ? characters : 0), L'\0');
-    if (characters > 0) {
-        MultiByteToWideChar(CP_ACP, 0, text.data(), Length(text.size()), result.data(), characters);
-    }
-    return result;
+    return FromCodePage(CP_ACP, text);
+}
+
+std::wstring WideFromUtf8(std::string_view text) {
+    return FromCodePage(CP_UTF8, text);
+}
+
+std::string Utf8FromWide(std::wstring_view text) {
+    bool lossy = false;
+    return ToCodePage(CP_UTF8, text, lossy);
 }
 
 std::optional<std::string> AnsiFromWide(std::wstring_view text) {

@@ -12,6 +12,9 @@ std::wstring WideFromAnsi(std::string_view text);
 // The ANSI form of a UTF-16 text; none when a character has no exact ANSI form (no best-fit
 // substitutes: a path changed that way would name another file).
 std::optional<std::string> AnsiFromWide(std::wstring_view text);
+// The UTF-16 form of a UTF-8 text, and the UTF-8 form of a UTF-16 one (for messages that name a path as typed).
+std::wstring WideFromUtf8(std::string_view text);
+std::string Utf8FromWide(std::wstring_view text);
 // The ANSI form, with '?' for what it cannot represent (for messages).
 std::string AnsiFromWideLossy(std::wstring_view text);
 // A text that the ANSI code page may lack, for a message that goes to standard error: in the console's

@@ -20,10 +20,12 @@ std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) {
     }
     LocalFree(words);
     if (!refused.empty()) {
-        // The argument as the user typed it, where the message's reader can show it.
-        throw ArgumentNotRepresentable("The argument '" + ConsoleTextFromWide(refused) +
-                                       "' has characters that the system's ANSI code page (" +
-                                       std::to_string(GetACP()) + ") cannot represent; rename the file or folder.");
+        // The argument as the user typed it, where the message's reader can show it: standard error in its
+        // code page, a box in UTF-16.
+        const std::string reason = "' has characters that the system's ANSI code page (" + std::to_string(GetACP()) +
+                                   ") cannot represent; rename the file or folder.";
+        throw ArgumentNotRepresentable("The argument '" + ConsoleTextFromWide(refused) + reason,
+                                       "The argument '" + Utf8FromWide(refused) + reason);
     }
     return arguments;
 }
