@@ -16,7 +16,7 @@ class CScanProgressDlg;
 struct MachineReports;
 struct ProtectedFile;
 class FrontEnd;
-class FindingSink;
+class ScanReport;
 struct ScanEnding;
 struct Settings;
 
@@ -42,7 +42,7 @@ private:
     // The database-error region of the run: queries, scan loop, closing the database. It notes in the
     // ending the number of scripts once they are counted, and what stopped the loop before their end.
     // scanThreads: the threads that scan the scripts.
-    static void ScanAllScripts(ValidatedDatabase& database, ScanState& scan, FindingSink& report,
+    static void ScanAllScripts(ValidatedDatabase& database, ScanState& scan, ScanReport& report,
                                CScanProgressDlg& dialog, ScanEnding& ending, int scanThreads);
     // Creates the JSON and SARIF files the command line asks for; false when one was refused or could not be
     // created (its box shown).

@@ -254,7 +254,7 @@ auto CScanApp::CreateShownReport(const std::string& path, Create create) -> decl
     return nullptr;
 }
 
-void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, FindingSink& report,
+void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, ScanReport& report,
                               CScanProgressDlg& dialog, ScanEnding& ending, int scanThreads) {
     CDaoDatabase& sharedDatabase = *database.SharedDatabase;
     CDaoQueryDef aliasDefinition(&sharedDatabase);

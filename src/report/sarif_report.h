@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/framework/text_output.h"
-#include "report/json_text.h"
 #include "report/scan_report.h"
 
 // The SARIF 2.1.0 log of one run: one run whose tool driver names the three rules, one result per finding
@@ -11,23 +11,22 @@
 // logical location, the database file and the line number as the physical one), and one invocation
 // that says whether the scan finished; a stopped scan adds the reason as a tool execution notification.
 // Texts read from the database are written as UTF-8; results are written as they come.
-class SarifReport : public ScanReport {
+class SarifReport : public SectionedReport {
 public:
     // Throws std::runtime_error when the system does not know the code page.
     SarifReport(TextOutput& file, const std::string& codePage);
 
     void BeginRun(const RunDescription& run) override;
-    void BeginScript(const std::string& name) override;
-    void AddFinding(const Finding& finding) override;
     void EndRun(const ScanCounterSet& counters, const ScanEnding& ending) override;
+    std::unique_ptr<ScriptFormatter> NewScriptFormatter() const override;
 
 private:
+    void WriteSection(const std::string& section) override;
+
     TextOutput& m_file;
-    CodePageToUtf8 m_utf8;
+    const std::string m_strCodePage;
     std::string m_strDatabaseUri;
-    std::string m_strScriptName;  // in UTF-8
     bool m_bAnyResult = false;
-    std::string m_piece;
 };
 
 // The rule ids of the three kinds of finding.
