@@ -5,16 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/scan_pipeline.h"
+#include "fuzz/alias_stub.h"
 #include "platform/framework/text_output.h"
 #include "report/scan_ending.h"
 #include "report/text_report.h"
-#include "scanner/alias_lookup.h"
 #include "scanner/scan_state.h"
 
 namespace {
@@ -27,28 +26,6 @@ public:
 
 private:
     std::string m_text;
-};
-
-// Answers by the length of the attach text: Internet Explorer, another module, or no single row.
-class AliasStub final : public AttachAliasLookup {
-public:
-    explicit AliasStub(std::uint8_t answers) : m_answers(answers) {}
-
-    std::optional<std::string> FindModule(const std::string& attachName) override {
-        switch ((m_answers >> (attachName.size() % 4 * 2)) & 3) {
-        case 0:
-            return std::string("IEXPLORE.EXE");
-        case 1:
-            return std::string("IE4.EXE");
-        case 2:
-            return std::string("NOTEPAD.EXE");
-        default:
-            return std::nullopt;
-        }
-    }
-
-private:
-    std::uint8_t m_answers;
 };
 
 // Scripts held in memory, named by their place.
