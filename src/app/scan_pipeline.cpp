@@ -241,6 +241,8 @@ private:
             script.source = std::exchange(script.storedSource, {}).convert();
             ScanScript(script.name, script.source, formatter, lookup, m_suspectList, script.counters);
             formatter.MoveSectionsTo(script.sections);
+            // Freed by the thread that made it, which costs the calling thread nothing.
+            script.source = std::string();
             return;
         } catch (const AliasNotLookedUp&) {
             script.counters = {};
