@@ -9,7 +9,7 @@
 // The JSON report of one run, as docs/report.schema.json describes it: the tool, the database, the start
 // time, every script with findings and its findings, the five totals and the ending. Texts read from
 // the database (script names, stored lines) come in the code page and are written as UTF-8; the
-// findings are written as they come, so the report never holds the scan in memory.
+// findings are written script by script, so the report never holds more than one script's.
 class JsonReport : public SectionedReport {
 public:
     // Throws std::runtime_error when the system does not know the code page.

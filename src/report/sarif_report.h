@@ -10,7 +10,7 @@
 // line of the text report (the rule, level warning, the stored line as the message, the script as the
 // logical location, the database file and the line number as the physical one), and one invocation
 // that says whether the scan finished; a stopped scan adds the reason as a tool execution notification.
-// Texts read from the database are written as UTF-8; results are written as they come.
+// Texts read from the database are written as UTF-8; results are written script by script.
 class SarifReport : public SectionedReport {
 public:
     // Throws std::runtime_error when the system does not know the code page.
