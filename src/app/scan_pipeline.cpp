@@ -204,6 +204,13 @@ public:
         m_workToDo.notify_one();
     }
 
+    // Takes a written batch, which the next worker to take a batch frees, so that the calling thread does
+    // not spend its time freeing what the workers made.
+    void Retire(std::unique_ptr<ScriptBatch> batch) {
+        const std::lock_guard lock(m_mutex);
+        m_retired.push_back(std::move(batch));
+    }
+
     void WaitUntilScanned(const ScriptBatch& batch) {
         std::unique_lock lock(m_mutex);
         m_waitedFor = &batch;
@@ -222,7 +229,9 @@ private:
             }
             ScriptBatch& batch = *m_queue.front();
             m_queue.pop_front();
+            std::vector<std::unique_ptr<ScriptBatch>> retired = std::exchange(m_retired, {});
             lock.unlock();
+            retired.clear();
             for (const std::unique_ptr<PendingScript>& script : batch.scripts) {
                 if (script->Scannable()) {
                     Scan(*script, lookup, formatter);
@@ -269,7 +278,8 @@ private:
     std::condition_variable m_workToDo;
     std::condition_variable m_batchDone;
     std::deque<ScriptBatch*> m_queue;
-    const ScriptBatch* m_waitedFor = nullptr;  // the batch the calling thread waits for, if any
+    std::vector<std::unique_ptr<ScriptBatch>> m_retired;  // written, waiting to be freed
+    const ScriptBatch* m_waitedFor = nullptr;             // the batch the calling thread waits for, if any
     bool m_bStopping = false;
     std::vector<std::thread> m_threads;
 };
@@ -302,6 +312,7 @@ public:
                 }
             }
             m_sourceBytes -= batch.sourceBytes;
+            m_workers.Retire(std::move(m_inFlight.front()));
             m_inFlight.pop_front();
         }
     }
