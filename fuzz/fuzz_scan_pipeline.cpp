@@ -1,20 +1,23 @@
 // The scan pipeline over arbitrary scripts: the first bytes choose how the alias lookup answers, after
 // which script a stop request comes and how many threads scan; the rest, cut at each NUL byte, is the
-// scripts' sources. One thread and several must write the same report and count the same totals.
+// scripts' sources. One thread and several must write the same reports (text, JSON and SARIF) and count the same
+// totals.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/scan_pipeline.h"
+#include "fuzz/alias_stub.h"
 #include "platform/framework/text_output.h"
+#include "report/json_report.h"
+#include "report/sarif_report.h"
 #include "report/scan_ending.h"
+#include "report/scan_report.h"
 #include "report/text_report.h"
-#include "scanner/alias_lookup.h"
 #include "scanner/scan_state.h"
 
 using namespace vexlor::scanner;
@@ -31,28 +34,6 @@ public:
 
 private:
     std::string m_text;
-};
-
-// Answers by the length of the attach text: Internet Explorer, another module, or no single row.
-class AliasStub final : public AttachAliasLookup {
-public:
-    explicit AliasStub(std::uint8_t answers) : m_answers(answers) {}
-
-    std::optional<std::string> FindModule(const std::string& attachName) override {
-        switch ((m_answers >> (attachName.size() % 4 * 2)) & 3) {
-        case 0:
-            return std::string("IEXPLORE.EXE");
-        case 1:
-            return std::string("IE4.EXE");
-        case 2:
-            return std::string("NOTEPAD.EXE");
-        default:
-            return std::nullopt;
-        }
-    }
-
-private:
-    std::uint8_t m_answers;
 };
 
 // Scripts held in memory, named by their place.
@@ -75,7 +56,7 @@ private:
 };
 
 struct Scan {
-    std::string report;
+    std::string reports;  // the text report, the JSON report and the SARIF log, one after the other
     ScanCounterSet counters;
 };
 
@@ -83,13 +64,22 @@ Scan ScanWith(const std::vector<std::string>& sources, std::uint8_t answers, std
     MemoryRows rows(sources);
     AliasStub aliases(answers);
     ScanState state;
-    KeptReport kept;
-    TextReport text(kept, ReportEncoding::CodePage, kDefaultCodePage);
+    KeptReport keptText;
+    KeptReport keptJson;
+    KeptReport keptSarif;
+    TextReport text(keptText, ReportEncoding::CodePage, kDefaultCodePage);
+    JsonReport json(keptJson, kDefaultCodePage);
+    SarifReport sarif(keptSarif, kDefaultCodePage);
+    ScanReportSet reports;
+    reports.Add(text);
+    reports.Add(json);
+    reports.Add(sarif);
+    reports.BeginRun(RunDescription{"Vexlor", "0", "fuzz.mdb", "today", "2000-01-01T00:00:00+00:00"});
     const ScanLoopHooks hooks{[&] { return static_cast<std::size_t>(state.ScanCounters.ScriptsScanned) < stopBefore; },
                               [] {}};
-    ScanScriptsInOrder(rows, aliases, state, text, hooks, workers);
-    text.EndRun(state.ScanCounters, ScanEnding{});
-    return {kept.Text(), state.ScanCounters};
+    ScanScriptsInOrder(rows, aliases, state, reports, hooks, workers);
+    reports.EndRun(state.ScanCounters, ScanEnding{});
+    return {keptText.Text() + keptJson.Text() + keptSarif.Text(), state.ScanCounters};
 }
 
 }  // namespace
@@ -114,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                a.MappedAttaches == b.MappedAttaches && a.RawAttaches == b.RawAttaches &&
                a.SuspectOthers == b.SuspectOthers;
     };
-    if (one.report != many.report || !same(one.counters, many.counters)) {
+    if (one.reports != many.reports || !same(one.counters, many.counters)) {
         __builtin_trap();
     }
     return 0;

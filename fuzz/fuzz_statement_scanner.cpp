@@ -1,17 +1,17 @@
 // ScanScript over arbitrary bytes: the first bytes choose how the alias lookup answers and which
-// statement names are looked for, the rest is the script's source. The text report is discarded; each
-// script's totals must agree with what it wrote.
+// statement names are looked for, the rest is the script's source. The text report is discarded; the
+// script's totals must agree with the lines it wrote.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "fuzz/alias_stub.h"
 #include "platform/framework/text_output.h"
+#include "report/scan_ending.h"
 #include "report/text_report.h"
-#include "scanner/alias_lookup.h"
 #include "scanner/scan_state.h"
 #include "scanner/statement_scanner.h"
 
@@ -34,28 +34,6 @@ private:
     long m_lines = 0;
 };
 
-// Answers by the length of the attach text: Internet Explorer, another module, or no single row.
-class AliasStub final : public AttachAliasLookup {
-public:
-    explicit AliasStub(std::uint8_t answers) : m_answers(answers) {}
-
-    std::optional<std::string> FindModule(const std::string& attachName) override {
-        switch ((m_answers >> (attachName.size() % 4 * 2)) & 3) {
-        case 0:
-            return std::string("IEXPLORE.EXE");
-        case 1:
-            return std::string("IE4.EXE");
-        case 2:
-            return std::string("NOTEPAD.EXE");
-        default:
-            return std::nullopt;
-        }
-    }
-
-private:
-    std::uint8_t m_answers;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -70,12 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DiscardedReport report;
     TextReport text(report, ReportEncoding::CodePage, kDefaultCodePage);
     ScanScript(name, source, text, aliases, state.SuspectList, state.ScanCounters);
+    text.EndRun(state.ScanCounters, ScanEnding{});
 
     const ScanCounterSet& counters = state.ScanCounters;
     const long findings = long{counters.MappedAttaches} + counters.RawAttaches + counters.SuspectOthers;
     const long headerLines = counters.ScriptsWithSuspectAttach * 2;  // an empty line and "Script '...'"
+    constexpr long kEndingLines = 8;  // an empty line, the five totals, an empty line and the verdict
     if (counters.ScriptsWithSuspectAttach != (findings > 0 ? 1 : 0) || counters.ScriptsScanned != 0 ||
-        (name.find_first_of("\r\n") == std::string::npos && report.Lines() != findings + headerLines)) {
+        (name.find_first_of("\r\n") == std::string::npos && report.Lines() != findings + headerLines + kEndingLines)) {
         __builtin_trap();
     }
     return 0;

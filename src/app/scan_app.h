@@ -16,10 +16,8 @@ namespace vexlor::ui {
 class CScanProgressDlg;
 }  // namespace vexlor::ui
 class FrontEnd;
-namespace vexlor::scanner {
-class FindingSink;
-}  // namespace vexlor::scanner
 namespace vexlor::report {
+class ScanReport;
 struct ScanEnding;
 }  // namespace vexlor::report
 
@@ -53,7 +51,7 @@ private:
     // ending the number of scripts once they are counted, and what stopped the loop before their end.
     // scanThreads: the threads that scan the scripts.
     static void ScanAllScripts(database::ValidatedDatabase& database, scanner::ScanState& scan,
-                               scanner::FindingSink& report, ui::CScanProgressDlg& dialog, report::ScanEnding& ending,
+                               report::ScanReport& report, ui::CScanProgressDlg& dialog, report::ScanEnding& ending,
                                int scanThreads);
     // Creates the JSON and SARIF files the command line asks for; false when one was refused or could not be
     // created (its box shown).

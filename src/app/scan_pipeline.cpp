@@ -19,12 +19,11 @@
 
 namespace vexlor::app {
 
+using report::ScanReport;
+using report::ScriptFormatter;
 using scanner::AttachAliasLookup;
-using scanner::Finding;
-using scanner::FindingKind;
 using scanner::FindingSink;
 using scanner::ScanCounterSet;
-using scanner::ScanScript;
 using scanner::ScanState;
 
 namespace {
@@ -114,43 +113,6 @@ private:
     const AliasCache& m_cache;
 };
 
-// What the scanner found in one script, kept until the script's turn. The texts are copied: those of
-// the alias lookup's answers last only during the call that hands a finding over.
-class RecordedFindings : public FindingSink {
-public:
-    void BeginScript(const std::string& /*name*/) override { m_begun = true; }
-    void AddFinding(const Finding& finding) override {
-        m_findings.push_back({finding.kind, finding.lineNumber, std::string(finding.storedLine),
-                              std::string(finding.keyword), std::string(finding.alias), std::string(finding.module)});
-    }
-    // Hands the script and its findings to the sink as the scanner handed them over.
-    void ReplayTo(FindingSink& sink, const std::string& name) const {
-        if (m_begun) {
-            sink.BeginScript(name);
-        }
-        for (const Recorded& recorded : m_findings) {
-            sink.AddFinding(Finding{recorded.kind, recorded.lineNumber, recorded.storedLine, recorded.keyword,
-                                    recorded.alias, recorded.module});
-        }
-    }
-    void Clear() {
-        m_begun = false;
-        m_findings = {};
-    }
-
-private:
-    struct Recorded {
-        FindingKind kind;
-        std::int32_t lineNumber;
-        std::string storedLine;
-        std::string keyword;
-        std::string alias;
-        std::string module;
-    };
-    bool m_begun = false;
-    std::vector<Recorded> m_findings;
-};
-
 // One row on its way through the pipeline. Each failure met while reading it is kept and raised when
 // its turn comes, at the step where the single-thread loop meets it.
 struct PendingScript {
@@ -162,8 +124,8 @@ struct PendingScript {
     std::exception_ptr readFailure;  // reading the name or the source: after the stop check
     std::exception_ptr moveFailure;  // MoveNext past the row: after its findings, before it is counted
 
-    // Filled by a worker.
-    RecordedFindings findings;
+    // Filled by a worker: the script's sections of the reports.
+    std::vector<std::string> sections;
     ScanCounterSet counters;
     bool needsCallingThread = false;
     std::exception_ptr scanFailure;
@@ -217,11 +179,11 @@ struct ScriptBatch {
 class ScanWorkers {
 public:
     // Starts as many of the threads as the system allows, perhaps none.
-    ScanWorkers(int count, const std::string& suspectList, const AliasCache& cache)
+    ScanWorkers(int count, const std::string& suspectList, const AliasCache& cache, const ScanReport& report)
         : m_suspectList(suspectList), m_cache(cache) {
         try {
             for (int i = 0; i < count; ++i) {
-                m_threads.emplace_back([this] { Work(); });
+                m_threads.emplace_back([this, formatter = report.NewScriptFormatter()] { Work(*formatter); });
             }
         } catch (const std::system_error&) {
             // Too little memory or too many threads: the scan goes on with those started.
@@ -251,6 +213,13 @@ public:
         m_workToDo.notify_one();
     }
 
+    // Takes a written batch, which the next worker to take a batch frees, so that the calling thread does
+    // not spend its time freeing what the workers made.
+    void Retire(std::unique_ptr<ScriptBatch> batch) {
+        const std::lock_guard lock(m_mutex);
+        m_retired.push_back(std::move(batch));
+    }
+
     void WaitUntilScanned(const ScriptBatch& batch) {
         std::unique_lock lock(m_mutex);
         m_waitedFor = &batch;
@@ -259,7 +228,7 @@ public:
     }
 
 private:
-    void Work() {
+    void Work(ScriptFormatter& formatter) {
         CachedAliasLookup lookup(m_cache);
         std::unique_lock lock(m_mutex);
         while (true) {
@@ -269,10 +238,12 @@ private:
             }
             ScriptBatch& batch = *m_queue.front();
             m_queue.pop_front();
+            std::vector<std::unique_ptr<ScriptBatch>> retired = std::exchange(m_retired, {});
             lock.unlock();
+            retired.clear();
             for (const std::unique_ptr<PendingScript>& script : batch.scripts) {
                 if (script->Scannable()) {
-                    Scan(*script, lookup);
+                    Scan(*script, lookup, formatter);
                 }
             }
             lock.lock();
@@ -283,17 +254,31 @@ private:
         }
     }
 
-    void Scan(PendingScript& script, CachedAliasLookup& lookup) const {
+    void Scan(PendingScript& script, CachedAliasLookup& lookup, ScriptFormatter& formatter) const {
         try {
             script.source = std::exchange(script.storedSource, {}).convert();
-            ScanScript(script.name, script.source, script.findings, lookup, m_suspectList, script.counters);
+            ScanScript(script.name, script.source, formatter, lookup, m_suspectList, script.counters);
+            formatter.MoveSectionsTo(script.sections);
+            // Freed by the thread that made it, which costs the calling thread nothing.
+            script.source = std::string();
+            return;
         } catch (const AliasNotLookedUp&) {
-            script.findings.Clear();
             script.counters = {};
             script.needsCallingThread = true;
         } catch (...) {
             script.scanFailure = std::current_exception();
         }
+        Discard(formatter, script);
+    }
+
+    // Drops what the formatter holds of a script that is not written from its sections.
+    static void Discard(ScriptFormatter& formatter, PendingScript& script) {
+        try {
+            formatter.MoveSectionsTo(script.sections);
+        } catch (...) {
+            // Out of memory: the sections may be partial, but they are cleared below either way.
+        }
+        script.sections = {};
     }
 
     const std::string& m_suspectList;
@@ -302,14 +287,15 @@ private:
     std::condition_variable m_workToDo;
     std::condition_variable m_batchDone;
     std::deque<ScriptBatch*> m_queue;
-    const ScriptBatch* m_waitedFor = nullptr;  // the batch the calling thread waits for, if any
+    std::vector<std::unique_ptr<ScriptBatch>> m_retired;  // written, waiting to be freed
+    const ScriptBatch* m_waitedFor = nullptr;             // the batch the calling thread waits for, if any
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };
 
 class ScanPipeline {
 public:
-    ScanPipeline(ScriptRows& rows, AttachAliasLookup& aliasLookup, ScanState& scan, FindingSink& report,
+    ScanPipeline(ScriptRows& rows, AttachAliasLookup& aliasLookup, ScanState& scan, ScanReport& report,
                  const ScanLoopHooks& hooks, int workers)
         : m_rows(rows),
           m_lookup(aliasLookup, m_cache),
@@ -317,7 +303,7 @@ public:
           m_report(report),
           m_hooks(hooks),
           m_maxBatches(kBatchesInFlightPerWorker * static_cast<std::size_t>(workers)),
-          m_workers(workers, scan.SuspectList, m_cache) {}
+          m_workers(workers, scan.SuspectList, m_cache, report) {}
 
     bool HasWorkers() const { return m_workers.Started(); }
 
@@ -335,6 +321,7 @@ public:
                 }
             }
             m_sourceBytes -= batch.sourceBytes;
+            m_workers.Retire(std::move(m_inFlight.front()));
             m_inFlight.pop_front();
         }
     }
@@ -374,7 +361,7 @@ private:
             if (script.needsCallingThread) {
                 ScanScript(script.name, script.source, m_report, m_lookup, m_scan.SuspectList, m_scan.ScanCounters);
             } else {
-                script.findings.ReplayTo(m_report, script.name);
+                m_report.AppendScript(script.sections);
                 AddCounters(m_scan.ScanCounters, script.counters);
             }
         });
@@ -385,7 +372,7 @@ private:
         m_hooks.scriptScanned();
         // The script's texts are no longer needed: memory follows the window.
         script.source = std::string();
-        script.findings.Clear();
+        script.sections = {};
         return true;
     }
 
@@ -393,7 +380,7 @@ private:
     AliasCache m_cache;
     CachingAliasLookup m_lookup;
     ScanState& m_scan;
-    FindingSink& m_report;
+    ScanReport& m_report;
     const ScanLoopHooks& m_hooks;
     const std::size_t m_maxBatches;
     bool m_reading = true;
@@ -413,7 +400,7 @@ int ScanWorkerCount(int setting) {
     return std::clamp(processors, 1, kMaxDefaultWorkers);
 }
 
-void ScanScriptsInOrder(ScriptRows& rows, AttachAliasLookup& aliasLookup, ScanState& scan, FindingSink& report,
+void ScanScriptsInOrder(ScriptRows& rows, AttachAliasLookup& aliasLookup, ScanState& scan, ScanReport& report,
                         const ScanLoopHooks& hooks, int workers) {
     if (workers <= 1) {
         ScanOnOneThread(rows, aliasLookup, scan, report, hooks);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/dao/core/deferred_text.h"
+#include "report/scan_report.h"
 #include "scanner/alias_lookup.h"
-#include "scanner/finding_sink.h"
 #include "scanner/scan_state.h"
 
 namespace vexlor::app {
@@ -33,10 +33,10 @@ int ScanWorkerCount(int setting);
 
 // Scans every row in order, handing each script's findings to the report and adding to the counters.
 // With one worker the calling thread does everything. With more, the calling thread reads the rows,
-// asks the alias lookup (each distinct attach text once) and writes the findings in script order,
-// while the workers scan; the report, the counters and the place where a failure or a stop request
-// ends the scan are those of the single thread. At most a fixed window of scripts is in flight.
-void ScanScriptsInOrder(ScriptRows& rows, scanner::AttachAliasLookup& aliasLookup, scanner::ScanState& scan,
-                        scanner::FindingSink& report, const ScanLoopHooks& hooks, int workers);
+// asks the alias lookup (each distinct attach text once) and appends each script's report sections in
+// script order, while the workers scan and format them; the report, the counters and the place where a failure or a
+// stop request ends the scan are those of the single thread. At most a fixed window of scripts is in flight.
+void ScanScriptsInOrder(ScriptRows& rows, scanner::AttachAliasLookup& aliasLookup, scanner::ScanState& scan, report::ScanReport& report,
+                        const ScanLoopHooks& hooks, int workers);
 
 }  // namespace vexlor::app

@@ -37,10 +37,10 @@ using database::ValidatedDatabase;
 using report::DatabaseErrorInfo;
 using report::RunDescription;
 using report::ScanEnding;
+using report::ScanReport;
 using report::ScanReportSet;
 using report::StoppedScanSentence;
 using report::TextReport;
-using scanner::FindingSink;
 using scanner::ScanCounterSet;
 using scanner::ScanState;
 using ui::CScanProgressDlg;
@@ -269,7 +269,7 @@ auto CScanApp::CreateShownReport(const std::string& path, Create create) -> decl
     return nullptr;
 }
 
-void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, FindingSink& report,
+void CScanApp::ScanAllScripts(ValidatedDatabase& database, ScanState& scan, ScanReport& report,
                               CScanProgressDlg& dialog, ScanEnding& ending, int scanThreads) {
     CDaoDatabase& sharedDatabase = *database.SharedDatabase;
     CDaoQueryDef aliasDefinition(&sharedDatabase);

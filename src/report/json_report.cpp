@@ -1,6 +1,10 @@
 #include "report/json_report.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "report/json_text.h"
 
 namespace vexlor::report {
 
@@ -64,16 +68,59 @@ void AppendEnding(std::string& json, const ScanCounterSet& counters, const ScanE
     json += "}\n";
 }
 
+// Formats a script's object: its name and its findings, the separator before it left to the report.
+class JsonScriptFormatter : public ScriptFormatter {
+public:
+    explicit JsonScriptFormatter(const std::string& codePage) : m_utf8(codePage) {}
+
+    void BeginScript(const std::string& name) override { m_scriptName = &name; }
+    void AddFinding(const Finding& finding) override {
+        if (m_section.empty()) {
+            m_section += "{";
+            AppendJsonMember(m_section, "name", m_utf8.Convert(*m_scriptName));
+            m_section += ", \"findings\": [\n";
+        } else {
+            m_section += ",\n";
+        }
+        m_section += "      {";
+        AppendJsonMember(m_section, "kind", KindName(finding.kind));
+        m_section += ", ";
+        AppendJsonNumber(m_section, "line", finding.lineNumber);
+        m_section += ", ";
+        AppendJsonMember(m_section, "text", m_utf8.Convert(finding.storedLine));
+        if (finding.kind == FindingKind::SuspectStatement) {
+            m_section += ", ";
+            AppendJsonMember(m_section, "keyword", m_utf8.Convert(finding.keyword));
+        } else if (finding.kind == FindingKind::MappedAttach) {
+            m_section += ", ";
+            AppendJsonMember(m_section, "alias", m_utf8.Convert(finding.alias));
+            m_section += ", ";
+            AppendJsonMember(m_section, "module", m_utf8.Convert(finding.module));
+        }
+        m_section += "}";
+    }
+    void MoveSectionsTo(std::vector<std::string>& sections) override {
+        if (!m_section.empty()) {
+            m_section += "\n    ]}";
+        }
+        sections.push_back(std::exchange(m_section, {}));
+    }
+
+private:
+    CodePageToUtf8 m_utf8;
+    const std::string* m_scriptName = nullptr;
+    std::string m_section;
+};
+
 }  // namespace
 
-JsonReport::JsonReport(TextOutput& file, const std::string& codePage) : m_file(file), m_utf8(codePage) {
+JsonReport::JsonReport(TextOutput& file, const std::string& codePage) : m_file(file), m_codePage(codePage) {
+    UseOwnFormatter(JsonReport::NewScriptFormatter());
 }
 
 void JsonReport::BeginRun(const RunDescription& run) {
     std::string json = "{\n  \"tool\": {";
-    AppendJsonMember(json, "name", run.toolName);
-    json += ", ";
-    AppendJsonMember(json, "version", run.toolVersion);
+    AppendJsonToolMembers(json, run.toolName, run.toolVersion);
     json += "},\n  ";
     AppendJsonMember(json, "database", run.databasePath);
     json += ",\n  ";
@@ -82,50 +129,18 @@ void JsonReport::BeginRun(const RunDescription& run) {
     m_file.WriteString(json);
 }
 
-void JsonReport::BeginScript(const std::string& name) {
-    EndScript();
-    m_scriptName = &name;
+std::unique_ptr<ScriptFormatter> JsonReport::NewScriptFormatter() const {
+    return std::make_unique<JsonScriptFormatter>(m_codePage);
 }
 
-void JsonReport::AddFinding(const Finding& finding) {
-    m_piece.clear();
-    if (!m_scriptOpen) {
-        m_piece += m_anyScript ? ",\n    {" : "\n    {";
-        AppendJsonMember(m_piece, "name", m_utf8.Convert(*m_scriptName));
-        m_piece += ", \"findings\": [\n";
-        m_scriptOpen = true;
-        m_anyScript = true;
-    } else {
-        m_piece += ",\n";
-    }
-    m_piece += "      {";
-    AppendJsonMember(m_piece, "kind", KindName(finding.kind));
-    m_piece += ", ";
-    AppendJsonNumber(m_piece, "line", finding.lineNumber);
-    m_piece += ", ";
-    AppendJsonMember(m_piece, "text", m_utf8.Convert(finding.storedLine));
-    if (finding.kind == FindingKind::SuspectStatement) {
-        m_piece += ", ";
-        AppendJsonMember(m_piece, "keyword", m_utf8.Convert(finding.keyword));
-    } else if (finding.kind == FindingKind::MappedAttach) {
-        m_piece += ", ";
-        AppendJsonMember(m_piece, "alias", m_utf8.Convert(finding.alias));
-        m_piece += ", ";
-        AppendJsonMember(m_piece, "module", m_utf8.Convert(finding.module));
-    }
-    m_piece += "}";
-    m_file.WriteString(m_piece);
-}
-
-void JsonReport::EndScript() {
-    if (m_scriptOpen) {
-        m_file.WriteString("\n    ]}");
-        m_scriptOpen = false;
-    }
+void JsonReport::WriteSection(const std::string& section) {
+    m_file.WriteString(m_anyScript ? ",\n    " : "\n    ");
+    m_file.WriteString(section);
+    m_anyScript = true;
 }
 
 void JsonReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending) {
-    EndScript();
+    WritePendingScript();
     std::string json = m_anyScript ? "\n  ],\n" : "],\n";
     json += "  \"totals\": {";
     AppendJsonNumber(json, "scriptsScanned", counters.ScriptsScanned);

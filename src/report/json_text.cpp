@@ -104,6 +104,12 @@ void AppendJsonNumber(std::string& json, std::string_view name, long value) {
     json += ": " + std::to_string(value);
 }
 
+void AppendJsonToolMembers(std::string& json, std::string_view toolName, std::string_view toolVersion) {
+    AppendJsonMember(json, "name", toolName);
+    json += ", ";
+    AppendJsonMember(json, "version", toolVersion);
+}
+
 CodePageToUtf8::CodePageToUtf8(const std::string& codePage) : m_encoder(m_collector, ReportEncoding::Utf8, codePage) {
 }
 

@@ -14,6 +14,8 @@ void AppendJsonString(std::string& json, std::string_view utf8);
 // Appends "name": "value" with the value taken as UTF-8, and "name": number.
 void AppendJsonMember(std::string& json, std::string_view name, std::string_view utf8Value);
 void AppendJsonNumber(std::string& json, std::string_view name, long value);
+// Appends "name": "<name>", "version": "<version>", the members that name a tool.
+void AppendJsonToolMembers(std::string& json, std::string_view toolName, std::string_view toolVersion);
 
 // Turns texts in the code page into UTF-8; a byte the code page has no character for becomes U+FFFD.
 class CodePageToUtf8 {

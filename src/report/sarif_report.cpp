@@ -1,9 +1,12 @@
 #include "report/sarif_report.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/framework/text_format.h"
 #include "report/file_uri.h"
+#include "report/json_text.h"
 
 namespace vexlor::report {
 
@@ -55,9 +58,7 @@ void AppendText(std::string& json, std::string_view name, std::string_view utf8T
 
 std::string DriverJson(const RunDescription& run) {
     std::string json = "      \"tool\": {\"driver\": {";
-    AppendJsonMember(json, "name", run.toolName);
-    json += ", ";
-    AppendJsonMember(json, "version", run.toolVersion);
+    AppendJsonToolMembers(json, run.toolName, run.toolVersion);
     json += ",\n        \"rules\": [";
     for (std::size_t index = 0; index < std::size(kRules); ++index) {
         const Rule& rule = kRules[index];
@@ -75,13 +76,47 @@ std::string DriverJson(const RunDescription& run) {
     return json;
 }
 
+// Formats a script's results, each after a comma: the report leaves out the run's first one.
+class SarifScriptFormatter : public ScriptFormatter {
+public:
+    SarifScriptFormatter(const std::string& codePage, const std::string& databaseUri)
+        : m_utf8(codePage), m_databaseUri(databaseUri) {}
+
+    void BeginScript(const std::string& name) override { m_scriptName = m_utf8.Convert(name); }
+    void AddFinding(const Finding& finding) override {
+        m_section += ",\n        {";
+        AppendJsonMember(m_section, "ruleId", SarifRuleId(finding.kind));
+        m_section += ", \"ruleIndex\": ";
+        m_section += std::to_string(RuleIndex(finding.kind));
+        m_section += ", \"level\": \"warning\", ";
+        AppendText(m_section, "message", m_utf8.Convert(finding.storedLine));
+        m_section += ",\n         \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {";
+        AppendJsonMember(m_section, "uri", m_databaseUri);
+        m_section +=
+            FormatText(", \"index\": 0}, \"region\": {\"startLine\": %ld}},\n", static_cast<long>(finding.lineNumber));
+        m_section += "           \"logicalLocations\": [{";
+        AppendJsonMember(m_section, "name", m_scriptName);
+        m_section += ", \"kind\": \"module\"}]}]}";
+    }
+    void MoveSectionsTo(std::vector<std::string>& sections) override {
+        sections.push_back(std::exchange(m_section, {}));
+    }
+
+private:
+    CodePageToUtf8 m_utf8;
+    const std::string& m_databaseUri;  // the report's, set when the run begins
+    std::string m_scriptName;       // in UTF-8
+    std::string m_section;
+};
+
 }  // namespace
 
 const char* SarifRuleId(FindingKind kind) {
     return kRules[RuleIndex(kind)].id;
 }
 
-SarifReport::SarifReport(TextOutput& file, const std::string& codePage) : m_file(file), m_utf8(codePage) {
+SarifReport::SarifReport(TextOutput& file, const std::string& codePage) : m_file(file), m_codePage(codePage) {
+    UseOwnFormatter(SarifReport::NewScriptFormatter());
 }
 
 void SarifReport::BeginRun(const RunDescription& run) {
@@ -96,29 +131,17 @@ void SarifReport::BeginRun(const RunDescription& run) {
     m_file.WriteString(json);
 }
 
-void SarifReport::BeginScript(const std::string& name) {
-    m_scriptName = m_utf8.Convert(name);
+std::unique_ptr<ScriptFormatter> SarifReport::NewScriptFormatter() const {
+    return std::make_unique<SarifScriptFormatter>(m_codePage, m_databaseUri);
 }
 
-void SarifReport::AddFinding(const Finding& finding) {
-    m_piece = m_anyResult ? ",\n        {" : "\n        {";
+void SarifReport::WriteSection(const std::string& section) {
+    m_file.WriteString(m_anyResult ? std::string_view(section) : std::string_view(section).substr(1));
     m_anyResult = true;
-    AppendJsonMember(m_piece, "ruleId", SarifRuleId(finding.kind));
-    m_piece += ", \"ruleIndex\": ";
-    m_piece += std::to_string(RuleIndex(finding.kind));
-    m_piece += ", \"level\": \"warning\", ";
-    AppendText(m_piece, "message", m_utf8.Convert(finding.storedLine));
-    m_piece += ",\n         \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {";
-    AppendJsonMember(m_piece, "uri", m_databaseUri);
-    m_piece +=
-        FormatText(", \"index\": 0}, \"region\": {\"startLine\": %ld}},\n", static_cast<long>(finding.lineNumber));
-    m_piece += "           \"logicalLocations\": [{";
-    AppendJsonMember(m_piece, "name", m_scriptName);
-    m_piece += ", \"kind\": \"module\"}]}]}";
-    m_file.WriteString(m_piece);
 }
 
 void SarifReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending) {
+    WritePendingScript();
     std::string json = m_anyResult ? "\n      ],\n" : "],\n";
     json += "      \"invocations\": [{";
     json += ending.stop ? "\"executionSuccessful\": false" : "\"executionSuccessful\": true";

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/framework/text_output.h"
-#include "report/json_text.h"
 #include "report/scan_report.h"
 
 namespace vexlor::report {
@@ -12,24 +12,23 @@ namespace vexlor::report {
 // line of the text report (the rule, level warning, the stored line as the message, the script as the
 // logical location, the database file and the line number as the physical one), and one invocation
 // that says whether the scan finished; a stopped scan adds the reason as a tool execution notification.
-// Texts read from the database are written as UTF-8; results are written as they come.
-class SarifReport : public ScanReport {
+// Texts read from the database are written as UTF-8; results are written script by script.
+class SarifReport : public SectionedReport {
 public:
     // Throws std::runtime_error when the system does not know the code page.
     SarifReport(TextOutput& file, const std::string& codePage);
 
     void BeginRun(const RunDescription& run) override;
-    void BeginScript(const std::string& name) override;
-    void AddFinding(const scanner::Finding& finding) override;
     void EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) override;
+    std::unique_ptr<ScriptFormatter> NewScriptFormatter() const override;
 
 private:
+    void WriteSection(const std::string& section) override;
+
     TextOutput& m_file;
-    CodePageToUtf8 m_utf8;
+    const std::string m_codePage;
     std::string m_databaseUri;
-    std::string m_scriptName;  // in UTF-8
     bool m_anyResult = false;
-    std::string m_piece;
 };
 
 // The rule ids of the three kinds of finding.

@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/framework/text_format.h"
 
@@ -88,6 +91,48 @@ std::string ClosingLine(const ScanCounterSet& counters, const ScanEnding& ending
                : "You should review and correct the indicated script statements.\n";
 }
 
+// Formats a script's section in the code page and hands it on in the report's encoding.
+class TextScriptFormatter : public ScriptFormatter {
+public:
+    TextScriptFormatter(ReportEncoding encoding, const std::string& codePage)
+        : m_encoder(m_encoded, encoding, codePage) {}
+
+    void BeginScript(const std::string& name) override {
+        m_scriptName = &name;
+        m_headerPending = true;
+    }
+    void AddFinding(const Finding& finding) override {
+        if (m_headerPending) {
+            m_text += "\nScript '";
+            m_text += *m_scriptName;
+            m_text += "'\n";
+            m_headerPending = false;
+        }
+        AppendFindingLine(m_text, finding);
+        m_text += '\n';
+    }
+    void MoveSectionsTo(std::vector<std::string>& sections) override {
+        if (!m_text.empty()) {
+            m_encoder.WriteString(m_text);
+            m_text.clear();
+        }
+        sections.push_back(std::exchange(m_encoded.m_text, {}));
+    }
+
+private:
+    class Collector : public TextOutput {
+    public:
+        void WriteString(std::string_view text) override { m_text += text; }
+        std::string m_text;
+    };
+
+    Collector m_encoded;
+    EncodedTextOutput m_encoder;
+    std::string m_text;  // in the code page; keeps its room from one script to the next
+    const std::string* m_scriptName = nullptr;
+    bool m_headerPending = false;
+};
+
 }  // namespace
 
 void AppendFindingLine(std::string& line, const Finding& finding) {
@@ -98,7 +143,8 @@ void AppendFindingLine(std::string& line, const Finding& finding) {
 }
 
 TextReport::TextReport(TextOutput& file, ReportEncoding encoding, const std::string& codePage)
-    : m_file(file), m_body(file, encoding, codePage) {
+    : m_file(file), m_encoding(encoding), m_codePage(codePage), m_body(file, encoding, codePage) {
+    UseOwnFormatter(TextReport::NewScriptFormatter());
 }
 
 void TextReport::BeginRun(const RunDescription& run) {
@@ -107,24 +153,16 @@ void TextReport::BeginRun(const RunDescription& run) {
     m_file.WriteString("Date:     " + run.localDateTime + "\n");
 }
 
-void TextReport::BeginScript(const std::string& name) {
-    m_scriptName = &name;
-    m_headerPending = true;
+std::unique_ptr<ScriptFormatter> TextReport::NewScriptFormatter() const {
+    return std::make_unique<TextScriptFormatter>(m_encoding, m_codePage);
 }
 
-void TextReport::AddFinding(const Finding& finding) {
-    if (m_headerPending) {
-        m_body.WriteString("\n");
-        m_body.WriteString("Script '" + *m_scriptName + "'\n");
-        m_headerPending = false;
-    }
-    m_piece.clear();
-    AppendFindingLine(m_piece, finding);
-    m_piece += '\n';
-    m_body.WriteString(m_piece);
+void TextReport::WriteSection(const std::string& section) {
+    m_file.WriteString(section);
 }
 
 void TextReport::EndRun(const ScanCounterSet& counters, const ScanEnding& ending) {
+    WritePendingScript();
     if (ending.databaseError) {
         WriteDatabaseErrorBlock(m_body, *ending.databaseError);
     }

@@ -15,22 +15,22 @@ namespace vexlor::report {
 // "Script '<name>'" and one line per finding), the database-error and aborted blocks of a stopped scan,
 // the five totals and the verdict. The header's path and date are the system's own texts and are
 // written as they are; what follows comes in the code page and is written in the report's encoding.
-class TextReport : public ScanReport {
+class TextReport : public SectionedReport {
 public:
     // Throws std::runtime_error when the encoding needs a code page the system does not know.
     TextReport(TextOutput& file, ReportEncoding encoding, const std::string& codePage);
 
     void BeginRun(const RunDescription& run) override;
-    void BeginScript(const std::string& name) override;
-    void AddFinding(const scanner::Finding& finding) override;
     void EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) override;
+    std::unique_ptr<ScriptFormatter> NewScriptFormatter() const override;
 
 private:
+    void WriteSection(const std::string& section) override;
+
     TextOutput& m_file;
+    const ReportEncoding m_encoding;
+    const std::string m_codePage;
     EncodedTextOutput m_body;
-    const std::string* m_scriptName = nullptr;
-    bool m_headerPending = false;
-    std::string m_piece;  // kept from one finding to the next, so that a finding line allocates only while it grows
 };
 
 // The finding line without its line end: the line number right-aligned in five columns (wider when it

@@ -11,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -386,22 +387,41 @@ std::string WriteVariedScripts(const std::filesystem::path& path, JetVersion ver
     return builder.WriteTo(path);
 }
 
-// The scripts scanned by a pool of threads give the report, the counters and the box of one thread.
-TEST_F(ScanAppTest, EightThreadsWriteTheReportOfOne) {
+// The file as stored, without its line that holds the start time.
+std::string ReadWithoutStartTime(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(file), {});
+    const std::size_t at = text.find("\"startTime\"");
+    if (at != std::string::npos) {
+        text.erase(at, text.find('\n', at) - at);
+    }
+    return text;
+}
+
+// The scripts scanned by a pool of threads give the reports (text, JSON and SARIF, whose script sections
+// the workers format), the counters and the box of one thread.
+TEST_F(ScanAppTest, EightThreadsWriteTheReportsOfOne) {
+    const std::string json = m_dir.FilePath("report.json");
+    const std::string sarif = m_dir.FilePath("report.sarif");
     for (const JetVersion version : {JetVersion::Jet3, JetVersion::Jet4}) {
         const std::string database = WriteVariedScripts(m_dir.Path() / "varied.mdb", version);
         for (const std::vector<std::string>& keywords : {std::vector<std::string>{}, {"-k", "button", "-k", "edit"}}) {
-            std::vector<std::string> reports;
+            std::vector<std::vector<std::string>> reports;
             for (const int threads : {1, 8}) {
                 Settings settings;
                 settings.scanThreads = threads;
-                std::vector<std::string> arguments{"-a", database, "-r", Report()};
+                std::vector<std::string> arguments{"-a",     database,         "-r",
+                                                   Report(), "--json=" + json, "--sarif=" + sarif};
                 arguments.insert(arguments.end(), keywords.begin(), keywords.end());
                 m_frontEnd.answers = {IDCANCEL};
                 ASSERT_EQ(RunApp(arguments, settings), 0);
-                reports.push_back(ReadReportWithoutDate(Report()));
+                reports.push_back(
+                    {ReadReportWithoutDate(Report()), ReadWithoutStartTime(json), ReadWithoutStartTime(sarif)});
             }
-            EXPECT_NE(reports[0].find("Total scripts scanned:                401\n"), std::string::npos) << reports[0];
+            EXPECT_NE(reports[0][0].find("Total scripts scanned:                401\n"), std::string::npos)
+                << reports[0][0];
+            EXPECT_NE(reports[0][1].find("\"mappedAttach\""), std::string::npos);
+            EXPECT_NE(reports[0][2].find("\"ruleId\": \"VEX003\""), std::string::npos);
             EXPECT_EQ(reports[1], reports[0]);
         }
     }

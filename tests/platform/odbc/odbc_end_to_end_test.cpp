@@ -315,12 +315,12 @@ TEST_P(OdbcEndToEndTest, AHostileLinkEndsTheScanWithTheRefusalInTheErrorBlock) {
     }
 }
 
+// The cases whose data source keeps its data in a file the program could name: SQLite's.
+class OdbcSqliteEndToEndTest : public OdbcEndToEndTest {};
+
 // The SQLite file that the configuration's data source uses, named in the connect options or by the
 // data source itself, is refused as the report; the scripts are stored locally, so no link names it.
-TEST_P(OdbcEndToEndTest, AReportOverTheFileOfTheConfiguredDataSourceIsRefused) {
-    if (GetParam().postgres) {
-        GTEST_SKIP() << "a PostgreSQL data source keeps its data in no file the program could name";
-    }
+TEST_P(OdbcSqliteEndToEndTest, AReportOverTheFileOfTheConfiguredDataSourceIsRefused) {
     const std::string optionsFile = SqliteFile(GetParam().textNames);
     const std::string dataSourceFile = OdbcTestSources::Get().SqliteSourceFile();
     for (const auto& [connectOptions, file] :
@@ -347,11 +347,17 @@ TEST_P(OdbcEndToEndTest, AReportOverTheFileOfTheConfiguredDataSourceIsRefused) {
     }
 }
 
+constexpr DataSourceCase kSqlite{"Sqlite", false, false};
+constexpr DataSourceCase kSqliteTextNames{"SqliteTextNames", false, true};
+
+std::string CaseName(const ::testing::TestParamInfo<DataSourceCase>& test) {
+    return test.param.label;
+}
+
 INSTANTIATE_TEST_SUITE_P(DataSources, OdbcEndToEndTest,
-                         ::testing::Values(DataSourceCase{"Sqlite", false, false},
-                                           DataSourceCase{"Postgres", true, false},
-                                           DataSourceCase{"SqliteTextNames", false, true},
+                         ::testing::Values(kSqlite, DataSourceCase{"Postgres", true, false}, kSqliteTextNames,
                                            DataSourceCase{"PostgresTextNames", true, true}),
-                         [](const auto& test) { return std::string(test.param.label); });
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(DataSources, OdbcSqliteEndToEndTest, ::testing::Values(kSqlite, kSqliteTextNames), CaseName);
 
 }  // namespace
