@@ -8,7 +8,7 @@
 
 // Answers by the length of the attach text, two bits of the answers for each length modulo four:
 // Internet Explorer, another module, or no single row.
-class AliasStub final : public AttachAliasLookup {
+class AliasStub final : public vexlor::scanner::AttachAliasLookup {
 public:
     explicit AliasStub(std::uint8_t answers) : m_answers(answers) {}
 

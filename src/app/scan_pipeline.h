@@ -36,7 +36,7 @@ int ScanWorkerCount(int setting);
 // asks the alias lookup (each distinct attach text once) and appends each script's report sections in
 // script order, while the workers scan and format them; the report, the counters and the place where a failure or a
 // stop request ends the scan are those of the single thread. At most a fixed window of scripts is in flight.
-void ScanScriptsInOrder(ScriptRows& rows, scanner::AttachAliasLookup& aliasLookup, scanner::ScanState& scan, report::ScanReport& report,
-                        const ScanLoopHooks& hooks, int workers);
+void ScanScriptsInOrder(ScriptRows& rows, scanner::AttachAliasLookup& aliasLookup, scanner::ScanState& scan,
+                        report::ScanReport& report, const ScanLoopHooks& hooks, int workers);
 
 }  // namespace vexlor::app

@@ -105,7 +105,7 @@ public:
 private:
     CodePageToUtf8 m_utf8;
     const std::string& m_databaseUri;  // the report's, set when the run begins
-    std::string m_scriptName;       // in UTF-8
+    std::string m_scriptName;          // in UTF-8
     std::string m_section;
 };
 
