@@ -10,7 +10,11 @@
 class ArgumentNotRepresentable : public std::runtime_error {
 public:
     explicit ArgumentNotRepresentable(const std::string& message, std::string utf8Message = {})
-        : std::runtime_error(message), m_utf8Message(utf8Message.empty() ? message : std::move(utf8Message)) {}
+        : std::runtime_error(message), m_utf8Message(std::move(utf8Message)) {
+        if (m_utf8Message.empty()) {
+            m_utf8Message = message;
+        }
+    }
     const std::string& Utf8Message() const { return m_utf8Message; }
 
 private:
