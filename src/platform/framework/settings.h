@@ -28,6 +28,7 @@ struct SettingName {
 // The values of a program's settings as texts: each from the environment, else from the settings file's
 // "Name = value" lines (after a byte-order mark if the file starts with one; blank lines and lines
 // starting with '#' are passed over). Throws SettingsError for a line of another form.
+// It refers to the environment it is given, which must outlive it.
 class SettingSources {
 public:
     SettingSources(const std::map<std::string, std::string>& environment, const std::string& configText);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "platform/framework/settings.h"
 #include "platform/framework/settings_sources.h"
 
@@ -13,7 +16,8 @@ constexpr SettingName kOtherSettings[] = {kColour, kSize};
 // mark, and a slip is named with the nearest of that program's names.
 TEST(SettingsFile, AProgramsOwnNamesAreLookedUpAndTheNearestSuggested) {
     const std::string file = "\xEF\xBB\xBF# colours\nColour = red\nSize = 3\nColor = blue\n";
-    const SettingSources sources({{"OTHER_SIZE", "9"}}, file);
+    const std::map<std::string, std::string> environment{{"OTHER_SIZE", "9"}};  // the sources refer to it
+    const SettingSources sources(environment, file);
     EXPECT_EQ(sources.Find(kColour), "red");
     EXPECT_EQ(sources.Find(kSize), "9");
     EXPECT_EQ(sources.Find(SettingName{"OTHER_SHAPE", "Shape"}), std::nullopt);
