@@ -17,9 +17,10 @@
 #include "scanner/alias_lookup.h"
 #include "scanner/scan_state.h"
 
-using namespace vexlor::scanner;
-using namespace vexlor::report;
 using namespace vexlor::app;
+using namespace vexlor::framework;
+using namespace vexlor::report;
+using namespace vexlor::scanner;
 
 namespace {
 

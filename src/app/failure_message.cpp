@@ -8,6 +8,8 @@
 
 namespace vexlor::app {
 
+using framework::CFileException;
+
 std::string StoppedMessage(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);

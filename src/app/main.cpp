@@ -15,7 +15,7 @@ namespace {
 // Catches the signals before the shared libraries start and before any static object is built:
 // a Ctrl-C or SIGTERM at any moment of the start is the request it stands for, never a sudden end.
 void CatchSignalsFirst(int /*argc*/, char** /*argv*/, char** /*envp*/) {
-    CatchRequestSignals();
+    vexlor::framework::CatchRequestSignals();
 }
 
 [[gnu::used, gnu::section(".preinit_array")]] void (*const kCatchSignalsFirst)(int, char**, char**) = CatchSignalsFirst;
@@ -25,7 +25,7 @@ void CatchSignalsFirst(int /*argc*/, char** /*argv*/, char** /*envp*/) {
 // The one way out of the program: every ending and failure below arrives here (see failure_message.h).
 // main owns the run's objects: the settings, the front end they choose and the application.
 int main(int argc, char** argv) {
-    std::unique_ptr<FrontEnd> frontEnd;
+    std::unique_ptr<vexlor::framework::FrontEnd> frontEnd;
     try {
         vexlor::app::Settings settings = vexlor::app::LoadSettings();
 #ifdef VEXLOR_CONSOLE_PROGRAM
@@ -36,16 +36,17 @@ int main(int argc, char** argv) {
 #endif
         frontEnd = vexlor::app::ChooseFrontEnd(settings);
         vexlor::app::CScanApp theApp(settings, *frontEnd);
-        return AfxWinMain(theApp, argc, argv);
-    } catch (const ProgramEnd& end) {
+        return vexlor::framework::AfxWinMain(theApp, argc, argv);
+    } catch (const vexlor::framework::ProgramEnd& end) {
         return end.ExitCode();
-    } catch (const SettingsError& error) {
+    } catch (const vexlor::framework::SettingsError& error) {
         // Before any front end: the settings choose it.
         std::fprintf(stderr, "Vexlor: %s\n", error.what());
     } catch (...) {
-        ConsoleFrontEnd console;
-        AfxMessageBox(frontEnd ? *frontEnd : console, vexlor::app::StoppedMessage(std::current_exception()),
-                      MB_ICONEXCLAMATION);
+        vexlor::framework::ConsoleFrontEnd console;
+        vexlor::framework::AfxMessageBox(frontEnd ? *frontEnd : console,
+                                         vexlor::app::StoppedMessage(std::current_exception()),
+                                         vexlor::framework::MB_ICONEXCLAMATION);
     }
     return 1;
 }

@@ -12,10 +12,12 @@
 #include "platform/framework/application.h"
 #include "scanner/scan_state.h"
 
+namespace vexlor::framework {
+class FrontEnd;
+}  // namespace vexlor::framework
 namespace vexlor::ui {
 class CScanProgressDlg;
 }  // namespace vexlor::ui
-class FrontEnd;
 namespace vexlor::scanner {
 class FindingSink;
 }  // namespace vexlor::scanner
@@ -33,9 +35,9 @@ struct ProtectedFile;
 // The application object: parses the command line, then runs the whole scan in Run with the settings,
 // showing everything through the front end. main owns it and both of those; a test can drive it
 // in-process through AfxWinMain.
-class CScanApp : public CWinApp {
+class CScanApp : public framework::CWinApp {
 public:
-    CScanApp(const Settings& settings, FrontEnd& frontEnd)
+    CScanApp(const Settings& settings, framework::FrontEnd& frontEnd)
         : m_settings(settings), m_frontEnd(frontEnd), m_commandLine(frontEnd) {}
     ~CScanApp() override = default;
 
@@ -64,7 +66,7 @@ private:
     auto CreateShownReport(const std::string& path, Create create) -> decltype(create());
 
     const Settings& m_settings;
-    FrontEnd& m_frontEnd;
+    framework::FrontEnd& m_frontEnd;
     CScanCommandLineInfo m_commandLine;
 };
 

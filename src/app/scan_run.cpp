@@ -34,6 +34,18 @@ namespace vexlor::app {
 
 using database::CDatabaseValidation;
 using database::ValidatedDatabase;
+using framework::AfxMessageBox;
+using framework::CFileException;
+using framework::COleDateTime;
+using framework::CStdioFile;
+using framework::FormatText;
+using framework::IDOK;
+using framework::MB_ICONEXCLAMATION;
+using framework::MB_ICONINFORMATION;
+using framework::MB_OK;
+using framework::MB_OKCANCEL;
+using framework::StartFailure;
+using framework::WaitEndedByRequest;
 using report::DatabaseErrorInfo;
 using report::RunDescription;
 using report::ScanEnding;

@@ -16,6 +16,12 @@
 namespace vexlor::database {
 
 using decoding::ReadSchemaFile;
+using framework::AfxMessageBox;
+using framework::CFileException;
+using framework::CWaitCursor;
+using framework::FormatText;
+using framework::MB_ICONEXCLAMATION;
+using framework::MB_OK;
 
 namespace {
 

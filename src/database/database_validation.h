@@ -12,8 +12,9 @@
 #include "decoding/connection_settings.h"
 #include "platform/dao/dao_database.h"
 
+namespace vexlor::framework {
 class FrontEnd;
-
+}  // namespace vexlor::framework
 namespace vexlor::database {
 
 // Outcome codes of the two table steps of the validation.
@@ -41,7 +42,7 @@ struct ValidatedDatabase {
 class CDatabaseValidation {
 public:
     CDatabaseValidation(std::string currentDatabasePath, const CDaoWorkspace& workspace, std::string iceKeyText,
-                        FrontEnd& frontEnd)
+                        framework::FrontEnd& frontEnd)
         : m_currentDatabasePath(std::move(currentDatabasePath)),
           m_workspace(workspace),
           m_iceKeyText(std::move(iceKeyText)),
@@ -63,7 +64,7 @@ private:
     std::string m_currentDatabasePath;
     const CDaoWorkspace& m_workspace;
     std::string m_iceKeyText;
-    FrontEnd& m_frontEnd;
+    framework::FrontEnd& m_frontEnd;
     ValidatedDatabase m_found;
 };
 

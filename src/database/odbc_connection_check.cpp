@@ -17,6 +17,10 @@
 namespace vexlor::database {
 
 using decoding::ConnectionSettingSet;
+using framework::FormatText;
+using framework::FrontEnd;
+using framework::MB_ICONEXCLAMATION;
+using framework::MB_OK;
 
 namespace {
 

@@ -15,7 +15,7 @@ namespace vexlor::report {
 class JsonReport : public ScanReport {
 public:
     // Throws std::runtime_error when the system does not know the code page.
-    JsonReport(TextOutput& file, const std::string& codePage);
+    JsonReport(framework::TextOutput& file, const std::string& codePage);
 
     void BeginRun(const RunDescription& run) override;
     void BeginScript(const std::string& name) override;
@@ -26,7 +26,7 @@ private:
     // Closes the findings of the script in hand, if it had any.
     void EndScript();
 
-    TextOutput& m_file;
+    framework::TextOutput& m_file;
     CodePageToUtf8 m_utf8;
     const std::string* m_scriptName = nullptr;
     bool m_scriptOpen = false;

@@ -7,6 +7,8 @@
 
 namespace vexlor::report {
 
+using framework::FormatText;
+using framework::TextOutput;
 using scanner::Finding;
 using scanner::FindingKind;
 using scanner::ScanCounterSet;

@@ -16,7 +16,7 @@ namespace vexlor::report {
 class SarifReport : public ScanReport {
 public:
     // Throws std::runtime_error when the system does not know the code page.
-    SarifReport(TextOutput& file, const std::string& codePage);
+    SarifReport(framework::TextOutput& file, const std::string& codePage);
 
     void BeginRun(const RunDescription& run) override;
     void BeginScript(const std::string& name) override;
@@ -24,7 +24,7 @@ public:
     void EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) override;
 
 private:
-    TextOutput& m_file;
+    framework::TextOutput& m_file;
     CodePageToUtf8 m_utf8;
     std::string m_databaseUri;
     std::string m_scriptName;  // in UTF-8

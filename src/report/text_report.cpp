@@ -12,6 +12,9 @@
 
 namespace vexlor::report {
 
+using framework::FormatText;
+using framework::ReportEncoding;
+using framework::TextOutput;
 using scanner::Finding;
 using scanner::FindingKind;
 using scanner::ScanCounterSet;

@@ -18,7 +18,7 @@ namespace vexlor::report {
 class TextReport : public ScanReport {
 public:
     // Throws std::runtime_error when the encoding needs a code page the system does not know.
-    TextReport(TextOutput& file, ReportEncoding encoding, const std::string& codePage);
+    TextReport(framework::TextOutput& file, framework::ReportEncoding encoding, const std::string& codePage);
 
     void BeginRun(const RunDescription& run) override;
     void BeginScript(const std::string& name) override;
@@ -26,8 +26,8 @@ public:
     void EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) override;
 
 private:
-    TextOutput& m_file;
-    EncodedTextOutput m_body;
+    framework::TextOutput& m_file;
+    framework::EncodedTextOutput m_body;
     const std::string* m_scriptName = nullptr;
     bool m_headerPending = false;
     std::string m_piece;  // kept from one finding to the next, so that a finding line allocates only while it grows

@@ -12,6 +12,7 @@
 #include "support/recording_front_end.h"
 
 using namespace vexlor::app;
+using namespace vexlor::framework;
 
 namespace {
 

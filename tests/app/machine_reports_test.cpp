@@ -20,6 +20,7 @@
 #include "support/trelvo_database_builder.h"
 
 using namespace vexlor::app;
+using namespace vexlor::framework;
 
 namespace {
 

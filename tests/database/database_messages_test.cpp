@@ -7,6 +7,7 @@
 #include "support/recording_front_end.h"
 
 using namespace vexlor::database;
+using namespace vexlor::framework;
 
 namespace {
 

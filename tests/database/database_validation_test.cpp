@@ -22,6 +22,7 @@
 #include "support/trelvo_database_builder.h"
 
 using namespace vexlor::database;
+using namespace vexlor::framework;
 
 namespace {
 

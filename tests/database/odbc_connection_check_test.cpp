@@ -17,8 +17,9 @@
 #include "support/recording_front_end.h"
 #include "support/temporary_directory.h"
 
-using namespace vexlor::decoding;
 using namespace vexlor::database;
+using namespace vexlor::decoding;
+using namespace vexlor::framework;
 
 namespace {
 

@@ -10,9 +10,9 @@
 class CDaoWorkspace {
 public:
     // The code page name the engine reads texts in when none is set.
-    static constexpr const char* kDefaultCodePage = ::kDefaultCodePage;
+    static constexpr const char* kDefaultCodePage = vexlor::framework::kDefaultCodePage;
     // The seconds an ODBC data source has to answer when none is set.
-    static constexpr unsigned kDefaultLoginTimeout = kDefaultOdbcLoginTimeoutSeconds;
+    static constexpr unsigned kDefaultLoginTimeout = vexlor::framework::kDefaultOdbcLoginTimeoutSeconds;
 
     CDaoWorkspace() = default;
 
@@ -26,6 +26,6 @@ public:
     unsigned GetLoginTimeout() const { return m_loginTimeout; }
 
 private:
-    std::string m_codePage = kDefaultCodePage;
+    std::string m_codePage = vexlor::framework::kDefaultCodePage;
     unsigned m_loginTimeout = kDefaultLoginTimeout;
 };

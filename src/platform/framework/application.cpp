@@ -4,6 +4,8 @@
 #include "platform/framework/front_end.h"
 #include "platform/framework/program_arguments.h"
 
+namespace vexlor::framework {
+
 bool CWinApp::InitInstance() {
     return true;
 }
@@ -35,3 +37,5 @@ CWaitCursor::CWaitCursor(FrontEnd& frontEnd) : m_frontEnd(frontEnd) {
 CWaitCursor::~CWaitCursor() {
     m_frontEnd.EndWaitCursor();
 }
+
+}  // namespace vexlor::framework

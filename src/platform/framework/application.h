@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace vexlor::framework {
+
 class CCommandLineInfo;
 class FrontEnd;
 
@@ -60,3 +62,5 @@ public:
 private:
     FrontEnd& m_frontEnd;
 };
+
+}  // namespace vexlor::framework

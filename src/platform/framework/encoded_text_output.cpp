@@ -4,6 +4,8 @@
 
 #include "platform/framework/code_page_table.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
@@ -51,3 +53,5 @@ void EncodedTextOutput::WriteString(std::string_view text) {
     }
     m_target.WriteString(m_converted);
 }
+
+}  // namespace vexlor::framework

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace vexlor::framework {
+
 // An argument the program cannot take in its single-byte texts.
 class ArgumentNotRepresentable : public std::runtime_error {
 public:
@@ -15,3 +17,5 @@ public:
 // code page, which libmdb's fopen takes; an argument with a character that code page lacks is refused
 // with ArgumentNotRepresentable rather than changed into another name.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+}  // namespace vexlor::framework

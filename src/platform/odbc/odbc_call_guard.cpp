@@ -5,6 +5,8 @@
 #include "platform/odbc/odbc_handle.h"
 #include "platform/odbc/odbc_watchdog.h"
 
+using vexlor::framework::FormatText;
+
 OdbcCallGuard::OdbcCallGuard(const OdbcHandle* statement, OdbcWatchdog& watchdog, unsigned timeoutSeconds)
     : m_watchdog(watchdog), m_timeoutSeconds(timeoutSeconds) {
     m_watchdog.Begin(statement != nullptr ? statement->Get() : nullptr, timeoutSeconds);

@@ -36,7 +36,7 @@ template <typename Call>
 auto GuardedCall(const OdbcHandle* statement, OdbcWatchdog& watchdog, unsigned timeoutSeconds, Call&& call) {
     const OdbcCallGuard guard(statement, watchdog, timeoutSeconds);
     decltype(call()) result{};
-    RunServingEvents([&] { result = call(); });
+    vexlor::framework::RunServingEvents([&] { result = call(); });
     guard.RaiseEnding();
     return result;
 }

@@ -16,7 +16,7 @@ struct OdbcConnection;
 // dialog: every connect is made from the full connect string, without prompting.
 class CDatabase {
 public:
-    static constexpr unsigned kDefaultTimeout = kDefaultOdbcLoginTimeoutSeconds;
+    static constexpr unsigned kDefaultTimeout = vexlor::framework::kDefaultOdbcLoginTimeoutSeconds;
 
     enum OpenOptions : unsigned {
         openReadOnly = 0x0002,  // read-only access: asked of the driver, and of the server's session where it has one

@@ -9,6 +9,8 @@
 #include "platform/framework/text_format.h"
 #include "platform/odbc/odbc_handle.h"
 
+using vexlor::framework::EqualsIgnoringAsciiCase;
+
 namespace {
 
 class Environment {

@@ -4,6 +4,8 @@
 
 #include "platform/framework/text_format.h"
 
+using vexlor::framework::FormatText;
+
 CDBException::CDBException(std::int16_t returnCode, std::vector<OdbcDiagnostic> diagnostics)
     : m_nRetCode(returnCode), m_diagnostics(std::move(diagnostics)) {
     for (const OdbcDiagnostic& record : m_diagnostics) {

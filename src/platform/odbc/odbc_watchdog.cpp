@@ -5,6 +5,8 @@
 #include "platform/framework/interrupt_requests.h"
 #include "platform/odbc/connection_sockets.h"
 
+using vexlor::framework::InterruptRequestCount;
+
 namespace {
 
 // How often the watchdog looks at the call in hand: the bound on how late it ends a wait.

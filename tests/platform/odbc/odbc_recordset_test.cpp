@@ -14,6 +14,8 @@
 #include "support/odbc_test_helpers.h"
 #include "support/odbc_test_sources.h"
 
+using namespace vexlor::framework;
+
 namespace {
 
 using namespace odbc_test;

@@ -11,6 +11,15 @@
 #include "platform/framework/os_file.h"
 #include "platform/framework/os_file_errors.h"
 
+using vexlor::framework::FailureReason;
+using vexlor::framework::OsFileStatus;
+using vexlor::framework::OsOpenForReading;
+using vexlor::framework::OsReadAt;
+using vexlor::framework::OsReadShare;
+using vexlor::framework::OsReopenPath;
+using vexlor::framework::OsStatusOfFile;
+using vexlor::framework::OsStatusOfPath;
+
 namespace dao::jet {
 namespace {
 

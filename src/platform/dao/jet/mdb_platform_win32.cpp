@@ -10,6 +10,8 @@
 #include "platform/dao/text/code_page.h"
 #include "platform/framework/win32/ansi_text.h"
 
+using vexlor::framework::WideFromAnsi;
+
 // libmdb's fopen and stat of the database path (linked with --wrap): the run-time library's ANSI calls
 // stop at MAX_PATH characters and its stat refuses the "\\?\" form of a longer path, so both go to wide
 // calls that take it. Only what libmdb looks at is filled in: that the file is there, its kind and size.

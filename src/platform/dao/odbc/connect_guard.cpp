@@ -10,6 +10,9 @@
 #include "platform/odbc/data_source_attributes.h"
 #include "platform/odbc/odbc_drivers.h"
 
+using vexlor::framework::EqualsIgnoringAsciiCase;
+using vexlor::framework::ToUpperAscii;
+
 namespace dao::odbc {
 namespace {
 

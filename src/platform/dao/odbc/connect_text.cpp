@@ -2,6 +2,8 @@
 
 #include "platform/framework/text_format.h"
 
+using vexlor::framework::EqualsIgnoringAsciiCase;
+
 namespace dao::odbc {
 namespace {
 

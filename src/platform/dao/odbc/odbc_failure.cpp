@@ -3,6 +3,8 @@
 #include "platform/dao/core/engine_errors.h"
 #include "platform/framework/text_format.h"
 
+using vexlor::framework::FormatText;
+
 namespace dao::odbc {
 namespace {
 

@@ -6,6 +6,10 @@
 #include "platform/dao/core/engine_errors.h"
 #include "platform/framework/temporary_file.h"
 
+using vexlor::framework::OpenTemporaryFile;
+using vexlor::framework::SeekTemporaryFile;
+using vexlor::framework::TemporaryFolder;
+
 namespace dao::odbc {
 namespace {
 

@@ -5,6 +5,10 @@
 
 #include "platform/framework/code_page_table.h"
 
+using vexlor::framework::CodePageCharacters;
+using vexlor::framework::kNoUnicodeCharacter;
+using vexlor::framework::UnicodeUpperCase;
+
 namespace dao {
 namespace {
 

@@ -4,6 +4,10 @@
 
 #include "platform/framework/win32/ansi_text.h"
 
+using vexlor::framework::DialogControl;
+using vexlor::framework::DialogTemplate;
+using vexlor::framework::WideFromAnsi;
+
 namespace {
 
 constexpr std::uint32_t kChild = 0x40000000;

@@ -11,6 +11,23 @@
 #include "platform/framework/win32/ansi_text.h"
 #include "platform/framework/win32/windows_api.h"
 
+using vexlor::framework::AnsiFromWideLossy;
+using vexlor::framework::CountInterruptRequest;
+using vexlor::framework::DialogCommandTarget;
+using vexlor::framework::DialogTemplate;
+using vexlor::framework::DialogWindow;
+using vexlor::framework::EventPump;
+using vexlor::framework::EventPumpInstallation;
+using vexlor::framework::FileChoice;
+using vexlor::framework::FrontEnd;
+using vexlor::framework::FrontEndSettings;
+using vexlor::framework::PBM_SETPOS;
+using vexlor::framework::PBM_SETRANGE;
+using vexlor::framework::StartDetachedProcess;
+using vexlor::framework::StartFailure;
+using vexlor::framework::ViewerCommand;
+using vexlor::framework::WideFromAnsi;
+
 namespace {
 
 constexpr int kCancelCommand = IDCANCEL;
@@ -210,7 +227,7 @@ bool CanCreateWindows() {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> CreateDesktopFrontEnd(const FrontEndSettings& settings) {
+std::unique_ptr<FrontEnd> vexlor::framework::CreateDesktopFrontEnd(const FrontEndSettings& settings) {
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
     if (!InitCommonControlsEx(&controls) || !CanCreateWindows()) {
         return nullptr;

@@ -12,6 +12,9 @@
 #include "platform/framework/interrupt_requests.h"
 #include "platform/framework/signal_requests.h"
 
+using vexlor::framework::CountInterruptRequest;
+using vexlor::framework::TakeQuitRequest;
+
 // Where a signal heard on the watching thread is posted: the request while it lives. Only the
 // toolkit's thread reads or clears it.
 struct QuitRequest::Relay {

@@ -15,6 +15,11 @@
 #include "platform/desktop/wx/progress_scale.h"
 #include "platform/desktop/wx/toolkit_text.h"
 
+using vexlor::framework::DialogCommandTarget;
+using vexlor::framework::DialogControl;
+using vexlor::framework::DialogTemplate;
+using vexlor::framework::DialogWindow;
+
 namespace {
 
 wxString ToolkitLabel(const std::string& text, const std::string& codePage) {

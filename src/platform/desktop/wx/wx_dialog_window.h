@@ -9,5 +9,6 @@
 // toolkit for the template's font. The command target gets the commands of the dialog's buttons;
 // Escape and a close request from the window manager are the dialog's cancel command, given only
 // while its cancel button is enabled, and never close the dialog. Its texts are in the code page.
-std::unique_ptr<DialogWindow> CreateWxDialogWindow(const DialogTemplate& dialog, DialogCommandTarget& target,
-                                                   const std::string& codePage);
+std::unique_ptr<vexlor::framework::DialogWindow> CreateWxDialogWindow(const vexlor::framework::DialogTemplate& dialog,
+                                                                      vexlor::framework::DialogCommandTarget& target,
+                                                                      const std::string& codePage);

@@ -17,6 +17,22 @@
 #include "platform/framework/process.h"
 #include "platform/framework/signal_requests.h"
 
+using vexlor::framework::CountInterruptRequest;
+using vexlor::framework::DialogCommandTarget;
+using vexlor::framework::DialogControl;
+using vexlor::framework::DialogTemplate;
+using vexlor::framework::DialogWindow;
+using vexlor::framework::EventPump;
+using vexlor::framework::EventPumpInstallation;
+using vexlor::framework::FileChoice;
+using vexlor::framework::FrontEnd;
+using vexlor::framework::FrontEndSettings;
+using vexlor::framework::PendingInterrupts;
+using vexlor::framework::StartDetachedProcess;
+using vexlor::framework::StartFailure;
+using vexlor::framework::ViewerCommand;
+using vexlor::framework::ViewerProgramName;
+
 namespace {
 
 // Idle rounds granted per pump even when the toolkit keeps asking for more, so that a pump ends.

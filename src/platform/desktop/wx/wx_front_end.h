@@ -10,4 +10,4 @@
 // The desktop front end on wxWidgets: real dialogs and message boxes, the toolkit's event queue
 // served without its main loop. Null when there is no display or the toolkit cannot start; nothing
 // is printed then.
-std::unique_ptr<FrontEnd> CreateWxFrontEnd(const FrontEndSettings& settings);
+std::unique_ptr<vexlor::framework::FrontEnd> CreateWxFrontEnd(const vexlor::framework::FrontEndSettings& settings);

@@ -13,6 +13,20 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/signal_requests.h"
 
+using vexlor::framework::IDCANCEL;
+using vexlor::framework::IDNO;
+using vexlor::framework::IDOK;
+using vexlor::framework::IDYES;
+using vexlor::framework::InterruptCount;
+using vexlor::framework::MB_ICONEXCLAMATION;
+using vexlor::framework::MB_ICONINFORMATION;
+using vexlor::framework::MB_ICONMASK;
+using vexlor::framework::MB_ICONQUESTION;
+using vexlor::framework::MB_OK;
+using vexlor::framework::MB_OKCANCEL;
+using vexlor::framework::MB_TYPEMASK;
+using vexlor::framework::MB_YESNO;
+
 namespace {
 
 struct Buttons {

@@ -6,6 +6,8 @@
 #include "platform/framework/win32/ansi_text.h"
 #include "platform/framework/win32/command_line_text.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 // The system's text for an error number, without its closing period and line end.
@@ -127,3 +129,5 @@ std::string OwnProgramPath() {
         path.resize(path.size() * 2);
     }
 }
+
+}  // namespace vexlor::framework
