@@ -24,6 +24,7 @@
 #include "resources/progress_dialog_template.h"
 #include "support/temporary_directory.h"
 
+using namespace vexlor::desktop;
 using namespace vexlor::framework;
 
 namespace {

@@ -4,9 +4,11 @@
 
 #include "platform/framework/win32/ansi_text.h"
 
-using vexlor::framework::DialogControl;
-using vexlor::framework::DialogTemplate;
-using vexlor::framework::WideFromAnsi;
+namespace vexlor::desktop {
+
+using framework::DialogControl;
+using framework::DialogTemplate;
+using framework::WideFromAnsi;
 
 namespace {
 
@@ -106,3 +108,5 @@ std::vector<std::uint16_t> DialogTemplateWords(const DialogTemplate& dialog) {
     }
     return writer.Take();
 }
+
+}  // namespace vexlor::desktop

@@ -11,22 +11,24 @@
 #include "platform/framework/win32/ansi_text.h"
 #include "platform/framework/win32/windows_api.h"
 
-using vexlor::framework::AnsiFromWideLossy;
-using vexlor::framework::CountInterruptRequest;
-using vexlor::framework::DialogCommandTarget;
-using vexlor::framework::DialogTemplate;
-using vexlor::framework::DialogWindow;
-using vexlor::framework::EventPump;
-using vexlor::framework::EventPumpInstallation;
-using vexlor::framework::FileChoice;
-using vexlor::framework::FrontEnd;
-using vexlor::framework::FrontEndSettings;
-using vexlor::framework::PBM_SETPOS;
-using vexlor::framework::PBM_SETRANGE;
-using vexlor::framework::StartDetachedProcess;
-using vexlor::framework::StartFailure;
-using vexlor::framework::ViewerCommand;
-using vexlor::framework::WideFromAnsi;
+namespace vexlor::desktop {
+
+using framework::AnsiFromWideLossy;
+using framework::CountInterruptRequest;
+using framework::DialogCommandTarget;
+using framework::DialogTemplate;
+using framework::DialogWindow;
+using framework::EventPump;
+using framework::EventPumpInstallation;
+using framework::FileChoice;
+using framework::FrontEnd;
+using framework::FrontEndSettings;
+using framework::PBM_SETPOS;
+using framework::PBM_SETRANGE;
+using framework::StartDetachedProcess;
+using framework::StartFailure;
+using framework::ViewerCommand;
+using framework::WideFromAnsi;
 
 namespace {
 
@@ -227,10 +229,20 @@ bool CanCreateWindows() {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> vexlor::framework::CreateDesktopFrontEnd(const FrontEndSettings& settings) {
+}  // namespace vexlor::desktop
+
+// The framework's desktop front end: on Windows this layer is linked into the program and makes it.
+namespace vexlor::framework {
+
+using desktop::CanCreateWindows;
+using desktop::Win32FrontEnd;
+
+std::unique_ptr<FrontEnd> CreateDesktopFrontEnd(const FrontEndSettings& settings) {
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
     if (!InitCommonControlsEx(&controls) || !CanCreateWindows()) {
         return nullptr;
     }
     return std::make_unique<Win32FrontEnd>(settings);
 }
+
+}  // namespace vexlor::framework

@@ -15,10 +15,12 @@
 #include "platform/desktop/wx/progress_scale.h"
 #include "platform/desktop/wx/toolkit_text.h"
 
-using vexlor::framework::DialogCommandTarget;
-using vexlor::framework::DialogControl;
-using vexlor::framework::DialogTemplate;
-using vexlor::framework::DialogWindow;
+namespace vexlor::desktop {
+
+using framework::DialogCommandTarget;
+using framework::DialogControl;
+using framework::DialogTemplate;
+using framework::DialogWindow;
 
 namespace {
 
@@ -187,3 +189,5 @@ std::unique_ptr<DialogWindow> CreateWxDialogWindow(const DialogTemplate& dialog,
                                                    const std::string& codePage) {
     return std::make_unique<WxDialogWindow>(dialog, target, codePage);
 }
+
+}  // namespace vexlor::desktop

@@ -17,21 +17,23 @@
 #include "platform/framework/process.h"
 #include "platform/framework/signal_requests.h"
 
-using vexlor::framework::CountInterruptRequest;
-using vexlor::framework::DialogCommandTarget;
-using vexlor::framework::DialogControl;
-using vexlor::framework::DialogTemplate;
-using vexlor::framework::DialogWindow;
-using vexlor::framework::EventPump;
-using vexlor::framework::EventPumpInstallation;
-using vexlor::framework::FileChoice;
-using vexlor::framework::FrontEnd;
-using vexlor::framework::FrontEndSettings;
-using vexlor::framework::PendingInterrupts;
-using vexlor::framework::StartDetachedProcess;
-using vexlor::framework::StartFailure;
-using vexlor::framework::ViewerCommand;
-using vexlor::framework::ViewerProgramName;
+namespace vexlor::desktop {
+
+using framework::CountInterruptRequest;
+using framework::DialogCommandTarget;
+using framework::DialogControl;
+using framework::DialogTemplate;
+using framework::DialogWindow;
+using framework::EventPump;
+using framework::EventPumpInstallation;
+using framework::FileChoice;
+using framework::FrontEnd;
+using framework::FrontEndSettings;
+using framework::PendingInterrupts;
+using framework::StartDetachedProcess;
+using framework::StartFailure;
+using framework::ViewerCommand;
+using framework::ViewerProgramName;
 
 namespace {
 
@@ -224,3 +226,5 @@ std::unique_ptr<FrontEnd> CreateWxFrontEnd(const FrontEndSettings& settings) {
     }
     return std::make_unique<WxFrontEnd>(std::move(session), settings);
 }
+
+}  // namespace vexlor::desktop

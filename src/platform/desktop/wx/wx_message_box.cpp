@@ -13,19 +13,21 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/signal_requests.h"
 
-using vexlor::framework::IDCANCEL;
-using vexlor::framework::IDNO;
-using vexlor::framework::IDOK;
-using vexlor::framework::IDYES;
-using vexlor::framework::InterruptCount;
-using vexlor::framework::MB_ICONEXCLAMATION;
-using vexlor::framework::MB_ICONINFORMATION;
-using vexlor::framework::MB_ICONMASK;
-using vexlor::framework::MB_ICONQUESTION;
-using vexlor::framework::MB_OK;
-using vexlor::framework::MB_OKCANCEL;
-using vexlor::framework::MB_TYPEMASK;
-using vexlor::framework::MB_YESNO;
+namespace vexlor::desktop {
+
+using framework::IDCANCEL;
+using framework::IDNO;
+using framework::IDOK;
+using framework::IDYES;
+using framework::InterruptCount;
+using framework::MB_ICONEXCLAMATION;
+using framework::MB_ICONINFORMATION;
+using framework::MB_ICONMASK;
+using framework::MB_ICONQUESTION;
+using framework::MB_OK;
+using framework::MB_OKCANCEL;
+using framework::MB_TYPEMASK;
+using framework::MB_YESNO;
 
 namespace {
 
@@ -129,3 +131,5 @@ int ShowWxMessageBox(const std::string& text, const std::string& caption, unsign
     const RequestsCloseBox closing(quit, box);
     return AnswerOf(box.ShowModal(), *buttons);
 }
+
+}  // namespace vexlor::desktop

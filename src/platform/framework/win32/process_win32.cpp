@@ -74,7 +74,7 @@ std::variant<int, StartFailure> RunProcessToItsEnd(const std::vector<std::string
 
 std::variant<ChildProcess, StartFailure> ChildProcess::Start(const std::vector<std::string>& argv) {
     PROCESS_INFORMATION process;
-    if (auto failure = ::Start(argv, process)) {
+    if (auto failure = framework::Start(argv, process)) {
         return std::move(*failure);
     }
     CloseHandle(process.hThread);
