@@ -9,6 +9,7 @@
 namespace vexlor::app {
 
 using framework::CFileException;
+using odbc::CDBException;
 
 std::string StoppedMessage(const std::exception_ptr& failure) {
     try {

@@ -7,6 +7,7 @@
 namespace vexlor::framework {
 class FrontEnd;
 }  // namespace vexlor::framework
+
 class CDaoException;
 
 namespace vexlor::database {

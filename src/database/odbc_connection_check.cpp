@@ -21,6 +21,11 @@ using framework::FormatText;
 using framework::FrontEnd;
 using framework::MB_ICONEXCLAMATION;
 using framework::MB_OK;
+using odbc::CDatabase;
+using odbc::CDBException;
+using odbc::CFieldExchange;
+using odbc::CRecordset;
+using odbc::RFX_Int;
 
 namespace {
 

@@ -22,13 +22,13 @@ bool CheckOdbcConnection(const decoding::ConnectionSettingSet& settings, const C
                          framework::FrontEnd& frontEnd);
 
 // The record set on the data source's system table: the first column of the current row.
-class CVersionSet : public CRecordset {
+class CVersionSet : public odbc::CRecordset {
 public:
-    explicit CVersionSet(CDatabase* database);
+    explicit CVersionSet(odbc::CDatabase* database);
     ~CVersionSet() override = default;
 
     // Binds the one selected column by position, under the name "SCHEMA_LEVEL".
-    void DoFieldExchange(CFieldExchange* fieldExchange) override;
+    void DoFieldExchange(odbc::CFieldExchange* fieldExchange) override;
 
     int m_SCHEMA_LEVEL = 0;
 };

@@ -20,6 +20,7 @@
 using namespace vexlor::database;
 using namespace vexlor::decoding;
 using namespace vexlor::framework;
+using namespace vexlor::odbc;
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include "platform/odbc/odbc_handle.h"
 #include "platform/odbc/odbc_watchdog.h"
 
-using vexlor::framework::FormatText;
+namespace vexlor::odbc {
+
+using framework::FormatText;
 
 OdbcCallGuard::OdbcCallGuard(const OdbcHandle* statement, OdbcWatchdog& watchdog, unsigned timeoutSeconds)
     : m_watchdog(watchdog), m_timeoutSeconds(timeoutSeconds) {
@@ -26,3 +28,5 @@ void OdbcCallGuard::RaiseEnding() const {
         throw CDBException::Program("HY008", "The wait for the data source was cancelled by a cancel or quit request.");
     }
 }
+
+}  // namespace vexlor::odbc

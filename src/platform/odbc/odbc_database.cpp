@@ -9,6 +9,8 @@
 #include "platform/odbc/odbc_recordset.h"
 #include "platform/odbc/odbc_statement.h"
 
+namespace vexlor::odbc {
+
 namespace {
 
 const OdbcHandle& AskForOdbc3(const OdbcHandle& environment) {
@@ -143,3 +145,5 @@ void CDatabase::RegisterRecordset(CRecordset* recordset) {
 void CDatabase::UnregisterRecordset(CRecordset* recordset) {
     std::erase(m_openRecordsets, recordset);
 }
+
+}  // namespace vexlor::odbc

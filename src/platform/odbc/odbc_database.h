@@ -9,6 +9,8 @@
 
 #include "platform/framework/settings.h"
 
+namespace vexlor::odbc {
+
 class CRecordset;
 struct OdbcConnection;
 
@@ -16,7 +18,7 @@ struct OdbcConnection;
 // dialog: every connect is made from the full connect string, without prompting.
 class CDatabase {
 public:
-    static constexpr unsigned kDefaultTimeout = vexlor::framework::kDefaultOdbcLoginTimeoutSeconds;
+    static constexpr unsigned kDefaultTimeout = framework::kDefaultOdbcLoginTimeoutSeconds;
 
     enum OpenOptions : unsigned {
         openReadOnly = 0x0002,  // read-only access: asked of the driver, and of the server's session where it has one
@@ -68,3 +70,5 @@ private:
     std::unique_ptr<OdbcConnection> m_connection;
     std::vector<CRecordset*> m_openRecordsets;
 };
+
+}  // namespace vexlor::odbc

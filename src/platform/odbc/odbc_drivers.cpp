@@ -9,7 +9,9 @@
 #include "platform/framework/text_format.h"
 #include "platform/odbc/odbc_handle.h"
 
-using vexlor::framework::EqualsIgnoringAsciiCase;
+namespace vexlor::odbc {
+
+using framework::EqualsIgnoringAsciiCase;
 
 namespace {
 
@@ -74,3 +76,5 @@ std::optional<std::string> DataSourceDriver(const std::string& dataSourceName) {
     }
     return std::nullopt;
 }
+
+}  // namespace vexlor::odbc

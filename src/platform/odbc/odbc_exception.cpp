@@ -4,7 +4,9 @@
 
 #include "platform/framework/text_format.h"
 
-using vexlor::framework::FormatText;
+namespace vexlor::odbc {
+
+using framework::FormatText;
 
 CDBException::CDBException(std::int16_t returnCode, std::vector<OdbcDiagnostic> diagnostics)
     : m_nRetCode(returnCode), m_diagnostics(std::move(diagnostics)) {
@@ -21,3 +23,5 @@ CDBException::CDBException(std::int16_t returnCode, std::vector<OdbcDiagnostic> 
 CDBException CDBException::Program(const std::string& sqlState, const std::string& error) {
     return CDBException(kOdbcError, {OdbcDiagnostic{sqlState, 0, "[Vexlor]", error}});
 }
+
+}  // namespace vexlor::odbc

@@ -5,7 +5,9 @@
 #include "platform/framework/interrupt_requests.h"
 #include "platform/odbc/connection_sockets.h"
 
-using vexlor::framework::InterruptRequestCount;
+namespace vexlor::odbc {
+
+using framework::InterruptRequestCount;
 
 namespace {
 
@@ -73,3 +75,5 @@ void OdbcWatchdog::Watch() {
         }
     }
 }
+
+}  // namespace vexlor::odbc

@@ -15,6 +15,7 @@
 #include "support/odbc_test_sources.h"
 
 using namespace vexlor::framework;
+using namespace vexlor::odbc;
 
 namespace {
 

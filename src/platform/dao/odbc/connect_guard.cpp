@@ -12,6 +12,10 @@
 
 using vexlor::framework::EqualsIgnoringAsciiCase;
 using vexlor::framework::ToUpperAscii;
+using vexlor::odbc::DataSourceAttribute;
+using vexlor::odbc::DataSourceDriver;
+using vexlor::odbc::RegisteredDriver;
+using vexlor::odbc::RegisteredDrivers;
 
 namespace dao::odbc {
 namespace {

@@ -8,6 +8,9 @@
 #include "platform/dao/odbc/connect_text.h"
 #include "platform/odbc/data_source_attributes.h"
 
+using vexlor::odbc::DataSourceAttribute;
+using vexlor::odbc::FileDataSourceAttribute;
+
 namespace dao::odbc {
 namespace {
 

@@ -4,6 +4,11 @@
 
 #include "platform/odbc/odbc_statement.h"
 
+using vexlor::odbc::CDatabase;
+using vexlor::odbc::OdbcColumnKind;
+using vexlor::odbc::OdbcStatement;
+using vexlor::odbc::OdbcValue;
+
 namespace {
 
 // The columns TABLE_SCHEM and TABLE_NAME of the catalog's TABLES result.

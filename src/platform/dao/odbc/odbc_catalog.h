@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+namespace vexlor::odbc {
 class CDatabase;
+}  // namespace vexlor::odbc
 
 // A table or view of a data source, with the names spelt as the data source spells them.
 struct OdbcTableName {
@@ -12,7 +14,7 @@ struct OdbcTableName {
 };
 
 // The tables and views of the open database's data source. Raises CDBException.
-std::vector<OdbcTableName> ListTables(const CDatabase& database);
+std::vector<OdbcTableName> ListTables(const vexlor::odbc::CDatabase& database);
 
 // An identifier between the driver's quote characters, a quote character inside it doubled; unchanged
 // when the quote character is a space (the driver quotes none).

@@ -9,6 +9,9 @@
 #include "platform/dao/odbc/odbc_failure.h"
 #include "platform/odbc/odbc_exception.h"
 
+using vexlor::odbc::CDatabase;
+using vexlor::odbc::CDBException;
+
 namespace dao::odbc {
 
 namespace {

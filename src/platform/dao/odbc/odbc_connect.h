@@ -12,7 +12,7 @@ namespace dao::odbc {
 // The text is outside input from where the origin says ("the link of table 'X'"): one that
 // ConnectTextRefusal refuses is never handed to the driver manager. Throws EngineError 3151 naming
 // only the data source, or the refusal.
-std::shared_ptr<const CDatabase> Connect(const std::string& connect, const std::string& origin,
-                                         unsigned timeoutSeconds);
+std::shared_ptr<const vexlor::odbc::CDatabase> Connect(const std::string& connect, const std::string& origin,
+                                                       unsigned timeoutSeconds);
 
 }  // namespace dao::odbc

@@ -7,6 +7,9 @@
 #include "platform/dao/text/text_order.h"
 #include "platform/odbc/odbc_exception.h"
 
+using vexlor::odbc::CDatabase;
+using vexlor::odbc::CDBException;
+
 namespace dao::odbc {
 
 OdbcDataSource::OdbcDataSource(std::shared_ptr<const CDatabase> database, std::shared_ptr<const CodePage> codePage)

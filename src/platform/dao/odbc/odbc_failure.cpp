@@ -4,6 +4,8 @@
 #include "platform/framework/text_format.h"
 
 using vexlor::framework::FormatText;
+using vexlor::odbc::CDBException;
+using vexlor::odbc::OdbcDiagnostic;
 
 namespace dao::odbc {
 namespace {

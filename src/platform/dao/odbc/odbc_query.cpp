@@ -4,6 +4,11 @@
 
 #include "platform/odbc/odbc_statement.h"
 
+using vexlor::odbc::CDatabase;
+using vexlor::odbc::OdbcColumnKind;
+using vexlor::odbc::OdbcStatement;
+using vexlor::odbc::OdbcValue;
+
 OdbcQuery::OdbcQuery(const CDatabase& database, const std::u16string& sql)
     : m_statement(std::make_unique<OdbcStatement>(database)) {
     m_statement->Prepare(sql);

@@ -8,6 +8,8 @@
 #include "platform/dao/odbc/wide_text.h"
 #include "platform/dao/text/code_page.h"
 
+using vexlor::odbc::CDatabase;
+
 namespace dao {
 
 std::unique_ptr<DataSource> OpenOdbcDataSource(const std::string& connect, std::shared_ptr<const CodePage> codePage,

@@ -9,6 +9,12 @@
 #include "platform/dao/odbc/wide_text.h"
 #include "platform/odbc/odbc_exception.h"
 
+using vexlor::odbc::CDatabase;
+using vexlor::odbc::CDBException;
+using vexlor::odbc::OdbcColumn;
+using vexlor::odbc::OdbcColumnKind;
+using vexlor::odbc::OdbcValue;
+
 namespace dao::odbc {
 namespace {
 

@@ -20,7 +20,7 @@ class OdbcTable final : public TableSource {
 public:
     // Prepares "SELECT * FROM" the table once to learn the columns; throws EngineError 3146 when the
     // data source refuses it (for example because it has no such table).
-    OdbcTable(std::shared_ptr<const CDatabase> database, std::string name, std::u16string quotedName,
+    OdbcTable(std::shared_ptr<const vexlor::odbc::CDatabase> database, std::string name, std::u16string quotedName,
               std::shared_ptr<const CodePage> codePage);
 
     const std::string& Name() const override { return m_name; }
@@ -37,7 +37,7 @@ private:
     std::u16string SelectList(const std::vector<std::size_t>& columns, const std::u16string& alias) const;
     std::u16string QuotedColumn(std::size_t column, const std::u16string& alias) const;
 
-    std::shared_ptr<const CDatabase> m_database;
+    std::shared_ptr<const vexlor::odbc::CDatabase> m_database;
     std::string m_name;
     std::u16string m_quotedName;
     std::shared_ptr<const CodePage> m_codePage;

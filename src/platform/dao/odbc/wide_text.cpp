@@ -2,6 +2,8 @@
 
 #include "platform/odbc/odbc_text.h"
 
+using vexlor::odbc::SingleByteFromUtf16;
+
 namespace dao::odbc {
 
 std::string CodePageText(std::u16string_view text, const CodePage& codePage) {
