@@ -17,6 +17,7 @@
 #include "platform/dao/dao_recordset.h"
 
 using namespace vexlor::app;
+using namespace vexlor::dao;
 
 extern char** environ;
 

@@ -18,6 +18,7 @@
 #include "scanner/scan_state.h"
 
 using namespace vexlor::app;
+using namespace vexlor::dao;
 using namespace vexlor::framework;
 using namespace vexlor::report;
 using namespace vexlor::scanner;

@@ -8,6 +8,7 @@
 
 namespace vexlor::app {
 
+using dao::CDaoException;
 using framework::CFileException;
 using odbc::CDBException;
 

@@ -11,6 +11,7 @@
 namespace vexlor::framework {
 class CFileException;
 }  // namespace vexlor::framework
+
 namespace vexlor::app {
 
 // The report path names a protected file; what() is the box text.

@@ -11,6 +11,7 @@
 namespace vexlor::framework {
 class FrontEnd;
 }  // namespace vexlor::framework
+
 namespace vexlor::app {
 
 // The command line "-a {MDB-file} -r {report-file} [-k {keyword}]...": any error names the parameter and

@@ -19,6 +19,7 @@
 
 namespace vexlor::app {
 
+using dao::DeferredText;
 using scanner::AttachAliasLookup;
 using scanner::Finding;
 using scanner::FindingKind;

@@ -32,6 +32,18 @@
 
 namespace vexlor::app {
 
+using dao::CDaoDatabase;
+using dao::CDaoException;
+using dao::CDaoQueryDef;
+using dao::CDaoRecordset;
+using dao::CDaoWorkspace;
+using dao::COleVariant;
+using dao::dbOpenSnapshot;
+using dao::dbReadOnly;
+using dao::DeferredText;
+using dao::VT_BSTR;
+using dao::VT_BSTRT;
+using dao::VT_I4;
 using database::CDatabaseValidation;
 using database::ValidatedDatabase;
 using framework::AfxMessageBox;

@@ -6,6 +6,7 @@
 namespace vexlor::framework {
 class FrontEnd;
 }  // namespace vexlor::framework
+
 namespace vexlor::app {
 
 struct Settings;

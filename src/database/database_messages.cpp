@@ -10,6 +10,8 @@
 
 namespace vexlor::database {
 
+using dao::CDaoErrorInfo;
+using dao::CDaoException;
 using framework::AfxFormatString1;
 using framework::AfxGetAppTitle;
 using framework::FormatText;

@@ -15,6 +15,10 @@
 
 namespace vexlor::database {
 
+using dao::AFX_DAO_USE_DEFAULT_TYPE;
+using dao::CDaoDatabase;
+using dao::CDaoException;
+using dao::dbOpenSnapshot;
 using decoding::ReadSchemaFile;
 using framework::AfxMessageBox;
 using framework::CFileException;

@@ -15,6 +15,7 @@
 namespace vexlor::framework {
 class FrontEnd;
 }  // namespace vexlor::framework
+
 namespace vexlor::database {
 
 // Outcome codes of the two table steps of the validation.
@@ -30,7 +31,7 @@ enum class ValidationOutcome : int {
 // What a successful validation hands to the scan: the open engine database and how to reach the data
 // source behind it (empty settings for a plain Access database).
 struct ValidatedDatabase {
-    std::unique_ptr<CDaoDatabase> SharedDatabase;
+    std::unique_ptr<dao::CDaoDatabase> SharedDatabase;
     decoding::ConnectionSettingSet ConnectionSettings;
 };
 
@@ -41,7 +42,7 @@ struct ValidatedDatabase {
 // validation. The schema file is decrypted with the key text.
 class CDatabaseValidation {
 public:
-    CDatabaseValidation(std::string currentDatabasePath, const CDaoWorkspace& workspace, std::string iceKeyText,
+    CDatabaseValidation(std::string currentDatabasePath, const dao::CDaoWorkspace& workspace, std::string iceKeyText,
                         framework::FrontEnd& frontEnd)
         : m_currentDatabasePath(std::move(currentDatabasePath)),
           m_workspace(workspace),
@@ -62,7 +63,7 @@ public:
 
 private:
     std::string m_currentDatabasePath;
-    const CDaoWorkspace& m_workspace;
+    const dao::CDaoWorkspace& m_workspace;
     std::string m_iceKeyText;
     framework::FrontEnd& m_frontEnd;
     ValidatedDatabase m_found;

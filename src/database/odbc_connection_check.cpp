@@ -16,6 +16,9 @@
 
 namespace vexlor::database {
 
+using dao::CDaoDatabase;
+using dao::CDaoException;
+using dao::CDaoWorkspace;
 using decoding::ConnectionSettingSet;
 using framework::FormatText;
 using framework::FrontEnd;

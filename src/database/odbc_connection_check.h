@@ -9,6 +9,7 @@
 namespace vexlor::framework {
 class FrontEnd;
 }  // namespace vexlor::framework
+
 namespace vexlor::database {
 
 // Proves that the data source named in the settings can be used: connects through ODBC
@@ -18,7 +19,7 @@ namespace vexlor::database {
 // strings are never shown. What the configuration row and the schema file add to them is refused,
 // before anything is connected, when it asks what a database file may not (odbc/connect_guard.h). Every step waits for
 // the data source at most the workspace's login time-out.
-bool CheckOdbcConnection(const decoding::ConnectionSettingSet& settings, const CDaoWorkspace& workspace,
+bool CheckOdbcConnection(const decoding::ConnectionSettingSet& settings, const dao::CDaoWorkspace& workspace,
                          framework::FrontEnd& frontEnd);
 
 // The record set on the data source's system table: the first column of the current row.

@@ -11,6 +11,7 @@
 namespace vexlor::framework {
 class CFileException;
 }  // namespace vexlor::framework
+
 namespace vexlor::decoding {
 
 // The largest schema file read: a connection string is short, and a larger file is refused unread.

@@ -6,6 +6,7 @@
 #include "platform/framework/message_box.h"
 #include "support/recording_front_end.h"
 
+using namespace vexlor::dao;
 using namespace vexlor::database;
 using namespace vexlor::framework;
 

@@ -21,6 +21,7 @@
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
 
+using namespace vexlor::dao;
 using namespace vexlor::database;
 using namespace vexlor::framework;
 

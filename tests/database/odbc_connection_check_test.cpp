@@ -17,6 +17,7 @@
 #include "support/recording_front_end.h"
 #include "support/temporary_directory.h"
 
+using namespace vexlor::dao;
 using namespace vexlor::database;
 using namespace vexlor::decoding;
 using namespace vexlor::framework;

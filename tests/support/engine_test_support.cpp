@@ -1,5 +1,7 @@
 #include "support/engine_test_support.h"
 
+using namespace vexlor::dao;
+
 namespace dao_test {
 
 int ErrorCodeOf(const std::function<void()>& operation) {

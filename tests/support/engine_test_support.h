@@ -21,16 +21,16 @@ namespace dao_test {
 // failure of the class layer.
 int ErrorCodeOf(const std::function<void()>& operation);
 // The whole exception, for tests of its fields; fails the test when nothing is raised.
-CDaoException ExceptionOf(const std::function<void()>& operation);
+vexlor::dao::CDaoException ExceptionOf(const std::function<void()>& operation);
 
 // The value of a field as text, "<Null>" for Null.
-std::string FieldText(CDaoRecordset& recordset, const std::string& field);
+std::string FieldText(vexlor::dao::CDaoRecordset& recordset, const std::string& field);
 // Every row of a query (snapshot, read-only), the given fields as text.
-std::vector<std::vector<std::string>> ReadRows(CDaoDatabase& database, const std::string& sql,
+std::vector<std::vector<std::string>> ReadRows(vexlor::dao::CDaoDatabase& database, const std::string& sql,
                                                const std::vector<std::string>& fields);
 
 // A workspace with the default ODBC time-out that reads texts in the code page.
-CDaoWorkspace WorkspaceWithCodePage(const std::string& codePage);
+vexlor::dao::CDaoWorkspace WorkspaceWithCodePage(const std::string& codePage);
 
 // Tests on databases written by our writer, in a folder of their own, opened on the default workspace
 // (texts in Windows-1252) unless a test opens them on another.

@@ -12,6 +12,8 @@
 
 #include "support/engine_test_support.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 // The error code of opening the file as the unprivileged user "nobody", in a child process: the

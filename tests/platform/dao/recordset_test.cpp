@@ -7,6 +7,8 @@
 #include "platform/dao/dao_querydef.h"
 #include "support/engine_test_support.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;

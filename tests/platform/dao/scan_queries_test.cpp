@@ -4,6 +4,8 @@
 #include "platform/dao/dao_querydef.h"
 #include "support/engine_test_support.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 using dao_test::kAliasQuery;

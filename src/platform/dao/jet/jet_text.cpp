@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 namespace {
 
 // The high bytes of four UCS-2LE code units, and bit 7 of their low bytes: all clear for ASCII.
@@ -93,4 +93,4 @@ void JetTextDecoder::DecodeUnicode(std::span<const std::uint8_t> stored, std::st
     }
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

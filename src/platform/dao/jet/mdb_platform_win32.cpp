@@ -39,7 +39,7 @@ int LongPathStat(const char* name, struct _stat64* status) {
 int (*__wrap___imp__stat64)(const char*, struct _stat64*) = LongPathStat;
 }
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 // The run-time library's standard streams cannot be re-pointed, and redirecting their descriptors
 // costs system calls on every row: the streams' own descriptor numbers are switched to NUL instead
 // (msvcrt's FILE, which MinGW-w64 builds against by default).
@@ -84,4 +84,4 @@ std::string ColumnNameInCodePage(const char* libraryName, const CodePage& codePa
     return converted;
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

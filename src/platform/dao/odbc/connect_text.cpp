@@ -2,9 +2,9 @@
 
 #include "platform/framework/text_format.h"
 
-using vexlor::framework::EqualsIgnoringAsciiCase;
+namespace vexlor::dao::odbc {
 
-namespace dao::odbc {
+using framework::EqualsIgnoringAsciiCase;
 namespace {
 
 constexpr std::string_view kOdbcPrefix = "ODBC;";
@@ -83,4 +83,4 @@ std::string DataSourceName(const std::string& connect) {
     return dataSource.empty() ? ConnectAttribute(connect, "DRIVER") : dataSource;
 }
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

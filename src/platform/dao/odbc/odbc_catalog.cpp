@@ -4,6 +4,8 @@
 
 #include "platform/odbc/odbc_statement.h"
 
+namespace vexlor::dao {
+
 using vexlor::odbc::CDatabase;
 using vexlor::odbc::OdbcColumnKind;
 using vexlor::odbc::OdbcStatement;
@@ -60,3 +62,5 @@ std::u16string QuotedName(const std::u16string& dottedName, char quote) {
     }
     return quoted + QuotedIdentifier(dottedName.substr(start), quote);
 }
+
+}  // namespace vexlor::dao

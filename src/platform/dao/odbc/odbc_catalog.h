@@ -7,6 +7,8 @@ namespace vexlor::odbc {
 class CDatabase;
 }  // namespace vexlor::odbc
 
+namespace vexlor::dao {
+
 // A table or view of a data source, with the names spelt as the data source spells them.
 struct OdbcTableName {
     std::u16string schema;  // empty where the data source has no schemas
@@ -21,3 +23,5 @@ std::vector<OdbcTableName> ListTables(const vexlor::odbc::CDatabase& database);
 std::u16string QuotedIdentifier(const std::u16string& identifier, char quote);
 // A dotted name (schema.table, or a bare table) with each part quoted.
 std::u16string QuotedName(const std::u16string& dottedName, char quote);
+
+}  // namespace vexlor::dao

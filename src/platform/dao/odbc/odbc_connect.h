@@ -5,7 +5,7 @@
 
 #include "platform/odbc/odbc_database.h"
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
 
 // A read-only connection through the driver manager for a connect text (with or without "ODBC;"),
 // made without prompting; the time-out bounds the connect and each later request (0: no bound).
@@ -15,4 +15,4 @@ namespace dao::odbc {
 std::shared_ptr<const vexlor::odbc::CDatabase> Connect(const std::string& connect, const std::string& origin,
                                                        unsigned timeoutSeconds);
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

@@ -11,7 +11,7 @@
 #include "platform/dao/text/code_page.h"
 #include "platform/odbc/odbc_database.h"
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
 
 // The tables of a database opened on an ODBC data source. A name ("table" or "schema.table") is
 // looked up in the data source's list of tables and views without regard to case, as Jet names are,
@@ -33,4 +33,4 @@ private:
     std::map<std::string, std::shared_ptr<TableSource>> m_tables;  // by folded name
 };
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

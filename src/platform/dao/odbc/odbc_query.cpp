@@ -4,6 +4,8 @@
 
 #include "platform/odbc/odbc_statement.h"
 
+namespace vexlor::dao {
+
 using vexlor::odbc::CDatabase;
 using vexlor::odbc::OdbcColumnKind;
 using vexlor::odbc::OdbcStatement;
@@ -39,3 +41,5 @@ OdbcColumnKind OdbcQuery::KindOf(std::size_t column) const {
     }
     return m_columns[column].kind;
 }
+
+}  // namespace vexlor::dao

@@ -12,6 +12,8 @@ class CDatabase;
 class OdbcStatement;
 }  // namespace vexlor::odbc
 
+namespace vexlor::dao {
+
 // A read-only query on an open CDatabase, prepared once and read forward only. It can run any number
 // of times, each run from the first row. Failures raise CDBException.
 class OdbcQuery {
@@ -45,3 +47,5 @@ private:
     std::unique_ptr<vexlor::odbc::OdbcStatement> m_statement;
     std::vector<vexlor::odbc::OdbcColumn> m_columns;
 };
+
+}  // namespace vexlor::dao

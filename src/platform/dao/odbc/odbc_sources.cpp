@@ -8,9 +8,9 @@
 #include "platform/dao/odbc/wide_text.h"
 #include "platform/dao/text/code_page.h"
 
-using vexlor::odbc::CDatabase;
+namespace vexlor::dao {
 
-namespace dao {
+using vexlor::odbc::CDatabase;
 
 std::unique_ptr<DataSource> OpenOdbcDataSource(const std::string& connect, std::shared_ptr<const CodePage> codePage,
                                                unsigned timeoutSeconds) {
@@ -38,4 +38,4 @@ std::vector<std::string> OdbcLinkedTables::Files(const std::string& connect) con
     return odbc::DataSourceFiles(connect);
 }
 
-}  // namespace dao
+}  // namespace vexlor::dao

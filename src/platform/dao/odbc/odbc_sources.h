@@ -12,7 +12,8 @@
 namespace vexlor::odbc {
 class CDatabase;
 }  // namespace vexlor::odbc
-namespace dao {
+
+namespace vexlor::dao {
 
 // The ODBC side of the engine: a database opened with an "ODBC;..." connect text, and a Jet table
 // linked to an ODBC data source (catalog type 4). Both connect read-only through the driver manager,
@@ -44,4 +45,4 @@ private:
     std::map<std::string, std::weak_ptr<const vexlor::odbc::CDatabase>> m_connections;  // by connect text
 };
 
-}  // namespace dao
+}  // namespace vexlor::dao

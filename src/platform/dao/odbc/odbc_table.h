@@ -10,7 +10,7 @@
 #include "platform/dao/text/code_page.h"
 #include "platform/odbc/odbc_database.h"
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
 
 // A table of an ODBC data source. Each scan runs a query of its own that selects only the asked
 // columns; two tables on the same connection are joined by the data source. Texts arrive in the
@@ -45,4 +45,4 @@ private:
     std::vector<std::u16string> m_columnNames;  // as the driver gives them
 };
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

@@ -5,11 +5,11 @@
 
 #include "platform/framework/code_page_table.h"
 
-using vexlor::framework::CodePageCharacters;
-using vexlor::framework::kNoUnicodeCharacter;
-using vexlor::framework::UnicodeUpperCase;
+namespace vexlor::dao {
 
-namespace dao {
+using framework::CodePageCharacters;
+using framework::kNoUnicodeCharacter;
+using framework::UnicodeUpperCase;
 namespace {
 
 constexpr char16_t kReplacementCharacter = 0xFFFD;
@@ -76,4 +76,4 @@ const CodePage::ByteTable& CodePage::FromWindowsCodePage(int windowsCodePage) co
     return m_windowsTables.emplace(windowsCodePage, table).first->second;
 }
 
-}  // namespace dao
+}  // namespace vexlor::dao

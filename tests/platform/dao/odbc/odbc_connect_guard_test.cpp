@@ -18,6 +18,8 @@
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 using namespace odbc_test;
@@ -217,10 +219,10 @@ TEST_F(ConnectGuardTest, AMissingSqliteFileIsNotCreated) {
 }
 
 TEST(ConnectTextRefusalTest, NamesTheOriginAndTheAttributeOnly) {
-    EXPECT_EQ(dao::odbc::ConnectTextRefusal("DSN=x;PWD=secret;connsettings={SET x=1}", "the schema file"),
+    EXPECT_EQ(vexlor::dao::odbc::ConnectTextRefusal("DSN=x;PWD=secret;connsettings={SET x=1}", "the schema file"),
               "The connect text of the schema file sets ConnSettings, which the driver runs as SQL when it connects; "
               "Vexlor does not connect with it.");
-    EXPECT_EQ(dao::odbc::ConnectTextRefusal("DSN=x;PWD={a;b};UID=u;Database=/tmp/x.db;", "the schema file"),
+    EXPECT_EQ(vexlor::dao::odbc::ConnectTextRefusal("DSN=x;PWD={a;b};UID=u;Database=/tmp/x.db;", "the schema file"),
               std::nullopt);
 }
 

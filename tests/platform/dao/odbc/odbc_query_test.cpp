@@ -17,6 +17,7 @@
 #include "support/postgres_test_schema.h"
 #include "support/temporary_directory.h"
 
+using namespace vexlor::dao;
 using namespace vexlor::odbc;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "platform/dao/dao_recordset.h"
 #include "support/trelvo_database_builder.h"
 
+using namespace vexlor::dao;
+
 namespace robustness {
 namespace {
 
