@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         return end.ExitCode();
     } catch (const vexlor::framework::SettingsError& error) {
         // Before any front end: the settings choose it.
-        std::fprintf(stderr, "Vexlor: %s\n", error.what());
+        std::fprintf(stderr, "%s: %s\n", vexlor::app::kApplicationName, error.what());
     } catch (...) {
         vexlor::framework::ConsoleFrontEnd console;
         vexlor::framework::AfxMessageBox(frontEnd ? *frontEnd : console,

@@ -8,7 +8,7 @@
 
 namespace vexlor::app {
 
-// The program's name, which names the folder of its settings file.
+// The program's name: it names the folder of its settings file and captions its message boxes.
 inline constexpr const char* kApplicationName = "Vexlor";
 
 enum class FrontEndChoice { Automatic, Console, Gui };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_settings.h"
 #include "app/scan_command_line_info.h"
 #include "database/database_validation.h"
 #include "platform/framework/application.h"
@@ -38,7 +39,7 @@ struct ProtectedFile;
 class CScanApp : public framework::CWinApp {
 public:
     CScanApp(const Settings& settings, framework::FrontEnd& frontEnd)
-        : m_settings(settings), m_frontEnd(frontEnd), m_commandLine(frontEnd) {}
+        : CWinApp(kApplicationName), m_settings(settings), m_frontEnd(frontEnd), m_commandLine(frontEnd) {}
     ~CScanApp() override = default;
 
     // Parses the command line; an invalid one shows the usage box and throws ProgramEnd.

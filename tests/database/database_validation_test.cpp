@@ -14,6 +14,7 @@
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_recordset.h"
 #include "platform/dao/ole_variant.h"
+#include "platform/framework/application.h"
 #include "platform/framework/text_format.h"
 #include "resources/string_table.h"
 #include "support/ice_test_encryptor.h"
@@ -47,6 +48,8 @@ protected:
     TrelvoDatabaseBuilder Builder() const { return TrelvoDatabaseBuilder(GetParam()); }
 
     TemporaryDirectory m_dir;
+    // The application whose name captions the boxes.
+    CWinApp m_app{"Vexlor"};
     RecordingFrontEnd m_frontEnd;
     CDaoWorkspace m_workspace;
     std::optional<CDatabaseValidation> m_gate;

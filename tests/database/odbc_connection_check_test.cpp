@@ -11,6 +11,7 @@
 #include "database/schema_name.h"
 #include "decoding/connection_settings.h"
 #include "platform/dao/dao_workspace.h"
+#include "platform/framework/application.h"
 #include "platform/framework/message_box.h"
 #include "platform/odbc/odbc_database.h"
 #include "support/odbc_test_sources.h"
@@ -101,6 +102,8 @@ protected:
         return false;
     }
 
+    // The application whose name captions the boxes.
+    CWinApp m_app{"Vexlor"};
     RecordingFrontEnd m_frontEnd;
     ConnectionSettingSet m_settings;
     CDaoWorkspace m_workspace;

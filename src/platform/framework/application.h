@@ -16,7 +16,8 @@ class FrontEnd;
 // Run's result is the process exit code.
 class CWinApp {
 public:
-    CWinApp() = default;
+    // appName names the application: it captions every message box (AfxGetAppName).
+    explicit CWinApp(const char* appName = nullptr);
     virtual ~CWinApp() = default;
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
@@ -27,12 +28,19 @@ public:
     // Hands each parameter of the command line to the info object, in order.
     void ParseCommandLine(CCommandLineInfo& info);
 
+    // The application's name, as given to the constructor (null when none was).
+    const char* m_pszAppName;
+
 private:
     friend int AfxWinMain(CWinApp& app, int argc, char** argv);
     std::vector<std::string> m_arguments;
 };
 
-// The title that captions every message box: the program's name, "Vexlor".
+// The name of the application: that of the latest application object made with a name, which main's
+// last handler still reads once the object has ended; before any, the program file's name.
+std::string AfxGetAppName();
+
+// The title that captions every message box: the application's name.
 std::string AfxGetAppTitle();
 
 // The framework's entry: hands the command line to the application, then InitInstance and Run.
