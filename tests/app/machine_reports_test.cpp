@@ -25,9 +25,9 @@ using namespace vexlor::framework;
 namespace {
 
 namespace fs = std::filesystem;
-using mkmdb::JetVersion;
 using test_support::TemporaryDirectory;
 using test_support::TrelvoDatabaseBuilder;
+using vexlor::mkmdb::JetVersion;
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

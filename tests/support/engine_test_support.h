@@ -37,21 +37,22 @@ vexlor::dao::CDaoWorkspace WorkspaceWithCodePage(const std::string& codePage);
 class EngineTest : public testing::Test {
 protected:
     std::string Write(const test_support::TrelvoDatabaseBuilder& builder, const std::string& name = "trelvo.mdb");
-    std::string Write(const mkmdb::Database& database, const std::string& name);
+    std::string Write(const vexlor::mkmdb::Database& database, const std::string& name);
 
     test_support::TemporaryDirectory m_folder;
 };
 
 // The same tests on both file formats.
-class FormatTest : public EngineTest, public testing::WithParamInterface<mkmdb::JetVersion> {
+class FormatTest : public EngineTest, public testing::WithParamInterface<vexlor::mkmdb::JetVersion> {
 protected:
     test_support::TrelvoDatabaseBuilder Builder() const { return test_support::TrelvoDatabaseBuilder(GetParam()); }
 };
 
-std::string FormatName(const testing::TestParamInfo<mkmdb::JetVersion>& info);
+std::string FormatName(const testing::TestParamInfo<vexlor::mkmdb::JetVersion>& info);
 
 #define DAO_INSTANTIATE_FOR_FORMATS(Suite)                                                                      \
-    INSTANTIATE_TEST_SUITE_P(Formats, Suite, testing::Values(mkmdb::JetVersion::Jet3, mkmdb::JetVersion::Jet4), \
+    INSTANTIATE_TEST_SUITE_P(Formats, Suite,                                                                    \
+                             testing::Values(vexlor::mkmdb::JetVersion::Jet3, vexlor::mkmdb::JetVersion::Jet4), \
                              dao_test::FormatName)
 
 }  // namespace dao_test

@@ -128,7 +128,7 @@ protected:
         test_support::TrelvoDatabaseBuilder builder;
         builder.WithAliasTable();
         for (const std::string& table : tables) {
-            builder.AddOdbcLink(mkmdb::OdbcLink{table, Connect(source), ForeignName(source, table)});
+            builder.AddOdbcLink(vexlor::mkmdb::OdbcLink{table, Connect(source), ForeignName(source, table)});
         }
         return Write(builder);
     }
@@ -211,7 +211,7 @@ TEST_P(LinkedTableTest, ColumnsKeepTheirKindsAndNulls) {
 TEST_P(LinkedTableTest, MissingForeignTableRaisesTheCallErrorWithTheDriversError) {
     const std::string connect = Connect(GetParam());
     test_support::TrelvoDatabaseBuilder builder;
-    builder.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT", connect, ForeignName(GetParam(), "no_such_table")});
+    builder.AddOdbcLink(vexlor::mkmdb::OdbcLink{"ZV_SCRIPT", connect, ForeignName(GetParam(), "no_such_table")});
     CDaoDatabase database;
     database.Open(Write(builder), false, false, "");
     const std::vector<CDaoErrorInfo> errors =
@@ -274,7 +274,7 @@ TEST_F(OdbcEngineTest, ScriptsComeInJetsOrderThroughEveryBackEnd) {
     const std::string connect = SqliteThroughDsn(sqliteFile);
     test_support::TrelvoDatabaseBuilder linking;
     for (const char* table : {"ZV_SCRIPT", "ZV_SCRIPT_SOURCE"}) {
-        linking.AddOdbcLink(mkmdb::OdbcLink{table, connect, table});
+        linking.AddOdbcLink(vexlor::mkmdb::OdbcLink{table, connect, table});
     }
 
     CDaoDatabase localDatabase;
@@ -306,7 +306,7 @@ class UnreachableLinkTest : public OdbcEngineTest, public ::testing::WithParamIn
 TEST_P(UnreachableLinkTest, RaisesTheConnectionErrorNamingOnlyTheDataSource) {
     const UnreachableCase& unreachable = GetParam();
     test_support::TrelvoDatabaseBuilder builder;
-    builder.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT", unreachable.connect, "ZV_SCRIPT"});
+    builder.AddOdbcLink(vexlor::mkmdb::OdbcLink{"ZV_SCRIPT", unreachable.connect, "ZV_SCRIPT"});
     CDaoWorkspace shortWait;
     shortWait.SetLoginTimeout(2);
     CDaoDatabase database(shortWait);
