@@ -52,11 +52,11 @@ int AfxWinMain(CWinApp& app, int argc, char** argv);
 // and so derives from no exception type of a failure.
 class ProgramEnd {
 public:
-    explicit ProgramEnd(int exitCode) : m_nExitCode(exitCode) {}
-    int ExitCode() const { return m_nExitCode; }
+    explicit ProgramEnd(int exitCode) : m_exitCode(exitCode) {}
+    int ExitCode() const { return m_exitCode; }
 
 private:
-    int m_nExitCode;
+    int m_exitCode;
 };
 
 // Keeps the front end's wait cursor up for the life of the object.

@@ -20,7 +20,7 @@ public:
 
 private:
     TextOutput& m_target;
-    bool m_bConvert;
+    bool m_convert;
     std::array<std::string, 256> m_utf8OfByte;
     std::string m_converted;
 };

@@ -86,7 +86,7 @@ bool CDatabase::OpenEx(const std::string& connect, unsigned options) {
     handle.Check(result);
     connection->sockets = ConnectionSockets(socketsBefore, ConnectionSockets::Open());
     m_chIDQuoteChar = IdentifierQuoteChar(handle);
-    m_driverName = InfoText(handle, SQL_DRIVER_NAME);
+    m_strDriverName = InfoText(handle, SQL_DRIVER_NAME);
     const std::string dbmsName = InfoText(handle, SQL_DBMS_NAME);
     m_connection = std::move(connection);
     if ((options & openReadOnly) != 0) {

@@ -51,7 +51,7 @@ public:
     // when the driver quotes none.
     char GetIdentifierQuoteChar() const { return m_chIDQuoteChar; }
     // The file name of the driver (SQL_DRIVER_NAME, e.g. "psqlodbcw.so"), learnt at OpenEx.
-    const std::string& GetDriverName() const { return m_driverName; }
+    const std::string& GetDriverName() const { return m_strDriverName; }
 
 private:
     friend class CRecordset;
@@ -66,7 +66,7 @@ private:
     unsigned m_dwLoginTimeout = kDefaultTimeout;
     unsigned m_dwQueryTimeout = kDefaultTimeout;
     char m_chIDQuoteChar = ' ';
-    std::string m_driverName;
+    std::string m_strDriverName;
     std::unique_ptr<OdbcConnection> m_connection;
     std::vector<CRecordset*> m_openRecordsets;
 };

@@ -25,7 +25,7 @@ private:
     JetVersion m_version;
     std::shared_ptr<const CodePage> m_codePage;
     CodePage::ByteTable m_oneByte;  // Jet3: the file's code page to ours; Jet4: U+0000..U+00FF to ours
-    bool m_bAsciiAsIs = false;      // Jet4: our code page keeps U+0000..U+007F at their own bytes
+    bool m_asciiAsIs = false;       // Jet4: our code page keeps U+0000..U+007F at their own bytes
 };
 
 }  // namespace vexlor::dao::jet
