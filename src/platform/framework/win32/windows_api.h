@@ -8,8 +8,6 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
-namespace vexlor::framework {
-
 // The framework's dialog_controls.h names the progress-bar messages itself, with the same numbers.
 #undef PBM_SETPOS
 #undef PBM_SETRANGE
@@ -21,5 +19,3 @@ namespace vexlor::framework {
 #undef PostMessage
 #undef SendMessage
 #undef SetWindowText
-
-}  // namespace vexlor::framework
