@@ -18,7 +18,7 @@ Options ParseOptions(int argc, char** argv, const char* program) {
         } else if (option == "--size" && i + 1 < argc) {
             options.size = static_cast<std::size_t>(std::atol(argv[++i]));
         } else if (option == "--jet3") {
-            options.version = mkmdb::JetVersion::Jet3;
+            options.version = vexlor::mkmdb::JetVersion::Jet3;
         } else if (option == "--runs" && i + 1 < argc) {
             options.runs = std::max(1, std::atoi(argv[++i]));
         } else if (option == "--keep" && i + 1 < argc) {
@@ -35,11 +35,11 @@ std::string WriteBenchDatabase(const Options& options, const char* defaultName) 
     const std::string path =
         options.keep.empty() ? (std::filesystem::temp_directory_path() / defaultName).string() : options.keep;
     InChild([&] {
-        mkmdb::WriteDatabase(LargeScriptsDatabase(options.version, options.scripts, options.size), path);
+        vexlor::mkmdb::WriteDatabase(LargeScriptsDatabase(options.version, options.scripts, options.size), path);
         return 0;
     });
     std::printf("database: %s, %d scripts of %zu bytes, %s, %.1f MB\n", path.c_str(), options.scripts, options.size,
-                options.version == mkmdb::JetVersion::Jet3 ? "Jet3" : "Jet4",
+                options.version == vexlor::mkmdb::JetVersion::Jet3 ? "Jet3" : "Jet4",
                 Megabytes(static_cast<double>(std::filesystem::file_size(path))));
     return path;
 }

@@ -12,7 +12,7 @@ namespace bench {
 struct Options {
     int scripts = 20000;
     std::size_t size = std::size_t{5} * 1024;
-    mkmdb::JetVersion version = mkmdb::JetVersion::Jet4;
+    vexlor::mkmdb::JetVersion version = vexlor::mkmdb::JetVersion::Jet4;
     int runs = 3;
     std::string keep;  // write the database here and leave it
 };

@@ -17,6 +17,7 @@
 #include "platform/dao/dao_recordset.h"
 
 using namespace vexlor::app;
+using namespace vexlor::dao;
 
 extern char** environ;
 
@@ -35,13 +36,13 @@ std::string ScriptName(int number, int scripts) {
     return "Script " + std::to_string((static_cast<long long>(number) * 7919) % scripts);
 }
 
-mkmdb::Database LargeScriptsDatabase(mkmdb::JetVersion version, int scripts, std::size_t size) {
-    using mkmdb::ColumnType;
-    mkmdb::Database database;
+vexlor::mkmdb::Database LargeScriptsDatabase(vexlor::mkmdb::JetVersion version, int scripts, std::size_t size) {
+    using vexlor::mkmdb::ColumnType;
+    vexlor::mkmdb::Database database;
     database.version = version;
-    mkmdb::Table scriptTable{
+    vexlor::mkmdb::Table scriptTable{
         "ZV_SCRIPT", {{"ZV_NAME", ColumnType::Text, 64}, {"CURRENT_VERSION", ColumnType::Long}}, {}};
-    mkmdb::Table sources{
+    vexlor::mkmdb::Table sources{
         "ZV_SCRIPT_SOURCE",
         {{"ZV_NAME", ColumnType::Text, 64}, {"ZV_VERSION", ColumnType::Long}, {"SOURCE_CODE", ColumnType::Memo}},
         {}};
@@ -50,15 +51,15 @@ mkmdb::Database LargeScriptsDatabase(mkmdb::JetVersion version, int scripts, std
         scriptTable.rows.push_back({name, 1});
         sources.rows.push_back({name, 1, ScriptSource(i, size)});
     }
-    mkmdb::Table aliases{"ZV_MAP_ATTACH_ALIAS",
-                         {{"ATTACH_NAME", ColumnType::Text}, {"MODULE", ColumnType::Text}},
-                         {{std::string("Browser"), std::string("IEXPLORE.EXE")}}};
-    mkmdb::Table system{"ZV_DTLSYSTEM",
-                        {{"CS", ColumnType::Long},
-                         {"SCHEMA_VERSION", ColumnType::Integer},
-                         {"DPU", ColumnType::Long},
-                         {"RTU", ColumnType::Long}},
-                        {{1, 45, 0, 0}}};
+    vexlor::mkmdb::Table aliases{"ZV_MAP_ATTACH_ALIAS",
+                                 {{"ATTACH_NAME", ColumnType::Text}, {"MODULE", ColumnType::Text}},
+                                 {{std::string("Browser"), std::string("IEXPLORE.EXE")}}};
+    vexlor::mkmdb::Table system{"ZV_DTLSYSTEM",
+                                {{"CS", ColumnType::Long},
+                                 {"SCHEMA_VERSION", ColumnType::Integer},
+                                 {"DPU", ColumnType::Long},
+                                 {"RTU", ColumnType::Long}},
+                                {{1, 45, 0, 0}}};
     database.tables = {std::move(scriptTable), std::move(sources), std::move(aliases), std::move(system)};
     return database;
 }

@@ -15,7 +15,7 @@ std::string ScriptName(int number, int scripts);
 
 // A Trelvo database of `scripts` scripts of `size` bytes each, with its system and alias tables.
 // Names are spread so that their order differs from the rows' order and the engine really sorts.
-mkmdb::Database LargeScriptsDatabase(mkmdb::JetVersion version, int scripts, std::size_t size);
+vexlor::mkmdb::Database LargeScriptsDatabase(vexlor::mkmdb::JetVersion version, int scripts, std::size_t size);
 
 struct Measurement {
     double seconds = 0;

@@ -135,9 +135,9 @@ struct PostgresServer {
     std::map<std::string, std::string> env;
 };
 
-mkmdb::Database LinkedDatabase(const std::string& connect, const std::string& prefix) {
-    mkmdb::Database database = bench::LargeScriptsDatabase(mkmdb::JetVersion::Jet4, 0, 0);
-    std::erase_if(database.tables, [](const mkmdb::Table& table) {
+vexlor::mkmdb::Database LinkedDatabase(const std::string& connect, const std::string& prefix) {
+    vexlor::mkmdb::Database database = bench::LargeScriptsDatabase(vexlor::mkmdb::JetVersion::Jet4, 0, 0);
+    std::erase_if(database.tables, [](const vexlor::mkmdb::Table& table) {
         return table.name == "ZV_SCRIPT" || table.name == "ZV_SCRIPT_SOURCE";
     });
     database.odbcLinks = {{"ZV_SCRIPT", connect, prefix + "zv_script"},
@@ -230,14 +230,14 @@ void Measure(const bench::Options& options) {
     const std::string jetMdb = (dir / "jet.mdb").string();
     bench::InChild([&] {
         const std::string login = "UID=vexlor_reader;PWD=" + postgres.env.at("PASSWORD") + ";";
-        mkmdb::WriteDatabase(LinkedDatabase("ODBC;DSN=BenchPostgres;" + login, "bench."), postgresMdb);
-        mkmdb::WriteDatabase(LinkedDatabase("ODBC;DSN=BenchPostgresAnsi;" + login, "bench."), postgresAnsiMdb);
-        mkmdb::WriteDatabase(LinkedDatabase("ODBC;DSN=BenchSqlite;", ""), sqliteMdb);
-        mkmdb::WriteDatabase(LinkedDatabase("ODBC;DSN=BenchSqliteKeys;", ""), sqliteKeysMdb);
+        vexlor::mkmdb::WriteDatabase(LinkedDatabase("ODBC;DSN=BenchPostgres;" + login, "bench."), postgresMdb);
+        vexlor::mkmdb::WriteDatabase(LinkedDatabase("ODBC;DSN=BenchPostgresAnsi;" + login, "bench."), postgresAnsiMdb);
+        vexlor::mkmdb::WriteDatabase(LinkedDatabase("ODBC;DSN=BenchSqlite;", ""), sqliteMdb);
+        vexlor::mkmdb::WriteDatabase(LinkedDatabase("ODBC;DSN=BenchSqliteKeys;", ""), sqliteKeysMdb);
         try {
-            mkmdb::WriteDatabase(bench::LargeScriptsDatabase(mkmdb::JetVersion::Jet4, options.scripts, options.size),
-                                 jetMdb);
-        } catch (const mkmdb::WriterError& error) {
+            vexlor::mkmdb::WriteDatabase(
+                bench::LargeScriptsDatabase(vexlor::mkmdb::JetVersion::Jet4, options.scripts, options.size), jetMdb);
+        } catch (const vexlor::mkmdb::WriterError& error) {
             std::printf("no Jet file: %s\n", error.what());  // the writer keeps long values under 16 MB
             fs::remove(jetMdb);
         }

@@ -21,8 +21,9 @@
 #include "scanner/scan_state.h"
 #include "scanner/statement_scanner.h"
 
-using namespace vexlor::scanner;
+using namespace vexlor::framework;
 using namespace vexlor::report;
+using namespace vexlor::scanner;
 
 namespace {
 

@@ -21,10 +21,10 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 int main() {
     const auto path = std::filesystem::temp_directory_path() / "vexlor-bench-writer.mdb";
     for (const auto& [label, version] :
-         {std::pair{"Jet3", mkmdb::JetVersion::Jet3}, std::pair{"Jet4", mkmdb::JetVersion::Jet4}}) {
-        const mkmdb::Database database = bench::LargeScriptsDatabase(version, kScripts, kScriptSize);
+         {std::pair{"Jet3", vexlor::mkmdb::JetVersion::Jet3}, std::pair{"Jet4", vexlor::mkmdb::JetVersion::Jet4}}) {
+        const vexlor::mkmdb::Database database = bench::LargeScriptsDatabase(version, kScripts, kScriptSize);
         const auto start = std::chrono::steady_clock::now();
-        mkmdb::WriteDatabase(database, path.string());
+        vexlor::mkmdb::WriteDatabase(database, path.string());
         std::printf("%s: %d scripts of %zu bytes written in %.2f s (%.1f MB)\n", label, kScripts, kScriptSize,
                     SecondsSince(start), static_cast<double>(std::filesystem::file_size(path)) / 1e6);
     }

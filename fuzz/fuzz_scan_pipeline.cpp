@@ -20,9 +20,11 @@
 #include "report/text_report.h"
 #include "scanner/scan_state.h"
 
-using namespace vexlor::scanner;
-using namespace vexlor::report;
 using namespace vexlor::app;
+using namespace vexlor::dao;
+using namespace vexlor::framework;
+using namespace vexlor::report;
+using namespace vexlor::scanner;
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view sql(reinterpret_cast<const char*>(data), size);
-    const auto tokens = dao::sql::Tokenize(sql);
-    if (tokens.empty() || tokens.back().kind != dao::sql::TokenKind::End) {
+    const auto tokens = vexlor::dao::sql::Tokenize(sql);
+    if (tokens.empty() || tokens.back().kind != vexlor::dao::sql::TokenKind::End) {
         __builtin_trap();
     }
     try {
-        dao::sql::Parse(sql);
-    } catch (const dao::EngineError&) {
+        vexlor::dao::sql::Parse(sql);
+    } catch (const vexlor::dao::EngineError&) {
         // the syntax error a text outside the subset gets
     }
     return 0;

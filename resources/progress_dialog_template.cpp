@@ -1,5 +1,8 @@
 #include "resources/progress_dialog_template.h"
 
+using vexlor::framework::DialogControl;
+using vexlor::framework::DialogTemplate;
+
 const DialogTemplate& ProgressDialogTemplate() {
     using Kind = DialogControl::Kind;
     static const DialogTemplate dialog{

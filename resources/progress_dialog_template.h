@@ -11,4 +11,4 @@ enum ProgressDialogControl : int {
 constexpr int IDD_SCAN_PROGRESS = 129;
 
 // Dialog template 129: the scan's progress dialog.
-const DialogTemplate& ProgressDialogTemplate();
+const vexlor::framework::DialogTemplate& ProgressDialogTemplate();

@@ -4,6 +4,10 @@
 
 namespace vexlor::app {
 
+using dao::COleVariant;
+using dao::VT_BSTR;
+using dao::VT_BSTRT;
+
 std::optional<std::string> AliasQueryLookup::FindModule(const std::string& attachName) {
     m_aliasQuery.SetParamValue("PARAM0", COleVariant(attachName, VT_BSTRT));
     m_aliasQuery.Requery();

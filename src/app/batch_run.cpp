@@ -15,6 +15,15 @@
 
 namespace vexlor::app {
 
+using framework::ChildProcess;
+using framework::InterruptRequestCount;
+using framework::OsClose;
+using framework::OsFileStatus;
+using framework::OsOpenBytesForReading;
+using framework::OsReadAt;
+using framework::OsStatusOfFile;
+using framework::OwnProgramPath;
+using framework::SetEnvironmentVariableForChildren;
 using report::TotalsOfTextReport;
 using scanner::ScanCounterSet;
 

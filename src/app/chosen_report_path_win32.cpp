@@ -7,6 +7,8 @@
 
 namespace vexlor::app {
 
+using framework::AnsiFromWide;
+
 namespace {
 
 // The name of the file at the end of a path, after its last backslash, slash or drive colon.

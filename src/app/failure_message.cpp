@@ -8,6 +8,10 @@
 
 namespace vexlor::app {
 
+using dao::CDaoException;
+using framework::CFileException;
+using odbc::CDBException;
+
 std::string StoppedMessage(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);

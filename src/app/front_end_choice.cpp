@@ -12,6 +12,13 @@
 
 namespace vexlor::app {
 
+using framework::ConsoleFrontEnd;
+using framework::CreateDesktopFrontEnd;
+using framework::FrontEnd;
+using framework::FrontEndSettings;
+using framework::ModuleLoadError;
+using framework::ProgramEnd;
+
 namespace {
 
 #ifdef VEXLOR_HAVE_GUI

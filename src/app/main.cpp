@@ -18,7 +18,7 @@ namespace {
 // Catches the signals before the shared libraries start and before any static object is built:
 // a Ctrl-C or SIGTERM at any moment of the start is the request it stands for, never a sudden end.
 void CatchSignalsFirst(int /*argc*/, char** /*argv*/, char** /*envp*/) {
-    CatchRequestSignals();
+    vexlor::framework::CatchRequestSignals();
 }
 
 [[gnu::used, gnu::section(".preinit_array")]] void (*const kCatchSignalsFirst)(int, char**, char**) = CatchSignalsFirst;
@@ -28,7 +28,7 @@ void CatchSignalsFirst(int /*argc*/, char** /*argv*/, char** /*envp*/) {
 // The one way out of the program: every ending and failure below arrives here (see failure_message.h).
 // main owns the run's objects: the settings, the front end they choose and the application.
 int main(int argc, char** argv) {
-    std::unique_ptr<FrontEnd> frontEnd;
+    std::unique_ptr<vexlor::framework::FrontEnd> frontEnd;
     try {
         vexlor::app::Settings settings = vexlor::app::LoadSettings();
 #ifdef VEXLOR_CONSOLE_PROGRAM
@@ -39,23 +39,24 @@ int main(int argc, char** argv) {
 #endif
         frontEnd = vexlor::app::ChooseFrontEnd(settings);
         vexlor::app::CScanApp theApp(settings, *frontEnd);
-        return AfxWinMain(theApp, argc, argv);
-    } catch (const ProgramEnd& end) {
+        return vexlor::framework::AfxWinMain(theApp, argc, argv);
+    } catch (const vexlor::framework::ProgramEnd& end) {
         return end.ExitCode();
-    } catch (const SettingsError& error) {
+    } catch (const vexlor::framework::SettingsError& error) {
         // Before any front end: the settings choose it.
-        std::fprintf(stderr, "Vexlor: %s\n", error.what());
-    } catch (const ArgumentNotRepresentable& refusal) {
+        std::fprintf(stderr, "%s: %s\n", vexlor::app::kApplicationName, error.what());
+    } catch (const vexlor::framework::ArgumentNotRepresentable& refusal) {
         // A box shows the refused name as the user typed it; standard error its code page's text.
-        ConsoleFrontEnd console;
+        vexlor::framework::ConsoleFrontEnd console;
         (frontEnd ? *frontEnd : console)
             .MessageBoxUtf8(vexlor::app::StoppedMessage(refusal.Utf8Message()),
-                            vexlor::app::StoppedMessage(std::string(refusal.what())), AfxGetAppTitle(),
-                            MB_ICONEXCLAMATION);
+                            vexlor::app::StoppedMessage(std::string(refusal.what())),
+                            vexlor::framework::AfxGetAppTitle(), vexlor::framework::MB_ICONEXCLAMATION);
     } catch (...) {
-        ConsoleFrontEnd console;
-        AfxMessageBox(frontEnd ? *frontEnd : console, vexlor::app::StoppedMessage(std::current_exception()),
-                      MB_ICONEXCLAMATION);
+        vexlor::framework::ConsoleFrontEnd console;
+        vexlor::framework::AfxMessageBox(frontEnd ? *frontEnd : console,
+                                         vexlor::app::StoppedMessage(std::current_exception()),
+                                         vexlor::framework::MB_ICONEXCLAMATION);
     }
     return 1;
 }

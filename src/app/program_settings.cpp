@@ -8,6 +8,20 @@
 
 namespace vexlor::app {
 
+using framework::CodePageCharacters;
+using framework::ParseNumberInRange;
+using framework::Printable;
+using framework::ProcessEnvironment;
+using framework::ReadSettingsFile;
+using framework::ReportEncoding;
+using framework::SettingName;
+using framework::SettingsError;
+using framework::SettingSources;
+using framework::UnknownSetting;
+using framework::UnknownSettings;
+using framework::UnknownSettingWarning;
+using framework::UserConfigPath;
+
 namespace {
 
 constexpr std::size_t kMaxIceKeyLength = 49;

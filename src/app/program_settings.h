@@ -8,7 +8,7 @@
 
 namespace vexlor::app {
 
-// The program's name, which names the folder of its settings file.
+// The program's name: it names the folder of its settings file and captions its message boxes.
 inline constexpr const char* kApplicationName = "Vexlor";
 
 enum class FrontEndChoice { Automatic, Console, Gui };
@@ -18,13 +18,15 @@ enum class FrontEndChoice { Automatic, Console, Gui };
 // Windows), else its default.
 struct Settings {
     std::string iceKeyText = "brumtoviskelan";            // VEXLOR_ICE_KEY_TEXT / IceKeyText
-    std::string codePage = kDefaultCodePage;              // VEXLOR_CODE_PAGE / CodePage
+    std::string codePage = framework::kDefaultCodePage;   // VEXLOR_CODE_PAGE / CodePage
     FrontEndChoice frontEnd = FrontEndChoice::Automatic;  // VEXLOR_FRONT_END / FrontEnd: auto, console, gui
     std::string viewer;  // VEXLOR_VIEWER / Viewer: command for the report; empty = default
-    int odbcLoginTimeoutSeconds = kDefaultOdbcLoginTimeoutSeconds;  // VEXLOR_ODBC_LOGIN_TIMEOUT / OdbcLoginTimeout
-    std::string database;  // VEXLOR_DATABASE / Database: empty = the built-in default path
-    std::string report;    // VEXLOR_REPORT / Report: empty = the built-in default path
-    ReportEncoding reportEncoding = ReportEncoding::CodePage;  // VEXLOR_REPORT_ENCODING / ReportEncoding
+    int odbcLoginTimeoutSeconds =
+        framework::kDefaultOdbcLoginTimeoutSeconds;  // VEXLOR_ODBC_LOGIN_TIMEOUT / OdbcLoginTimeout
+    std::string database;                            // VEXLOR_DATABASE / Database: empty = the built-in default path
+    std::string report;                              // VEXLOR_REPORT / Report: empty = the built-in default path
+    framework::ReportEncoding reportEncoding =
+        framework::ReportEncoding::CodePage;  // VEXLOR_REPORT_ENCODING / ReportEncoding
     int scanThreads = 0;  // VEXLOR_SCAN_THREADS / ScanThreads: 1 to 64; 0 = the processors, at most 8
 };
 
@@ -37,6 +39,6 @@ Settings ParseSettings(const std::map<std::string, std::string>& environment, co
 Settings LoadSettings();
 
 // The lines of a config file whose names are none of the program's settings.
-std::vector<UnknownSetting> UnknownSettings(const std::string& configText);
+std::vector<framework::UnknownSetting> UnknownSettings(const std::string& configText);
 
 }  // namespace vexlor::app

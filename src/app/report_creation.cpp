@@ -6,6 +6,11 @@
 
 namespace vexlor::app {
 
+using framework::CFileException;
+using framework::CStdioFile;
+using framework::FileIdentity;
+using framework::FormatText;
+
 namespace {
 
 constexpr unsigned kReportFlags = CStdioFile::modeCreate | CStdioFile::modeNoTruncate | CStdioFile::modeWrite |

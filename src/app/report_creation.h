@@ -8,7 +8,9 @@
 #include "app/protected_files.h"
 #include "platform/framework/stdio_file.h"
 
+namespace vexlor::framework {
 class CFileException;
+}  // namespace vexlor::framework
 
 namespace vexlor::app {
 
@@ -24,11 +26,11 @@ public:
 // inode of what exists, the resolved path of what does not); CFileException when the file cannot be
 // created or another program holds it (sharingViolation, also before anything is emptied);
 // WaitEndedByRequest when a cancel or quit request ends the wait for a FIFO's reader.
-std::unique_ptr<CStdioFile> CreateReportFile(const std::string& reportPath,
-                                             const std::vector<ProtectedFile>& protectedFiles);
+std::unique_ptr<framework::CStdioFile> CreateReportFile(const std::string& reportPath,
+                                                        const std::vector<ProtectedFile>& protectedFiles);
 
 // The box text for a report that cannot be created: "The report file '...' cannot be created: <reason>.",
 // or "The report file '...' is in use by another program." when another program holds it.
-std::string ReportCannotBeCreatedText(const std::string& reportPath, const CFileException& error);
+std::string ReportCannotBeCreatedText(const std::string& reportPath, const framework::CFileException& error);
 
 }  // namespace vexlor::app

@@ -8,6 +8,7 @@
 
 namespace vexlor::app {
 
+using framework::CFileException;
 using report::JsonReport;
 using report::SarifReport;
 using report::ScanReportSet;

@@ -16,7 +16,7 @@
 namespace vexlor::app {
 
 // Where a machine report (JSON, SARIF) goes: a file created as the text report is, or standard output.
-class ReportDestination : public TextOutput {
+class ReportDestination : public framework::TextOutput {
 public:
     // "-" is standard output; any other path is created by CreateReportFile, which refuses the protected
     // files (ReportPathRefused) and raises CFileException when it cannot.
@@ -27,7 +27,7 @@ public:
     void Close();
 
 private:
-    std::unique_ptr<CStdioFile> m_file;  // null for standard output
+    std::unique_ptr<framework::CStdioFile> m_file;  // null for standard output
 };
 
 // The JSON and SARIF reports of a run, each with the file it goes to; either may be missing.

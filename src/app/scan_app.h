@@ -7,15 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "app/program_settings.h"
 #include "app/scan_command_line_info.h"
 #include "database/database_validation.h"
 #include "platform/framework/application.h"
 #include "scanner/scan_state.h"
 
+namespace vexlor::framework {
+class FrontEnd;
+}  // namespace vexlor::framework
 namespace vexlor::ui {
 class CScanProgressDlg;
 }  // namespace vexlor::ui
-class FrontEnd;
 namespace vexlor::report {
 class ScanReport;
 struct ScanEnding;
@@ -31,10 +34,10 @@ struct ProtectedFile;
 // The application object: parses the command line, then runs the whole scan in Run with the settings,
 // showing everything through the front end. main owns it and both of those; a test can drive it
 // in-process through AfxWinMain.
-class CScanApp : public CWinApp {
+class CScanApp : public framework::CWinApp {
 public:
-    CScanApp(const Settings& settings, FrontEnd& frontEnd)
-        : m_settings(settings), m_frontEnd(frontEnd), m_commandLine(frontEnd) {}
+    CScanApp(const Settings& settings, framework::FrontEnd& frontEnd)
+        : CWinApp(kApplicationName), m_settings(settings), m_frontEnd(frontEnd), m_commandLine(frontEnd) {}
     ~CScanApp() override = default;
 
     // Parses the command line; an invalid one shows the usage box and throws ProgramEnd.
@@ -62,7 +65,7 @@ private:
     auto CreateShownReport(const std::string& path, Create create) -> decltype(create());
 
     const Settings& m_settings;
-    FrontEnd& m_frontEnd;
+    framework::FrontEnd& m_frontEnd;
     CScanCommandLineInfo m_commandLine;
 };
 

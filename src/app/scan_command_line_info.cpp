@@ -10,6 +10,12 @@
 
 namespace vexlor::app {
 
+using framework::AfxMessageBox;
+using framework::MB_ICONINFORMATION;
+using framework::MB_OK;
+using framework::ProgramEnd;
+using framework::ToUpperAscii;
+
 const char* const kUsageText =
     "The Vexlor utility program locates potential troublesome statements in your Trelvo scripts and lists them "
     "in a report file.\r\n\r\nSyntax:\r\n  Vexlor  -a {MDB-file}  -r {report-file}  [-k {keyword}]\r\nwhere:\r\n"

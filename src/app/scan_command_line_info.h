@@ -8,7 +8,9 @@
 
 #include "platform/framework/command_line_info.h"
 
+namespace vexlor::framework {
 class FrontEnd;
+}  // namespace vexlor::framework
 
 namespace vexlor::app {
 
@@ -16,11 +18,12 @@ namespace vexlor::app {
 // the reason on one line of the error stream, shows the usage box of the front end and ends the program
 // with exit code 1 (ProgramEnd). --help and --version print to the output stream and end it with 0.
 // Beside them the long options --json[=FILE], --sarif[=FILE], --quiet, --no-viewer and --fail-on-findings.
-class CScanCommandLineInfo : public CCommandLineInfo {
+class CScanCommandLineInfo : public framework::CCommandLineInfo {
 public:
     enum Pending : std::int32_t { None = 0, DatabasePath = 1, ReportPath = 2, Keyword = 3 };
 
-    explicit CScanCommandLineInfo(FrontEnd& frontEnd, std::ostream& out = std::cout, std::ostream& err = std::cerr)
+    explicit CScanCommandLineInfo(framework::FrontEnd& frontEnd, std::ostream& out = std::cout,
+                                  std::ostream& err = std::cerr)
         : m_frontEnd(frontEnd), m_out(out), m_err(err) {}
     ~CScanCommandLineInfo() override = default;
 
@@ -60,7 +63,7 @@ private:
     // -a or -r: the value attached, else the next parameter; an attached value where one was given is an error.
     void ParsePathOption(Pending pending, bool valueAttached, const std::string& value, std::string& path);
 
-    FrontEnd& m_frontEnd;
+    framework::FrontEnd& m_frontEnd;
     std::ostream& m_out;
     std::ostream& m_err;
 };

@@ -19,6 +19,7 @@
 
 namespace vexlor::app {
 
+using dao::DeferredText;
 using report::ScanReport;
 using report::ScriptFormatter;
 using scanner::AttachAliasLookup;

@@ -18,7 +18,7 @@ public:
     virtual std::string Name() = 0;
     virtual std::string Source() = 0;
     // The source read now, its conversion into the code page left to the thread that scans it.
-    virtual DeferredText DeferredSource() = 0;
+    virtual dao::DeferredText DeferredSource() = 0;
     virtual void MoveNext() = 0;
 };
 

@@ -32,8 +32,32 @@
 
 namespace vexlor::app {
 
+using dao::CDaoDatabase;
+using dao::CDaoException;
+using dao::CDaoQueryDef;
+using dao::CDaoRecordset;
+using dao::CDaoWorkspace;
+using dao::COleVariant;
+using dao::dbOpenSnapshot;
+using dao::dbReadOnly;
+using dao::DeferredText;
+using dao::VT_BSTR;
+using dao::VT_BSTRT;
+using dao::VT_I4;
 using database::CDatabaseValidation;
 using database::ValidatedDatabase;
+using framework::AfxMessageBox;
+using framework::CFileException;
+using framework::COleDateTime;
+using framework::CStdioFile;
+using framework::FormatText;
+using framework::IDOK;
+using framework::MB_ICONEXCLAMATION;
+using framework::MB_ICONINFORMATION;
+using framework::MB_OK;
+using framework::MB_OKCANCEL;
+using framework::StartFailure;
+using framework::WaitEndedByRequest;
 using report::DatabaseErrorInfo;
 using report::RunDescription;
 using report::ScanEnding;

@@ -8,6 +8,11 @@
 
 namespace vexlor::app {
 
+using framework::FileChoice;
+using framework::FileIdentity;
+using framework::FrontEnd;
+using framework::InstalledPath;
+
 std::string SettledPath(const std::string& commandLineValue, const std::string& setting, const char* builtInPath) {
     if (!commandLineValue.empty()) {
         return commandLineValue;

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+namespace vexlor::framework {
 class FrontEnd;
+}  // namespace vexlor::framework
 
 namespace vexlor::app {
 
@@ -28,6 +30,6 @@ struct RunPaths {
 // chosen database, and its report by default where ReportPathForChosenDatabase puts it
 // (chosen_report_path.h). None when the user cancelled the chooser.
 std::optional<RunPaths> SettleRunPaths(const std::string& databaseArgument, const std::string& reportArgument,
-                                       const Settings& settings, FrontEnd* chooser);
+                                       const Settings& settings, framework::FrontEnd* chooser);
 
 }  // namespace vexlor::app

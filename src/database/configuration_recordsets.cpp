@@ -4,6 +4,15 @@
 
 namespace vexlor::database {
 
+using dao::CDaoDatabase;
+using dao::CDaoFieldExchange;
+using dao::CDaoRecordset;
+using dao::dbOpenDynaset;
+using dao::dbOpenSnapshot;
+using dao::DFX_Long;
+using dao::DFX_Short;
+using dao::DFX_Text;
+
 CDaoODBCInfo::CDaoODBCInfo(CDaoDatabase* database) : CDaoRecordset(database) {
     m_nFields = 2;
     m_nDefaultType = dbOpenSnapshot;

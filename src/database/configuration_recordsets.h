@@ -8,26 +8,26 @@
 namespace vexlor::database {
 
 // The configuration table ODBCINFO: one key/value setting per row.
-class CDaoODBCInfo : public CDaoRecordset {
+class CDaoODBCInfo : public dao::CDaoRecordset {
 public:
-    explicit CDaoODBCInfo(CDaoDatabase* database);
+    explicit CDaoODBCInfo(dao::CDaoDatabase* database);
     ~CDaoODBCInfo() override = default;
 
     std::string GetDefaultSQL() override;
-    void DoFieldExchange(CDaoFieldExchange* fieldExchange) override;
+    void DoFieldExchange(dao::CDaoFieldExchange* fieldExchange) override;
 
     std::string m_ODBCINFO;
     std::string m_DATA;
 };
 
 // The system table ZV_DTLSYSTEM; being able to open it marks a supported Trelvo database.
-class CDaoUserSet : public CDaoRecordset {
+class CDaoUserSet : public dao::CDaoRecordset {
 public:
-    explicit CDaoUserSet(CDaoDatabase* database);
+    explicit CDaoUserSet(dao::CDaoDatabase* database);
     ~CDaoUserSet() override = default;
 
     std::string GetDefaultSQL() override;
-    void DoFieldExchange(CDaoFieldExchange* fieldExchange) override;
+    void DoFieldExchange(dao::CDaoFieldExchange* fieldExchange) override;
 
     std::int32_t m_CS = 0;
     std::int16_t m_SCHEMA_VERSION = 0;

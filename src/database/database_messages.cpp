@@ -10,6 +10,16 @@
 
 namespace vexlor::database {
 
+using dao::CDaoErrorInfo;
+using dao::CDaoException;
+using framework::AfxFormatString1;
+using framework::AfxGetAppTitle;
+using framework::FormatText;
+using framework::FrontEnd;
+using framework::MB_ICONQUESTION;
+using framework::MB_OK;
+using framework::MB_YESNO;
+
 namespace {
 
 constexpr std::int32_t kDuplicateValueError = 3022;

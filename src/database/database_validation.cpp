@@ -15,7 +15,17 @@
 
 namespace vexlor::database {
 
+using dao::AFX_DAO_USE_DEFAULT_TYPE;
+using dao::CDaoDatabase;
+using dao::CDaoException;
+using dao::dbOpenSnapshot;
 using decoding::ReadSchemaFile;
+using framework::AfxMessageBox;
+using framework::CFileException;
+using framework::CWaitCursor;
+using framework::FormatText;
+using framework::MB_ICONEXCLAMATION;
+using framework::MB_OK;
 
 namespace {
 

@@ -12,7 +12,9 @@
 #include "decoding/connection_settings.h"
 #include "platform/dao/dao_database.h"
 
+namespace vexlor::framework {
 class FrontEnd;
+}  // namespace vexlor::framework
 
 namespace vexlor::database {
 
@@ -29,7 +31,7 @@ enum class ValidationOutcome : int {
 // What a successful validation hands to the scan: the open engine database and how to reach the data
 // source behind it (empty settings for a plain Access database).
 struct ValidatedDatabase {
-    std::unique_ptr<CDaoDatabase> SharedDatabase;
+    std::unique_ptr<dao::CDaoDatabase> SharedDatabase;
     decoding::ConnectionSettingSet ConnectionSettings;
 };
 
@@ -40,8 +42,8 @@ struct ValidatedDatabase {
 // validation. The schema file is decrypted with the key text.
 class CDatabaseValidation {
 public:
-    CDatabaseValidation(std::string currentDatabasePath, const CDaoWorkspace& workspace, std::string iceKeyText,
-                        FrontEnd& frontEnd)
+    CDatabaseValidation(std::string currentDatabasePath, const dao::CDaoWorkspace& workspace, std::string iceKeyText,
+                        framework::FrontEnd& frontEnd)
         : m_currentDatabasePath(std::move(currentDatabasePath)),
           m_workspace(workspace),
           m_iceKeyText(std::move(iceKeyText)),
@@ -61,9 +63,9 @@ public:
 
 private:
     std::string m_currentDatabasePath;
-    const CDaoWorkspace& m_workspace;
+    const dao::CDaoWorkspace& m_workspace;
     std::string m_iceKeyText;
-    FrontEnd& m_frontEnd;
+    framework::FrontEnd& m_frontEnd;
     ValidatedDatabase m_found;
 };
 

@@ -16,7 +16,19 @@
 
 namespace vexlor::database {
 
+using dao::CDaoDatabase;
+using dao::CDaoException;
+using dao::CDaoWorkspace;
 using decoding::ConnectionSettingSet;
+using framework::FormatText;
+using framework::FrontEnd;
+using framework::MB_ICONEXCLAMATION;
+using framework::MB_OK;
+using odbc::CDatabase;
+using odbc::CDBException;
+using odbc::CFieldExchange;
+using odbc::CRecordset;
+using odbc::RFX_Int;
 
 namespace {
 

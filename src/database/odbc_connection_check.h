@@ -6,7 +6,9 @@
 #include "platform/dao/dao_workspace.h"
 #include "platform/odbc/odbc_recordset.h"
 
+namespace vexlor::framework {
 class FrontEnd;
+}  // namespace vexlor::framework
 
 namespace vexlor::database {
 
@@ -17,17 +19,17 @@ namespace vexlor::database {
 // strings are never shown. What the configuration row and the schema file add to them is refused,
 // before anything is connected, when it asks what a database file may not (odbc/connect_guard.h). Every step waits for
 // the data source at most the workspace's login time-out.
-bool CheckOdbcConnection(const decoding::ConnectionSettingSet& settings, const CDaoWorkspace& workspace,
-                         FrontEnd& frontEnd);
+bool CheckOdbcConnection(const decoding::ConnectionSettingSet& settings, const dao::CDaoWorkspace& workspace,
+                         framework::FrontEnd& frontEnd);
 
 // The record set on the data source's system table: the first column of the current row.
-class CVersionSet : public CRecordset {
+class CVersionSet : public odbc::CRecordset {
 public:
-    explicit CVersionSet(CDatabase* database);
+    explicit CVersionSet(odbc::CDatabase* database);
     ~CVersionSet() override = default;
 
     // Binds the one selected column by position, under the name "SCHEMA_LEVEL".
-    void DoFieldExchange(CFieldExchange* fieldExchange) override;
+    void DoFieldExchange(odbc::CFieldExchange* fieldExchange) override;
 
     int m_SCHEMA_LEVEL = 0;
 };

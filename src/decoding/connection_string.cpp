@@ -7,6 +7,8 @@
 
 namespace vexlor::decoding {
 
+using framework::ToUpperAscii;
+
 namespace {
 
 constexpr std::string_view kSchemaAttribute = ";SCH=";

@@ -12,6 +12,8 @@
 
 namespace vexlor::decoding {
 
+using framework::SecureErase;
+
 namespace {
 
 constexpr int kSchemaCipherLevel = 3;

@@ -8,6 +8,8 @@
 
 namespace vexlor::decoding {
 
+using framework::SecureErase;
+
 namespace {
 
 constexpr int kThinIceRounds = 8;

@@ -9,6 +9,9 @@
 
 namespace vexlor::decoding {
 
+using framework::CFileException;
+using framework::ReadSmallFile;
+
 namespace {
 
 constexpr std::size_t kSkippedCharacters = 2;

@@ -8,7 +8,9 @@
 
 #include "decoding/connection_settings.h"
 
+namespace vexlor::framework {
 class CFileException;
+}  // namespace vexlor::framework
 
 namespace vexlor::decoding {
 
@@ -20,7 +22,8 @@ inline constexpr std::uint64_t kMaxSchemaFileSize = std::uint64_t{64} * 1024;
 // kMaxSchemaFileSize bytes is read (a FIFO, a device or a folder is refused at once, never waited on).
 // Returns false, showing nothing and changing nothing, when the file cannot be read; the cause then
 // goes to *error when given.
-bool ReadSchemaFile(ConnectionSettingSet& settings, const std::string& keyText, CFileException* error = nullptr);
+bool ReadSchemaFile(ConnectionSettingSet& settings, const std::string& keyText,
+                    framework::CFileException* error = nullptr);
 
 // The connection string held in a schema file's contents: the two leading characters are skipped,
 // the rest decrypted with the key text (the IceKeyText setting), and leading white space removed.

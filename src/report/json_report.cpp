@@ -8,6 +8,7 @@
 
 namespace vexlor::report {
 
+using framework::TextOutput;
 using scanner::Finding;
 using scanner::FindingKind;
 using scanner::ScanCounterSet;

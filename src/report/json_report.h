@@ -15,7 +15,7 @@ namespace vexlor::report {
 class JsonReport : public SectionedReport {
 public:
     // Throws std::runtime_error when the system does not know the code page.
-    JsonReport(TextOutput& file, const std::string& codePage);
+    JsonReport(framework::TextOutput& file, const std::string& codePage);
 
     void BeginRun(const RunDescription& run) override;
     void EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) override;
@@ -24,7 +24,7 @@ public:
 private:
     void WriteSection(const std::string& section) override;
 
-    TextOutput& m_file;
+    framework::TextOutput& m_file;
     const std::string m_codePage;
     bool m_anyScript = false;
 };

@@ -6,6 +6,8 @@
 
 namespace vexlor::report {
 
+using framework::ReportEncoding;
+
 namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";

@@ -29,14 +29,14 @@ public:
     std::string_view Convert(std::string_view text);
 
 private:
-    class Collector : public TextOutput {
+    class Collector : public framework::TextOutput {
     public:
         void WriteString(std::string_view text) override { m_text = text; }
         std::string m_text;
     };
 
     Collector m_collector;
-    EncodedTextOutput m_encoder;
+    framework::EncodedTextOutput m_encoder;
 };
 
 }  // namespace vexlor::report

@@ -10,6 +10,8 @@
 
 namespace vexlor::report {
 
+using framework::FormatText;
+using framework::TextOutput;
 using scanner::Finding;
 using scanner::FindingKind;
 using scanner::ScanCounterSet;

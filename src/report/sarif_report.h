@@ -16,7 +16,7 @@ namespace vexlor::report {
 class SarifReport : public SectionedReport {
 public:
     // Throws std::runtime_error when the system does not know the code page.
-    SarifReport(TextOutput& file, const std::string& codePage);
+    SarifReport(framework::TextOutput& file, const std::string& codePage);
 
     void BeginRun(const RunDescription& run) override;
     void EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) override;
@@ -25,7 +25,7 @@ public:
 private:
     void WriteSection(const std::string& section) override;
 
-    TextOutput& m_file;
+    framework::TextOutput& m_file;
     const std::string m_codePage;
     std::string m_databaseUri;
     bool m_anyResult = false;

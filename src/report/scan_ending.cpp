@@ -4,6 +4,8 @@
 
 namespace vexlor::report {
 
+using framework::FormatText;
+
 namespace {
 
 const char* StopReason(ScanEnding::Stop stop) {

@@ -15,6 +15,10 @@
 
 namespace vexlor::report {
 
+using framework::EncodedTextOutput;
+using framework::FormatText;
+using framework::ReportEncoding;
+using framework::TextOutput;
 using scanner::Finding;
 using scanner::FindingKind;
 using scanner::ScanCounterSet;

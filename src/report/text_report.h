@@ -18,7 +18,7 @@ namespace vexlor::report {
 class TextReport : public SectionedReport {
 public:
     // Throws std::runtime_error when the encoding needs a code page the system does not know.
-    TextReport(TextOutput& file, ReportEncoding encoding, const std::string& codePage);
+    TextReport(framework::TextOutput& file, framework::ReportEncoding encoding, const std::string& codePage);
 
     void BeginRun(const RunDescription& run) override;
     void EndRun(const scanner::ScanCounterSet& counters, const ScanEnding& ending) override;
@@ -27,10 +27,10 @@ public:
 private:
     void WriteSection(const std::string& section) override;
 
-    TextOutput& m_file;
-    const ReportEncoding m_encoding;
+    framework::TextOutput& m_file;
+    const framework::ReportEncoding m_encoding;
     const std::string m_codePage;
-    EncodedTextOutput m_body;
+    framework::EncodedTextOutput m_body;
 };
 
 // The finding line without its line end: the line number right-aligned in five columns (wider when it

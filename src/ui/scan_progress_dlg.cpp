@@ -6,6 +6,12 @@
 
 namespace vexlor::ui {
 
+using framework::DDX_Control;
+using framework::FrontEnd;
+using framework::PBM_SETPOS;
+using framework::PBM_SETRANGE;
+using framework::PBM_SETSTEP;
+
 namespace {
 
 // A bar is drawn in fewer than this many steps (it is some hundred pixels wide).

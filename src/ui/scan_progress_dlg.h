@@ -13,10 +13,10 @@ namespace vexlor::ui {
 
 // The scan's modeless progress dialog (template 129): a status line, a progress bar and Cancel.
 // It also pumps the front end's events at the run's checkpoints.
-class CScanProgressDlg : public DialogCommandTarget {
+class CScanProgressDlg : public framework::DialogCommandTarget {
 public:
     // The dialog of the front end, whose events it pumps.
-    explicit CScanProgressDlg(FrontEnd& frontEnd);
+    explicit CScanProgressDlg(framework::FrontEnd& frontEnd);
     ~CScanProgressDlg() override;
     CScanProgressDlg(const CScanProgressDlg&) = delete;
     CScanProgressDlg& operator=(const CScanProgressDlg&) = delete;
@@ -39,11 +39,11 @@ private:
     void DoDataExchange();
     void OnDialogCommand(int controlId) override;
 
-    FrontEnd& m_frontEnd;
-    std::unique_ptr<DialogWindow> m_pWindow;
-    CProgressCtrl m_ctlProgress;
-    CStatic m_ctlStatus;
-    CWnd m_ctlCancel;
+    framework::FrontEnd& m_frontEnd;
+    std::unique_ptr<framework::DialogWindow> m_pWindow;
+    framework::CProgressCtrl m_ctlProgress;
+    framework::CStatic m_ctlStatus;
+    framework::CWnd m_ctlCancel;
     // The bar's range as the control keeps it, and the step of it last drawn (-1: none yet).
     int m_nLower = 0;
     int m_nUpper = 100;

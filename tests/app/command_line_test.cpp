@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_settings.h"
 #include "app/program_version.h"
 #include "app/scan_command_line_info.h"
 #include "platform/framework/application.h"
@@ -12,6 +13,7 @@
 #include "support/recording_front_end.h"
 
 using namespace vexlor::app;
+using namespace vexlor::framework;
 
 namespace {
 
@@ -77,6 +79,8 @@ void PrintTo(const InvalidCase& c, std::ostream* out) {
 
 class InvalidCommandLine : public ::testing::TestWithParam<InvalidCase> {
 protected:
+    // The application whose name captions the boxes.
+    CWinApp m_app{kApplicationName};
     RecordingFrontEnd m_frontEnd;
 };
 

@@ -20,13 +20,14 @@
 #include "support/trelvo_database_builder.h"
 
 using namespace vexlor::app;
+using namespace vexlor::framework;
 
 namespace {
 
 namespace fs = std::filesystem;
-using mkmdb::JetVersion;
 using test_support::TemporaryDirectory;
 using test_support::TrelvoDatabaseBuilder;
+using vexlor::mkmdb::JetVersion;
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace vexlor::app;
+using namespace vexlor::framework;
 
 namespace {
 

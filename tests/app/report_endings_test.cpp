@@ -361,7 +361,7 @@ std::string ThreeScriptsWithADamagedAlias(const TemporaryDirectory& dir) {
     TrelvoDatabaseBuilder builder = ThreeScripts();
     builder.AddScriptWithSource("B2", "Attach \"Damaged\"\nListBox(1)\n");
     builder.AddTable({"ZV_MAP_ATTACH_ALIAS",
-                      {{"ATTACH_NAME", mkmdb::ColumnType::Text}, {"MODULE", mkmdb::ColumnType::Memo}},
+                      {{"ATTACH_NAME", vexlor::mkmdb::ColumnType::Text}, {"MODULE", vexlor::mkmdb::ColumnType::Memo}},
                       {{std::string("Damaged"), std::string(20000, 'M')}}});
     const std::string database = builder.WriteTo(dir.Path() / "trelvo.mdb");
     ZeroLongValuePages(database);

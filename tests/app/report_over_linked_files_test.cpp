@@ -13,6 +13,8 @@
 #include "support/trelvo_database_builder.h"
 #include "support/vexlor_process.h"
 
+using namespace vexlor::framework;
+
 namespace {
 
 namespace fs = std::filesystem;

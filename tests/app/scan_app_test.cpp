@@ -26,12 +26,13 @@
 #include "support/trelvo_database_builder.h"
 
 using namespace vexlor::app;
+using namespace vexlor::framework;
 
 namespace {
 
-using mkmdb::JetVersion;
 using test_support::TemporaryDirectory;
 using test_support::TrelvoDatabaseBuilder;
+using vexlor::mkmdb::JetVersion;
 
 // The application driven in-process, as main drives it, on a recording front end.
 class ScanAppTest : public ::testing::Test {
@@ -369,7 +370,7 @@ std::string WriteVariedScripts(const std::filesystem::path& path, JetVersion ver
     for (int alias = 0; alias < 40; alias += 2) {
         builder.AddAlias("Web" + std::to_string(alias), alias % 4 == 0 ? "IEXPLORE.EXE" : "NOTEPAD.EXE");
     }
-    builder.AddAlias(std::string("NoModule"), mkmdb::Value{});
+    builder.AddAlias(std::string("NoModule"), vexlor::mkmdb::Value{});
     const char* const statements[] = {"ListBox(1)", "Button(2)", "ComboBox(3)", "Edit(4)", "window(5)"};
     for (int i = 0; i < 400; ++i) {
         std::string source;
@@ -383,7 +384,8 @@ std::string WriteVariedScripts(const std::filesystem::path& path, JetVersion ver
         }
         builder.AddScriptWithSource("Script" + std::to_string(i), source);
     }
-    builder.AddScript(std::string("ScriptNull"), 1).AddScriptSource(std::string("ScriptNull"), 1, mkmdb::Value{});
+    builder.AddScript(std::string("ScriptNull"), 1)
+        .AddScriptSource(std::string("ScriptNull"), 1, vexlor::mkmdb::Value{});
     return builder.WriteTo(path);
 }
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-using mkmdb::JetVersion;
 using test_support::TemporaryDirectory;
 using test_support::TrelvoDatabaseBuilder;
+using vexlor::mkmdb::JetVersion;
 
 // Four scanned scripts with findings of every kind, added out of name order, plus one whose current
 // version has no source row.

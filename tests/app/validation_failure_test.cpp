@@ -56,7 +56,9 @@ const FailingDatabase kFailingDatabases[] = {
     {"SystemTableWithoutAColumn",
      [](const std::string& path, const TemporaryDirectory&) {
          WriteBuilder(std::move(TrelvoDatabaseBuilder().AddTable(
-                          {"ZV_DTLSYSTEM", {{"CS", mkmdb::ColumnType::Long}, {"DPU", mkmdb::ColumnType::Long}}, {}})),
+                          {"ZV_DTLSYSTEM",
+                           {{"CS", vexlor::mkmdb::ColumnType::Long}, {"DPU", vexlor::mkmdb::ColumnType::Long}},
+                           {}})),
                       path);
      },
      [](const std::string& path) { return "Failed to open database [" + path + "]."; }},

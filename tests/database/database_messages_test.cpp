@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/dao/dao_exception.h"
+#include "platform/framework/application.h"
 #include "platform/framework/message_box.h"
 #include "support/recording_front_end.h"
 
+using namespace vexlor::dao;
 using namespace vexlor::database;
+using namespace vexlor::framework;
 
 namespace {
 
@@ -86,6 +89,8 @@ const MessageCase kMessageCases[] = {
 
 class DatabaseMessagesTest : public testing::Test {
 protected:
+    // The application whose name captions the boxes.
+    CWinApp m_app{"Vexlor"};
     RecordingFrontEnd m_frontEnd;
 };
 

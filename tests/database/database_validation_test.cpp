@@ -14,6 +14,7 @@
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/dao_recordset.h"
 #include "platform/dao/ole_variant.h"
+#include "platform/framework/application.h"
 #include "platform/framework/text_format.h"
 #include "resources/string_table.h"
 #include "support/ice_test_encryptor.h"
@@ -21,13 +22,15 @@
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
 
+using namespace vexlor::dao;
 using namespace vexlor::database;
+using namespace vexlor::framework;
 
 namespace {
 
-using mkmdb::JetVersion;
 using test_support::TemporaryDirectory;
 using test_support::TrelvoDatabaseBuilder;
+using vexlor::mkmdb::JetVersion;
 
 class DatabaseValidationTest : public ::testing::TestWithParam<JetVersion> {
 protected:
@@ -45,6 +48,8 @@ protected:
     TrelvoDatabaseBuilder Builder() const { return TrelvoDatabaseBuilder(GetParam()); }
 
     TemporaryDirectory m_dir;
+    // The application whose name captions the boxes.
+    CWinApp m_app{"Vexlor"};
     RecordingFrontEnd m_frontEnd;
     CDaoWorkspace m_workspace;
     std::optional<CDatabaseValidation> m_gate;
@@ -85,9 +90,9 @@ TEST_P(DatabaseValidationTest, WithoutEitherTableTheNotATrelvoDatabaseMessageIsS
 TEST_P(DatabaseValidationTest, ASystemTableWithoutOneOfItsColumnsFails) {
     auto builder = Builder();
     builder.AddTable({"ZV_DTLSYSTEM",
-                      {{"CS", mkmdb::ColumnType::Long},
-                       {"SCHEMA_VERSION", mkmdb::ColumnType::Integer},
-                       {"RTU", mkmdb::ColumnType::Long}},
+                      {{"CS", vexlor::mkmdb::ColumnType::Long},
+                       {"SCHEMA_VERSION", vexlor::mkmdb::ColumnType::Integer},
+                       {"RTU", vexlor::mkmdb::ColumnType::Long}},
                       {}});
     EXPECT_FALSE(Validate(builder));
     ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
@@ -98,7 +103,7 @@ TEST_P(DatabaseValidationTest, ASystemTableWithoutOneOfItsColumnsFails) {
 // failure to open it is shown, and the local system table is not consulted.
 TEST_P(DatabaseValidationTest, AConfigurationTableWithoutDataFailsWithoutTryingTheSystemTable) {
     auto builder = Builder();
-    builder.AddTable({"ODBCINFO", {{"ODBCINFO", mkmdb::ColumnType::Text}}, {{std::string("SCHEMA FILE")}}});
+    builder.AddTable({"ODBCINFO", {{"ODBCINFO", vexlor::mkmdb::ColumnType::Text}}, {{std::string("SCHEMA FILE")}}});
     builder.WithSystemTable();
     EXPECT_FALSE(Validate(builder));
     ASSERT_EQ(m_frontEnd.boxes.size(), 1u);
@@ -138,7 +143,7 @@ TEST_P(DatabaseValidationTest, AConfigurationTableWithoutASchemaFileFailsWithABo
 
 TEST_P(DatabaseValidationTest, TheLaterOfTwoRowsWithOneKeyCounts) {
     auto builder = Builder();
-    builder.WithOdbcInfoTable(mkmdb::ColumnType::Memo)
+    builder.WithOdbcInfoTable(vexlor::mkmdb::ColumnType::Memo)
         .AddOdbcInfo("ODBC CONNECTION", "First")
         .AddOdbcInfo("OTHER", "x")
         .AddOdbcInfo("ODBC CONNECTION", "Second")
@@ -174,7 +179,7 @@ TEST_P(DatabaseValidationTest, AFileThatIsNotADatabaseShowsTheEnginesDescription
 TEST_P(DatabaseValidationTest, ConfigurationValuesLongerThanTheBufferAreReadWhole) {
     auto builder = Builder();
     const std::string longValue(300, 'v');
-    builder.WithOdbcInfoTable(mkmdb::ColumnType::Memo).AddOdbcInfo("SCHEMA FILE", longValue);
+    builder.WithOdbcInfoTable(vexlor::mkmdb::ColumnType::Memo).AddOdbcInfo("SCHEMA FILE", longValue);
     CDatabaseValidation gate(builder.WriteTo(m_dir.Path() / "long.mdb"), m_workspace, std::string(kDefaultKeyText),
                              m_frontEnd);
     ASSERT_TRUE(gate.OpenDaoDatabase());

@@ -11,14 +11,18 @@
 #include "database/schema_name.h"
 #include "decoding/connection_settings.h"
 #include "platform/dao/dao_workspace.h"
+#include "platform/framework/application.h"
 #include "platform/framework/message_box.h"
 #include "platform/odbc/odbc_database.h"
 #include "support/odbc_test_sources.h"
 #include "support/recording_front_end.h"
 #include "support/temporary_directory.h"
 
-using namespace vexlor::decoding;
+using namespace vexlor::dao;
 using namespace vexlor::database;
+using namespace vexlor::decoding;
+using namespace vexlor::framework;
+using namespace vexlor::odbc;
 
 namespace {
 
@@ -98,6 +102,8 @@ protected:
         return false;
     }
 
+    // The application whose name captions the boxes.
+    CWinApp m_app{"Vexlor"};
     RecordingFrontEnd m_frontEnd;
     ConnectionSettingSet m_settings;
     CDaoWorkspace m_workspace;

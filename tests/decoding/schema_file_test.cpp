@@ -13,6 +13,7 @@
 #include "support/ice_test_encryptor.h"
 
 using namespace vexlor::decoding;
+using namespace vexlor::framework;
 
 namespace {
 

@@ -5,6 +5,9 @@
 #include "gui/pumping.h"
 #include "platform/desktop/wx/wx_front_end.h"
 
+using namespace vexlor::desktop;
+using namespace vexlor::framework;
+
 namespace gui_test {
 
 namespace {

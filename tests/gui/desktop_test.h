@@ -17,8 +17,8 @@ protected:
     void TearDown() override;
 
     // Starts the desktop front end with these settings in place of the running one.
-    void StartDesktop(const FrontEndSettings& settings);
-    FrontEnd& Desktop() const { return *m_desktop; }
+    void StartDesktop(const vexlor::framework::FrontEndSettings& settings);
+    vexlor::framework::FrontEnd& Desktop() const { return *m_desktop; }
 
     // Serves the queue until a window with that title is visible; the window, or 0 after 10 seconds.
     WindowId WaitForWindow(const std::string& title) const;
@@ -26,7 +26,7 @@ protected:
     Screenshot SettledCapture(WindowId window) const;
 
 private:
-    std::unique_ptr<FrontEnd> m_desktop;
+    std::unique_ptr<vexlor::framework::FrontEnd> m_desktop;
 };
 
 }  // namespace gui_test

@@ -11,6 +11,8 @@
 #include "gui/xvfb_server.h"
 #include "resources/progress_dialog_template.h"
 
+using namespace vexlor::framework;
+
 namespace gui_test {
 namespace {
 

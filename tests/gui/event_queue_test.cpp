@@ -11,6 +11,7 @@
 #include "platform/framework/message_box.h"
 #include "ui/scan_progress_dlg.h"
 
+using namespace vexlor::framework;
 using namespace vexlor::ui;
 
 namespace gui_test {

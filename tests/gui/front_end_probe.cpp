@@ -7,6 +7,9 @@
 #include "platform/desktop/wx/wx_front_end.h"
 #include "resources/progress_dialog_template.h"
 
+using namespace vexlor::desktop;
+using namespace vexlor::framework;
+
 namespace {
 
 class NoCommands : public DialogCommandTarget {

@@ -8,6 +8,9 @@
 #include "gui/probe_runner.h"
 #include "platform/desktop/wx/wx_front_end.h"
 
+using namespace vexlor::desktop;
+using namespace vexlor::framework;
+
 namespace gui_test {
 namespace {
 

@@ -8,6 +8,8 @@
 
 #include "gui/desktop_test.h"
 
+using namespace vexlor::framework;
+
 namespace gui_test {
 namespace {
 

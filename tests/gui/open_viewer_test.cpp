@@ -10,6 +10,8 @@
 #include "gui/desktop_test.h"
 #include "support/temporary_directory.h"
 
+using namespace vexlor::framework;
+
 namespace gui_test {
 namespace {
 

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <utility>
 
+using namespace vexlor::desktop;
+
 namespace {
 
 using Range = std::pair<unsigned short, unsigned short>;

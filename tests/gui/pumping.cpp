@@ -2,6 +2,8 @@
 
 #include <thread>
 
+using namespace vexlor::framework;
+
 namespace gui_test {
 
 namespace {

@@ -11,16 +11,16 @@ namespace gui_test {
 using std::chrono::milliseconds;
 
 // Handles what is pending, then the idle work; false when the quit request was met (it is taken).
-bool PumpOnce(FrontEnd& frontEnd);
+bool PumpOnce(vexlor::framework::FrontEnd& frontEnd);
 
 // Pumps until the condition holds or the time is up; whether it holds. A quit request met on the way
 // is taken.
-bool PumpUntil(FrontEnd& frontEnd, const std::function<bool()>& condition, milliseconds timeout);
+bool PumpUntil(vexlor::framework::FrontEnd& frontEnd, const std::function<bool()>& condition, milliseconds timeout);
 
 // Pumps until a pump meets the quit request or the time is up; whether it met one.
-bool PumpUntilQuit(FrontEnd& frontEnd, milliseconds timeout);
+bool PumpUntilQuit(vexlor::framework::FrontEnd& frontEnd, milliseconds timeout);
 
 // Pumps for a while, long enough for the toolkit to draw what changed.
-void PumpFor(FrontEnd& frontEnd, milliseconds duration);
+void PumpFor(vexlor::framework::FrontEnd& frontEnd, milliseconds duration);
 
 }  // namespace gui_test

@@ -4,6 +4,8 @@
 
 #include "resources/progress_dialog_template.h"
 
+using namespace vexlor::framework;
+
 namespace gui_test {
 
 Rectangle ControlArea(int controlId, const Rectangle& window) {

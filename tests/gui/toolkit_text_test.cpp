@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+using namespace vexlor::desktop;
+
 namespace {
 
 struct TextCase {

@@ -11,6 +11,8 @@
 #include "platform/framework/message_box.h"
 #include "resources/progress_dialog_template.h"
 
+using namespace vexlor::framework;
+
 namespace gui_test {
 namespace {
 

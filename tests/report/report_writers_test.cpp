@@ -14,8 +14,9 @@
 #include "support/schema_check.h"
 #include "support/temporary_directory.h"
 
-using namespace vexlor::scanner;
+using namespace vexlor::framework;
 using namespace vexlor::report;
+using namespace vexlor::scanner;
 
 namespace {
 

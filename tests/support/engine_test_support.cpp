@@ -1,5 +1,7 @@
 #include "support/engine_test_support.h"
 
+using namespace vexlor::dao;
+
 namespace dao_test {
 
 int ErrorCodeOf(const std::function<void()>& operation) {
@@ -56,14 +58,14 @@ std::string EngineTest::Write(const test_support::TrelvoDatabaseBuilder& builder
     return builder.WriteTo(m_folder.Path() / name);
 }
 
-std::string EngineTest::Write(const mkmdb::Database& database, const std::string& name) {
+std::string EngineTest::Write(const vexlor::mkmdb::Database& database, const std::string& name) {
     const std::string path = m_folder.FilePath(name);
-    mkmdb::WriteDatabase(database, path);
+    vexlor::mkmdb::WriteDatabase(database, path);
     return path;
 }
 
-std::string FormatName(const testing::TestParamInfo<mkmdb::JetVersion>& info) {
-    return info.param == mkmdb::JetVersion::Jet3 ? "Jet3" : "Jet4";
+std::string FormatName(const testing::TestParamInfo<vexlor::mkmdb::JetVersion>& info) {
+    return info.param == vexlor::mkmdb::JetVersion::Jet3 ? "Jet3" : "Jet4";
 }
 
 }  // namespace dao_test

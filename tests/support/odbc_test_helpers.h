@@ -29,15 +29,16 @@ inline std::string ConnectStringFor(const TestDriver& driver) {
 }
 
 // A record set that binds one integer, the first result column, under the name "VALUE".
-class FirstColumnSet : public CRecordset {
+class FirstColumnSet : public vexlor::odbc::CRecordset {
 public:
-    explicit FirstColumnSet(CDatabase* database, int declaredFields = 1) : CRecordset(database) {
+    explicit FirstColumnSet(vexlor::odbc::CDatabase* database, int declaredFields = 1)
+        : vexlor::odbc::CRecordset(database) {
         m_nFields = declaredFields;
     }
 
-    void DoFieldExchange(CFieldExchange* fieldExchange) override {
-        fieldExchange->SetFieldType(CFieldExchange::outputColumn);
-        RFX_Int(fieldExchange, "VALUE", m_nValue);
+    void DoFieldExchange(vexlor::odbc::CFieldExchange* fieldExchange) override {
+        fieldExchange->SetFieldType(vexlor::odbc::CFieldExchange::outputColumn);
+        vexlor::odbc::RFX_Int(fieldExchange, "VALUE", m_nValue);
     }
 
     int m_nValue = -1;

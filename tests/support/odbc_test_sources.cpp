@@ -15,6 +15,8 @@
 #include "support/silent_listener.h"
 #include "support/temporary_directory.h"
 
+using namespace vexlor::framework;
+
 namespace odbc_test {
 
 namespace {

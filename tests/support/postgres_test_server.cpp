@@ -10,6 +10,8 @@
 
 #include "platform/framework/process.h"
 
+using namespace vexlor::framework;
+
 namespace odbc_test {
 
 namespace {

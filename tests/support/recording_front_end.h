@@ -11,7 +11,7 @@
 #include "platform/framework/front_end.h"
 
 // A front end for tests: records what the program shows and replays scripted events and answers.
-class RecordingFrontEnd : public FrontEnd {
+class RecordingFrontEnd : public vexlor::framework::FrontEnd {
 public:
     struct Box {
         std::string text;
@@ -30,11 +30,11 @@ public:
     };
     enum class Event { Command, Quit };
 
-    std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
-                                                     DialogCommandTarget& target) override {
+    std::unique_ptr<vexlor::framework::DialogWindow> CreateDialogWindow(
+        const vexlor::framework::DialogTemplate& dialog, vexlor::framework::DialogCommandTarget& target) override {
         m_target = &target;
         dialog_.caption = dialog.caption;
-        for (const DialogControl& control : dialog.controls) {
+        for (const vexlor::framework::DialogControl& control : dialog.controls) {
             dialog_.texts[control.id] = control.text;
             dialog_.enabled[control.id] = true;
         }
@@ -71,11 +71,11 @@ public:
     }
     void BeginWaitCursor() override { ++waitCursorDepth; }
     void EndWaitCursor() override { --waitCursorDepth; }
-    FileChoice ChooseDatabaseFile() override {
+    vexlor::framework::FileChoice ChooseDatabaseFile() override {
         ++databaseChoices;
         return databaseChoice;
     }
-    std::optional<StartFailure> OpenViewer(const std::string& path) override {
+    std::optional<vexlor::framework::StartFailure> OpenViewer(const std::string& path) override {
         viewedPaths.push_back(path);
         return viewerFailure;
     }
@@ -91,13 +91,13 @@ public:
     std::deque<int> answers;
     int waitCursorDepth = 0;
     std::vector<std::string> viewedPaths;
-    std::optional<StartFailure> viewerFailure;  // what OpenViewer answers
-    std::string viewerName = "NotePad";         // what ViewerName answers
-    FileChoice databaseChoice;                  // what ChooseDatabaseFile answers
-    int databaseChoices = 0;                    // how often the chooser was offered
+    std::optional<vexlor::framework::StartFailure> viewerFailure;  // what OpenViewer answers
+    std::string viewerName = "NotePad";                            // what ViewerName answers
+    vexlor::framework::FileChoice databaseChoice;                  // what ChooseDatabaseFile answers
+    int databaseChoices = 0;                                       // how often the chooser was offered
 
 private:
-    class Window : public DialogWindow {
+    class Window : public vexlor::framework::DialogWindow {
     public:
         explicit Window(RecordingFrontEnd& owner) : m_owner(owner) {}
         void Show() override { m_owner.dialog_.shown = true; }
@@ -116,5 +116,5 @@ private:
         RecordingFrontEnd& m_owner;
     };
 
-    DialogCommandTarget* m_target = nullptr;
+    vexlor::framework::DialogCommandTarget* m_target = nullptr;
 };

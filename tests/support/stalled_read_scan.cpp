@@ -65,8 +65,8 @@ std::string StalledReadScan::LinkedDatabase() const {
     builder.WithAliasTable().WithSystemTable().AddSystemRow(1, 5, 0, 0);
     const std::string connect =
         "ODBC;DSN=" + std::string(kPostgresSource) + ";" + OdbcTestSources::Get().PostgresLogin() + ";";
-    builder.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT", connect, m_schema->Name() + ".zv_script"});
-    builder.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT_SOURCE", connect, m_schema->Name() + ".zv_script_source"});
+    builder.AddOdbcLink(vexlor::mkmdb::OdbcLink{"ZV_SCRIPT", connect, m_schema->Name() + ".zv_script"});
+    builder.AddOdbcLink(vexlor::mkmdb::OdbcLink{"ZV_SCRIPT_SOURCE", connect, m_schema->Name() + ".zv_script_source"});
     return builder.WriteTo(m_dir.Path() / "linked.mdb");
 }
 

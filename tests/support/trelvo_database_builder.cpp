@@ -4,18 +4,19 @@ namespace test_support {
 
 namespace {
 
-using mkmdb::ColumnType;
+using vexlor::mkmdb::ColumnType;
 
-mkmdb::Table& Ensure(std::optional<mkmdb::Table>& table, const std::string& name, std::vector<mkmdb::Column> columns) {
+vexlor::mkmdb::Table& Ensure(std::optional<vexlor::mkmdb::Table>& table, const std::string& name,
+                             std::vector<vexlor::mkmdb::Column> columns) {
     if (!table) {
-        table = mkmdb::Table{name, std::move(columns), {}};
+        table = vexlor::mkmdb::Table{name, std::move(columns), {}};
     }
     return *table;
 }
 
 }  // namespace
 
-TrelvoDatabaseBuilder::TrelvoDatabaseBuilder(mkmdb::JetVersion version) {
+TrelvoDatabaseBuilder::TrelvoDatabaseBuilder(vexlor::mkmdb::JetVersion version) {
     database_.version = version;
 }
 
@@ -26,14 +27,15 @@ TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::WithScriptTables() {
     return *this;
 }
 
-TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddScript(mkmdb::Value name, mkmdb::Value currentVersion) {
+TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddScript(vexlor::mkmdb::Value name,
+                                                        vexlor::mkmdb::Value currentVersion) {
     WithScriptTables();
     script_->rows.push_back({std::move(name), std::move(currentVersion)});
     return *this;
 }
 
-TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddScriptSource(mkmdb::Value name, mkmdb::Value version,
-                                                              mkmdb::Value source) {
+TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddScriptSource(vexlor::mkmdb::Value name, vexlor::mkmdb::Value version,
+                                                              vexlor::mkmdb::Value source) {
     WithScriptTables();
     scriptSource_->rows.push_back({std::move(name), std::move(version), std::move(source)});
     return *this;
@@ -49,7 +51,7 @@ TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::WithAliasTable() {
     return *this;
 }
 
-TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddAlias(mkmdb::Value attachName, mkmdb::Value module) {
+TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddAlias(vexlor::mkmdb::Value attachName, vexlor::mkmdb::Value module) {
     WithAliasTable();
     alias_->rows.push_back({std::move(attachName), std::move(module)});
     return *this;
@@ -64,35 +66,35 @@ TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::WithSystemTable() {
     return *this;
 }
 
-TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddSystemRow(mkmdb::Value cs, mkmdb::Value schemaVersion,
-                                                           mkmdb::Value dpu, mkmdb::Value rtu) {
+TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddSystemRow(vexlor::mkmdb::Value cs, vexlor::mkmdb::Value schemaVersion,
+                                                           vexlor::mkmdb::Value dpu, vexlor::mkmdb::Value rtu) {
     WithSystemTable();
     system_->rows.push_back({std::move(cs), std::move(schemaVersion), std::move(dpu), std::move(rtu)});
     return *this;
 }
 
-TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::WithOdbcInfoTable(mkmdb::ColumnType dataType) {
+TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::WithOdbcInfoTable(vexlor::mkmdb::ColumnType dataType) {
     Ensure(odbcInfo_, "ODBCINFO", {{"ODBCINFO", ColumnType::Text}, {"DATA", dataType}});
     return *this;
 }
 
-TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddOdbcInfo(mkmdb::Value key, mkmdb::Value data) {
+TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddOdbcInfo(vexlor::mkmdb::Value key, vexlor::mkmdb::Value data) {
     WithOdbcInfoTable();
     odbcInfo_->rows.push_back({std::move(key), std::move(data)});
     return *this;
 }
 
-TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddTable(mkmdb::Table table) {
+TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddTable(vexlor::mkmdb::Table table) {
     extraTables_.push_back(std::move(table));
     return *this;
 }
 
-TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddAccessLink(mkmdb::AccessLink link) {
+TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddAccessLink(vexlor::mkmdb::AccessLink link) {
     database_.accessLinks.push_back(std::move(link));
     return *this;
 }
 
-TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddOdbcLink(mkmdb::OdbcLink link) {
+TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::AddOdbcLink(vexlor::mkmdb::OdbcLink link) {
     database_.odbcLinks.push_back(std::move(link));
     return *this;
 }
@@ -107,8 +109,8 @@ TrelvoDatabaseBuilder& TrelvoDatabaseBuilder::UsageMapPagePerTable(bool perTable
     return *this;
 }
 
-mkmdb::Database TrelvoDatabaseBuilder::Build() const {
-    mkmdb::Database database = database_;
+vexlor::mkmdb::Database TrelvoDatabaseBuilder::Build() const {
+    vexlor::mkmdb::Database database = database_;
     for (const auto* table : {&script_, &scriptSource_, &alias_, &system_, &odbcInfo_}) {
         if (*table) {
             database.tables.push_back(**table);
@@ -119,7 +121,7 @@ mkmdb::Database TrelvoDatabaseBuilder::Build() const {
 }
 
 std::string TrelvoDatabaseBuilder::WriteTo(const std::filesystem::path& path) const {
-    mkmdb::WriteDatabase(Build(), path.string());
+    vexlor::mkmdb::WriteDatabase(Build(), path.string());
     return path.string();
 }
 

@@ -19,46 +19,47 @@ namespace test_support {
 //   ODBCINFO             ODBCINFO Text, DATA Text (or Memo)
 class TrelvoDatabaseBuilder {
 public:
-    explicit TrelvoDatabaseBuilder(mkmdb::JetVersion version = mkmdb::JetVersion::Jet4);
+    explicit TrelvoDatabaseBuilder(vexlor::mkmdb::JetVersion version = vexlor::mkmdb::JetVersion::Jet4);
 
     // ZV_SCRIPT and ZV_SCRIPT_SOURCE; they always come together.
     TrelvoDatabaseBuilder& WithScriptTables();
-    TrelvoDatabaseBuilder& AddScript(mkmdb::Value name, mkmdb::Value currentVersion);
-    TrelvoDatabaseBuilder& AddScriptSource(mkmdb::Value name, mkmdb::Value version, mkmdb::Value source);
+    TrelvoDatabaseBuilder& AddScript(vexlor::mkmdb::Value name, vexlor::mkmdb::Value currentVersion);
+    TrelvoDatabaseBuilder& AddScriptSource(vexlor::mkmdb::Value name, vexlor::mkmdb::Value version,
+                                           vexlor::mkmdb::Value source);
     // A script with the single version 1, which is its current one.
     TrelvoDatabaseBuilder& AddScriptWithSource(const std::string& name, const std::string& source);
 
     TrelvoDatabaseBuilder& WithAliasTable();
-    TrelvoDatabaseBuilder& AddAlias(mkmdb::Value attachName, mkmdb::Value module);
+    TrelvoDatabaseBuilder& AddAlias(vexlor::mkmdb::Value attachName, vexlor::mkmdb::Value module);
 
     TrelvoDatabaseBuilder& WithSystemTable();
-    TrelvoDatabaseBuilder& AddSystemRow(mkmdb::Value cs, mkmdb::Value schemaVersion, mkmdb::Value dpu,
-                                        mkmdb::Value rtu);
+    TrelvoDatabaseBuilder& AddSystemRow(vexlor::mkmdb::Value cs, vexlor::mkmdb::Value schemaVersion,
+                                        vexlor::mkmdb::Value dpu, vexlor::mkmdb::Value rtu);
 
     // The type of the DATA column is fixed by the first call (Text unless asked otherwise).
-    TrelvoDatabaseBuilder& WithOdbcInfoTable(mkmdb::ColumnType dataType = mkmdb::ColumnType::Text);
-    TrelvoDatabaseBuilder& AddOdbcInfo(mkmdb::Value key, mkmdb::Value data);
+    TrelvoDatabaseBuilder& WithOdbcInfoTable(vexlor::mkmdb::ColumnType dataType = vexlor::mkmdb::ColumnType::Text);
+    TrelvoDatabaseBuilder& AddOdbcInfo(vexlor::mkmdb::Value key, vexlor::mkmdb::Value data);
 
     // Anything else a test needs: a further table as given, links, the text compression (Jet4), each
     // table's usage maps on a page of its own.
-    TrelvoDatabaseBuilder& AddTable(mkmdb::Table table);
-    TrelvoDatabaseBuilder& AddAccessLink(mkmdb::AccessLink link);
-    TrelvoDatabaseBuilder& AddOdbcLink(mkmdb::OdbcLink link);
+    TrelvoDatabaseBuilder& AddTable(vexlor::mkmdb::Table table);
+    TrelvoDatabaseBuilder& AddAccessLink(vexlor::mkmdb::AccessLink link);
+    TrelvoDatabaseBuilder& AddOdbcLink(vexlor::mkmdb::OdbcLink link);
     TrelvoDatabaseBuilder& CompressText(bool compress);
     TrelvoDatabaseBuilder& UsageMapPagePerTable(bool perTable);
 
-    mkmdb::Database Build() const;
+    vexlor::mkmdb::Database Build() const;
     // Writes the database to path and returns path as text, ready for the code under test.
     std::string WriteTo(const std::filesystem::path& path) const;
 
 private:
-    mkmdb::Database database_;
-    std::optional<mkmdb::Table> script_;
-    std::optional<mkmdb::Table> scriptSource_;
-    std::optional<mkmdb::Table> alias_;
-    std::optional<mkmdb::Table> system_;
-    std::optional<mkmdb::Table> odbcInfo_;
-    std::vector<mkmdb::Table> extraTables_;
+    vexlor::mkmdb::Database database_;
+    std::optional<vexlor::mkmdb::Table> script_;
+    std::optional<vexlor::mkmdb::Table> scriptSource_;
+    std::optional<vexlor::mkmdb::Table> alias_;
+    std::optional<vexlor::mkmdb::Table> system_;
+    std::optional<vexlor::mkmdb::Table> odbcInfo_;
+    std::vector<vexlor::mkmdb::Table> extraTables_;
 };
 
 }  // namespace test_support

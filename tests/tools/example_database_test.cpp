@@ -16,14 +16,14 @@ const std::string kExampleManifest = std::string(VEXLOR_SOURCE_DIR) + "/examples
 
 TEST(ExampleDatabaseTest, HoldsTheTrelvoTablesOfItsManifest) {
     ASSERT_TRUE(std::filesystem::exists(kExampleDatabase)) << "built by the target trelvo_example_db";
-    const mkmdb::Database manifest = mkmdb::ReadManifestFile(kExampleManifest);
+    const vexlor::mkmdb::Database manifest = vexlor::mkmdb::ReadManifestFile(kExampleManifest);
     std::vector<std::string> names;
-    for (const mkmdb::Table& table : manifest.tables) {
+    for (const vexlor::mkmdb::Table& table : manifest.tables) {
         names.push_back(table.name);
     }
     EXPECT_EQ(names,
               (std::vector<std::string>{"ZV_SCRIPT", "ZV_SCRIPT_SOURCE", "ZV_MAP_ATTACH_ALIAS", "ZV_DTLSYSTEM"}));
-    for (const mkmdb::Table& table : manifest.tables) {
+    for (const vexlor::mkmdb::Table& table : manifest.tables) {
         SCOPED_TRACE(table.name);
         const CommandResult exported =
             RunCommand("MDBICONV=WINDOWS-1252 mdb-export -H -Q -d \"$(printf '\\037')\" -R \"$(printf '\\036')\" " +

@@ -47,7 +47,7 @@ std::string JsonText(const std::string& windows1252) {
     return json + "\"";
 }
 
-std::string JsonValue(const mkmdb::Value& value) {
+std::string JsonValue(const vexlor::mkmdb::Value& value) {
     if (const auto* text = std::get_if<std::string>(&value)) {
         return JsonText(*text);
     }
@@ -65,51 +65,51 @@ std::string JsonList(const std::vector<std::string>& items) {
     return json + "]";
 }
 
-std::string ReaderType(mkmdb::ColumnType type) {
+std::string ReaderType(vexlor::mkmdb::ColumnType type) {
     switch (type) {
-    case mkmdb::ColumnType::Text:
+    case vexlor::mkmdb::ColumnType::Text:
         return "text";
-    case mkmdb::ColumnType::Memo:
+    case vexlor::mkmdb::ColumnType::Memo:
         return "memo";
-    case mkmdb::ColumnType::Long:
+    case vexlor::mkmdb::ColumnType::Long:
         return "long";
-    case mkmdb::ColumnType::Integer:
+    case vexlor::mkmdb::ColumnType::Integer:
         break;
     }
     return "integer";
 }
 
-int DeclaredSize(const mkmdb::Database& database, const mkmdb::Column& column) {
+int DeclaredSize(const vexlor::mkmdb::Database& database, const vexlor::mkmdb::Column& column) {
     switch (column.type) {
-    case mkmdb::ColumnType::Text:
-        return database.version == mkmdb::JetVersion::Jet3 ? column.textLength : 2 * column.textLength;
-    case mkmdb::ColumnType::Memo:
+    case vexlor::mkmdb::ColumnType::Text:
+        return database.version == vexlor::mkmdb::JetVersion::Jet3 ? column.textLength : 2 * column.textLength;
+    case vexlor::mkmdb::ColumnType::Memo:
         return 0;
-    case mkmdb::ColumnType::Long:
+    case vexlor::mkmdb::ColumnType::Long:
         return 4;
-    case mkmdb::ColumnType::Integer:
+    case vexlor::mkmdb::ColumnType::Integer:
         break;
     }
     return 2;
 }
 
-std::string DatabaseLine(const mkmdb::Database& database) {
+std::string DatabaseLine(const vexlor::mkmdb::Database& database) {
     std::vector<std::string> tables;
-    for (const mkmdb::Table& table : database.tables) {
+    for (const vexlor::mkmdb::Table& table : database.tables) {
         tables.push_back(JsonText(table.name));
     }
     std::vector<std::string> links;
-    for (const mkmdb::AccessLink& link : database.accessLinks) {
+    for (const vexlor::mkmdb::AccessLink& link : database.accessLinks) {
         links.push_back(JsonText(link.name));
     }
-    const bool jet3 = database.version == mkmdb::JetVersion::Jet3;
+    const bool jet3 = database.version == vexlor::mkmdb::JetVersion::Jet3;
     return std::string("{\"database\":{\"password\":null,\"creationDate\":") +
            (jet3 ? "null" : "\"2004-06-01T09:30:00.000Z\"") + ",\"tables\":" + JsonList(tables) +
            ",\"linkedTables\":" + JsonList(links) + "}}";
 }
 
-const mkmdb::Table& FindTable(const mkmdb::Database& database, const std::string& name) {
-    for (const mkmdb::Table& table : database.tables) {
+const vexlor::mkmdb::Table& FindTable(const vexlor::mkmdb::Database& database, const std::string& name) {
+    for (const vexlor::mkmdb::Table& table : database.tables) {
         if (table.name == name) {
             return table;
         }
@@ -119,12 +119,13 @@ const mkmdb::Table& FindTable(const mkmdb::Database& database, const std::string
 
 }  // namespace
 
-std::vector<std::string> ExpectedReaderDump(const mkmdb::Database& database, const std::vector<std::string>& tables) {
+std::vector<std::string> ExpectedReaderDump(const vexlor::mkmdb::Database& database,
+                                            const std::vector<std::string>& tables) {
     std::vector<std::string> lines{DatabaseLine(database)};
     for (const std::string& name : tables) {
-        const mkmdb::Table& table = FindTable(database, name);
+        const vexlor::mkmdb::Table& table = FindTable(database, name);
         std::vector<std::string> columns;
-        for (const mkmdb::Column& column : table.columns) {
+        for (const vexlor::mkmdb::Column& column : table.columns) {
             columns.push_back(JsonList({JsonText(column.name), JsonText(ReaderType(column.type)),
                                         std::to_string(DeclaredSize(database, column))}));
         }
@@ -132,7 +133,7 @@ std::vector<std::string> ExpectedReaderDump(const mkmdb::Database& database, con
                         ",\"columns\":" + JsonList(columns) + "}");
         for (const auto& row : table.rows) {
             std::vector<std::string> values;
-            for (const mkmdb::Value& value : row) {
+            for (const vexlor::mkmdb::Value& value : row) {
                 values.push_back(JsonValue(value));
             }
             lines.push_back(JsonList(values));
@@ -141,7 +142,7 @@ std::vector<std::string> ExpectedReaderDump(const mkmdb::Database& database, con
     return lines;
 }
 
-std::vector<std::string> ExpectedExportRows(const mkmdb::Table& table) {
+std::vector<std::string> ExpectedExportRows(const vexlor::mkmdb::Table& table) {
     std::vector<std::string> rows;
     for (const auto& row : table.rows) {
         std::string line;
@@ -160,22 +161,22 @@ std::vector<std::string> ExpectedExportRows(const mkmdb::Table& table) {
     return rows;
 }
 
-std::string ExpectedSchema(const mkmdb::Table& table) {
+std::string ExpectedSchema(const vexlor::mkmdb::Table& table) {
     std::string schema = "CREATE TABLE [" + table.name + "]\n (\n";
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
-        const mkmdb::Column& column = table.columns[i];
+        const vexlor::mkmdb::Column& column = table.columns[i];
         std::string type;
         switch (column.type) {
-        case mkmdb::ColumnType::Text:
+        case vexlor::mkmdb::ColumnType::Text:
             type = "Text (" + std::to_string(column.textLength) + ")";
             break;
-        case mkmdb::ColumnType::Memo:
+        case vexlor::mkmdb::ColumnType::Memo:
             type = "Memo/Hyperlink (255)";
             break;
-        case mkmdb::ColumnType::Long:
+        case vexlor::mkmdb::ColumnType::Long:
             type = "Long Integer";
             break;
-        case mkmdb::ColumnType::Integer:
+        case vexlor::mkmdb::ColumnType::Integer:
             type = "Integer";
             break;
         }

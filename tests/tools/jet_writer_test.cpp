@@ -16,7 +16,7 @@
 #include "tools/mkmdb/text_encoding.h"
 #include "tools/mkmdb/usage_map.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 namespace {
 
 Database OneTable(Table table) {
@@ -273,4 +273,4 @@ TEST(UsageMapTest, APagePerTableHoldsTheTablesMapsRightAfterItsDefinition) {
 }
 
 }  // namespace
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

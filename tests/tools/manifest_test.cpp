@@ -12,7 +12,7 @@
 #include "support/temporary_directory.h"
 #include "tools/mkmdb/manifest_tokens.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 namespace {
 
 using Kind = ManifestToken::Kind;
@@ -175,4 +175,4 @@ TEST(MkmdbToolTest, ReportsErrorsAndUsage) {
 }
 
 }  // namespace
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -16,33 +16,33 @@ namespace writer_test {
 namespace {
 
 struct RealFile {
-    mkmdb::JetVersion version;
+    vexlor::mkmdb::JetVersion version;
     const char* name;
 };
 
-const RealFile kRealFiles[] = {{mkmdb::JetVersion::Jet3, "testV1997.mdb"},
-                               {mkmdb::JetVersion::Jet4, "delColTestV2000.mdb"}};
+const RealFile kRealFiles[] = {{vexlor::mkmdb::JetVersion::Jet3, "testV1997.mdb"},
+                               {vexlor::mkmdb::JetVersion::Jet4, "delColTestV2000.mdb"}};
 
 std::string RealPath(const RealFile& file) {
     return std::string(VEXLOR_SHARED_DIR) + "/realdb/" + file.name;
 }
 
-std::string WriteOwn(const test_support::TemporaryDirectory& folder, mkmdb::JetVersion version) {
-    mkmdb::Database database;
+std::string WriteOwn(const test_support::TemporaryDirectory& folder, vexlor::mkmdb::JetVersion version) {
+    vexlor::mkmdb::Database database;
     database.version = version;
-    database.tables.push_back({"T", {{"A", mkmdb::ColumnType::Long}}, {{1}}});
+    database.tables.push_back({"T", {{"A", vexlor::mkmdb::ColumnType::Long}}, {{1}}});
     const std::string path = folder.FilePath("own.mdb");
-    mkmdb::WriteDatabase(database, path);
+    vexlor::mkmdb::WriteDatabase(database, path);
     return path;
 }
 
 // The first 0x42 bytes of page 0 with the encrypted region decrypted: signature, version, code page, key.
-std::vector<std::uint8_t> HeaderStart(const std::string& path, mkmdb::JetVersion version) {
+std::vector<std::uint8_t> HeaderStart(const std::string& path, vexlor::mkmdb::JetVersion version) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> page(256);
     in.read(reinterpret_cast<char*>(page.data()), static_cast<std::streamsize>(page.size()));
     const std::array<std::uint8_t, 4> key{0xC7, 0xDA, 0x39, 0x6B};
-    mkmdb::ApplyRc4(key, std::span(page).subspan(0x18, version == mkmdb::JetVersion::Jet3 ? 126 : 128));
+    vexlor::mkmdb::ApplyRc4(key, std::span(page).subspan(0x18, version == vexlor::mkmdb::JetVersion::Jet3 ? 126 : 128));
     page.resize(0x42);
     return page;
 }

@@ -7,9 +7,9 @@ namespace writer_test {
 
 namespace {
 
-using mkmdb::ColumnType;
-using mkmdb::Table;
-using mkmdb::Value;
+using vexlor::mkmdb::ColumnType;
+using vexlor::mkmdb::Table;
+using vexlor::mkmdb::Value;
 
 constexpr std::int32_t kLongMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kLongMax = std::numeric_limits<std::int32_t>::max();
@@ -166,8 +166,8 @@ std::string PrintableWindows1252() {
     return text;
 }
 
-mkmdb::Database SampleDatabase(mkmdb::JetVersion version, bool compressText) {
-    mkmdb::Database database;
+vexlor::mkmdb::Database SampleDatabase(vexlor::mkmdb::JetVersion version, bool compressText) {
+    vexlor::mkmdb::Database database;
     database.version = version;
     database.compressText = compressText;
     database.tables = {ColumnKinds(), Texts(),       MemoSizes(),   CrowdedRow(),

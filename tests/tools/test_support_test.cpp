@@ -10,9 +10,9 @@
 namespace test_support {
 namespace {
 
-std::vector<std::string> TableNames(const mkmdb::Database& database) {
+std::vector<std::string> TableNames(const vexlor::mkmdb::Database& database) {
     std::vector<std::string> names;
-    for (const mkmdb::Table& table : database.tables) {
+    for (const vexlor::mkmdb::Table& table : database.tables) {
         names.push_back(table.name);
     }
     return names;
@@ -24,7 +24,7 @@ TEST(TrelvoDatabaseBuilderTest, HoldsOnlyTheTablesAskedFor) {
     EXPECT_EQ(TableNames(TrelvoDatabaseBuilder().AddOdbcInfo("SCHEMA FILE", "x").AddScriptWithSource("A", "").Build()),
               (std::vector<std::string>{"ZV_SCRIPT", "ZV_SCRIPT_SOURCE", "ODBCINFO"}));
     EXPECT_EQ(TableNames(TrelvoDatabaseBuilder()
-                             .AddTable({"EXTRA", {{"X", mkmdb::ColumnType::Long}}, {}})
+                             .AddTable({"EXTRA", {{"X", vexlor::mkmdb::ColumnType::Long}}, {}})
                              .AddAlias("Browser", "IEXPLORE.EXE")
                              .WithSystemTable()
                              .Build()),
@@ -32,22 +32,24 @@ TEST(TrelvoDatabaseBuilderTest, HoldsOnlyTheTablesAskedFor) {
 }
 
 TEST(TrelvoDatabaseBuilderTest, ScriptWithSourceIsItsOwnCurrentVersion) {
-    const mkmdb::Database database = TrelvoDatabaseBuilder().AddScriptWithSource("Login", "Attach \"x\"").Build();
-    EXPECT_EQ(database.tables.at(0).rows, (std::vector<std::vector<mkmdb::Value>>{{"Login", 1}}));
-    EXPECT_EQ(database.tables.at(1).rows, (std::vector<std::vector<mkmdb::Value>>{{"Login", 1, "Attach \"x\""}}));
+    const vexlor::mkmdb::Database database =
+        TrelvoDatabaseBuilder().AddScriptWithSource("Login", "Attach \"x\"").Build();
+    EXPECT_EQ(database.tables.at(0).rows, (std::vector<std::vector<vexlor::mkmdb::Value>>{{"Login", 1}}));
+    EXPECT_EQ(database.tables.at(1).rows,
+              (std::vector<std::vector<vexlor::mkmdb::Value>>{{"Login", 1, "Attach \"x\""}}));
 }
 
 TEST(TrelvoDatabaseBuilderTest, OdbcInfoDataMayBeAMemo) {
-    const mkmdb::Database database = TrelvoDatabaseBuilder()
-                                         .WithOdbcInfoTable(mkmdb::ColumnType::Memo)
-                                         .AddOdbcInfo("ODBC CONNECTION", "DSN")
-                                         .Build();
-    EXPECT_EQ(database.tables.at(0).columns.at(1).type, mkmdb::ColumnType::Memo);
+    const vexlor::mkmdb::Database database = TrelvoDatabaseBuilder()
+                                                 .WithOdbcInfoTable(vexlor::mkmdb::ColumnType::Memo)
+                                                 .AddOdbcInfo("ODBC CONNECTION", "DSN")
+                                                 .Build();
+    EXPECT_EQ(database.tables.at(0).columns.at(1).type, vexlor::mkmdb::ColumnType::Memo);
 }
 
 TEST(TrelvoDatabaseBuilderTest, WritesTablesTheEngineCanRead) {
     const TemporaryDirectory folder;
-    const std::string path = TrelvoDatabaseBuilder(mkmdb::JetVersion::Jet3)
+    const std::string path = TrelvoDatabaseBuilder(vexlor::mkmdb::JetVersion::Jet3)
                                  .AddScriptWithSource("Login", "v = ComboText(\"Country\")\r\n")
                                  .AddAlias("Browser", "IEXPLORE.EXE")
                                  .AddSystemRow(1, 7, 0, std::monostate{})

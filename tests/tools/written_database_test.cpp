@@ -16,7 +16,7 @@ namespace {
 
 struct Variant {
     const char* name;
-    mkmdb::JetVersion version;
+    vexlor::mkmdb::JetVersion version;
     bool compressText;
 };
 
@@ -26,7 +26,7 @@ void PrintTo(const Variant& variant, std::ostream* out) {
 }
 
 struct WrittenDatabase {
-    mkmdb::Database description;
+    vexlor::mkmdb::Database description;
     std::string path;
 };
 
@@ -38,7 +38,7 @@ const WrittenDatabase& Written(const Variant& variant) {
     if (found == written.end()) {
         WrittenDatabase database{SampleDatabase(variant.version, variant.compressText),
                                  folder.FilePath(std::string(variant.name) + ".mdb")};
-        mkmdb::WriteDatabase(database.description, database.path);
+        vexlor::mkmdb::WriteDatabase(database.description, database.path);
         found = written.emplace(variant.name, std::move(database)).first;
     }
     return found->second;
@@ -57,13 +57,13 @@ protected:
 TEST_P(WrittenDatabaseTest, MdbVerNamesTheFormat) {
     const CommandResult result = RunCommand(MdbTool("mdb-ver", file_));
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.output, GetParam().version == mkmdb::JetVersion::Jet3 ? "JET3\n" : "JET4\n");
+    EXPECT_EQ(result.output, GetParam().version == vexlor::mkmdb::JetVersion::Jet3 ? "JET3\n" : "JET4\n");
 }
 
 TEST_P(WrittenDatabaseTest, MdbTablesListsTheLocalTables) {
     const CommandResult result = RunCommand(MdbTool("mdb-tables", "-1 " + file_));
     std::vector<std::string> expected;
-    for (const mkmdb::Table& table : database_.description.tables) {
+    for (const vexlor::mkmdb::Table& table : database_.description.tables) {
         expected.push_back(table.name);
     }
     EXPECT_EQ(result.exitCode, 0);
@@ -72,7 +72,7 @@ TEST_P(WrittenDatabaseTest, MdbTablesListsTheLocalTables) {
 }
 
 TEST_P(WrittenDatabaseTest, MdbSchemaDescribesEveryColumn) {
-    for (const mkmdb::Table& table : database_.description.tables) {
+    for (const vexlor::mkmdb::Table& table : database_.description.tables) {
         SCOPED_TRACE(table.name);
         const CommandResult result = RunCommand(MdbTool("mdb-schema", "-T " + ShellQuoted(table.name) + " " + file_));
         EXPECT_EQ(result.exitCode, 0);
@@ -87,7 +87,7 @@ std::string ExportCommand(const std::string& file, const std::string& table) {
 }
 
 TEST_P(WrittenDatabaseTest, MdbExportReturnsEveryValue) {
-    for (const mkmdb::Table& table : database_.description.tables) {
+    for (const vexlor::mkmdb::Table& table : database_.description.tables) {
         SCOPED_TRACE(table.name);
         const CommandResult result = RunCommand(ExportCommand(file_, table.name));
         EXPECT_EQ(result.exitCode, 0);
@@ -116,13 +116,13 @@ TEST_P(WrittenDatabaseTest, CatalogHoldsTablesAndLinks) {
     const CommandResult result = RunCommand(ExportCommand(file_, "MSysObjects"));
     std::vector<std::string> expected{"Tables|3|-2147483648||||", "Databases|3|-2147483648||||",
                                       "Relationships|3|-2147483648||||", "MSysObjects|1|-2147483648||||"};
-    for (const mkmdb::Table& table : database_.description.tables) {
+    for (const vexlor::mkmdb::Table& table : database_.description.tables) {
         expected.push_back(table.name + "|1|0||||");
     }
-    for (const mkmdb::AccessLink& link : database_.description.accessLinks) {
+    for (const vexlor::mkmdb::AccessLink& link : database_.description.accessLinks) {
         expected.push_back(link.name + "|6|0|" + link.databasePath + "||" + link.foreignName + "|");
     }
-    for (const mkmdb::OdbcLink& link : database_.description.odbcLinks) {
+    for (const vexlor::mkmdb::OdbcLink& link : database_.description.odbcLinks) {
         expected.push_back(link.name + "|4|0||" + link.connect + "|" + link.foreignName + "|");
     }
     EXPECT_EQ(result.exitCode, 0);
@@ -133,7 +133,7 @@ TEST_P(WrittenDatabaseTest, CatalogHoldsTablesAndLinks) {
 TEST_P(WrittenDatabaseTest, MdbReaderReturnsEveryValue) {
     std::string command = "node " + ShellQuoted(std::string(VEXLOR_BUILD_DIR) + "/node/dump_mdb.mjs") + " " + file_;
     std::vector<std::string> tables;
-    for (const mkmdb::Table& table : database_.description.tables) {
+    for (const vexlor::mkmdb::Table& table : database_.description.tables) {
         tables.push_back(table.name);
         command += " " + ShellQuoted(table.name);
     }
@@ -143,9 +143,9 @@ TEST_P(WrittenDatabaseTest, MdbReaderReturnsEveryValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WrittenDatabaseTest,
-                         testing::Values(Variant{"Jet3", mkmdb::JetVersion::Jet3, false},
-                                         Variant{"Jet4Compressed", mkmdb::JetVersion::Jet4, true},
-                                         Variant{"Jet4Plain", mkmdb::JetVersion::Jet4, false}),
+                         testing::Values(Variant{"Jet3", vexlor::mkmdb::JetVersion::Jet3, false},
+                                         Variant{"Jet4Compressed", vexlor::mkmdb::JetVersion::Jet4, true},
+                                         Variant{"Jet4Plain", vexlor::mkmdb::JetVersion::Jet4, false}),
                          [](const testing::TestParamInfo<Variant>& variant) {
                              return std::string(variant.param.name);
                          });

@@ -10,6 +10,7 @@
 #include "platform/framework/win32/windows_api.h"
 #include "ui/scan_progress_dlg.h"
 
+using namespace vexlor::framework;
 using namespace vexlor::ui;
 
 namespace {

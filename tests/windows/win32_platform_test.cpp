@@ -24,6 +24,9 @@
 #include "resources/progress_dialog_template.h"
 #include "support/temporary_directory.h"
 
+using namespace vexlor::desktop;
+using namespace vexlor::framework;
+
 namespace {
 
 // Windows' message text for an error code, as the file errors give it (without its closing full stop).

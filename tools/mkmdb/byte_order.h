@@ -6,7 +6,7 @@
 #include <cstring>
 #include <span>
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 // Little-endian stores into page and row bytes, the byte order of every Jet integer.
 inline void PutU8(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
@@ -44,4 +44,4 @@ inline void PutBytes(std::span<std::uint8_t> bytes, std::size_t offset, std::spa
     }
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -3,7 +3,7 @@
 #include "tools/mkmdb/header_pages.h"
 #include "tools/mkmdb/value_encoding.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -121,4 +121,4 @@ std::vector<FieldBytes> CatalogRow(const JetFormat& format, const TableLayout& l
     return fields;
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -7,7 +7,7 @@
 
 #include "tools/mkmdb/row_encoder.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 // The catalog table's definition page, where every reader looks for it.
 constexpr std::uint32_t kCatalogPage = 2;
@@ -44,4 +44,4 @@ std::vector<CatalogObject> CatalogObjects(const std::vector<LocalTable>& tables,
 // A catalog row as fields of CatalogLayout; dates are the creation date, the other columns Null.
 std::vector<FieldBytes> CatalogRow(const JetFormat& format, const TableLayout& layout, const CatalogObject& object);
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -8,7 +8,7 @@
 #include "tools/mkmdb/rc4.h"
 #include "tools/mkmdb/row_appender.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -70,4 +70,4 @@ void WriteGlobalUsagePage(PageImage& image, std::uint32_t page) {
     rows.Add(mapSize);
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

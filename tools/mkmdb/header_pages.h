@@ -2,7 +2,7 @@
 
 #include "tools/mkmdb/page_image.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 // The creation time every written database carries (1 June 2004, 09:30, as an OLE date), so that the
 // same description always gives the same file.
@@ -19,4 +19,4 @@ void WriteDatabaseDefinitionPage(std::span<std::uint8_t> page, const JetFormat& 
 // whose second row is an empty map, as Access leaves it.
 void WriteGlobalUsagePage(PageImage& image, std::uint32_t page);
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -1,6 +1,6 @@
 #include "tools/mkmdb/jet_format.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -13,4 +13,4 @@ const JetFormat& FormatOf(JetVersion version) {
     return version == JetVersion::Jet3 ? kJet3 : kJet4;
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -6,7 +6,7 @@
 
 #include "tools/mkmdb/jet_writer.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -33,4 +33,4 @@ struct JetFormat {
 
 const JetFormat& FormatOf(JetVersion version);
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -15,7 +15,7 @@
 #include "tools/mkmdb/usage_map.h"
 #include "tools/mkmdb/value_encoding.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -186,4 +186,4 @@ void WriteDatabase(const Database& database, const std::string& path) {
     }
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

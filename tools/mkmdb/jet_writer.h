@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 enum class JetVersion { Jet3, Jet4 };
 
@@ -76,4 +76,4 @@ std::vector<std::uint8_t> BuildDatabase(const Database& database);
 // Builds the image and writes it to path (replacing the file); throws WriterError on failure.
 void WriteDatabase(const Database& database, const std::string& path);
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

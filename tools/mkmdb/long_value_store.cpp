@@ -4,7 +4,7 @@
 
 #include "tools/mkmdb/byte_order.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -57,4 +57,4 @@ Bytes LongValueStore::StoreOutsideRow(std::span<const std::uint8_t> data) {
     return Field(data.size(), kChain, chain.front().pointer);
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

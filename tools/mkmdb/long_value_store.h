@@ -2,7 +2,7 @@
 
 #include "tools/mkmdb/row_appender.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 // Size of the field a Memo or OLE value takes in its row, before any inline data.
 constexpr std::size_t kLongValueFieldSize = 12;
@@ -25,4 +25,4 @@ private:
     RowAppender rows_;
 };
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
         return help ? 0 : 2;
     }
     try {
-        mkmdb::WriteDatabase(mkmdb::ReadManifestFile(argv[1]), argv[2]);
+        vexlor::mkmdb::WriteDatabase(vexlor::mkmdb::ReadManifestFile(argv[1]), argv[2]);
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "mkmdb: " << error.what() << '\n';

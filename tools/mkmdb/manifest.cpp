@@ -8,7 +8,7 @@
 
 #include "tools/mkmdb/manifest_tokens.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -238,4 +238,4 @@ Database ReadManifestFile(const std::filesystem::path& path) {
     return parser.Finish();
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

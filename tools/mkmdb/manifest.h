@@ -6,7 +6,7 @@
 
 #include "tools/mkmdb/jet_writer.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 // A manifest that cannot be read; the message names the line.
 class ManifestError : public std::runtime_error {
@@ -21,4 +21,4 @@ Database ParseManifest(std::istream& manifest, const std::filesystem::path& base
 // Reads the manifest file at path; its @ files are relative to its own folder.
 Database ReadManifestFile(const std::filesystem::path& path);
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

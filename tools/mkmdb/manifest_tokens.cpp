@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -106,4 +106,4 @@ std::vector<ManifestToken> TokenizeManifestLine(const std::string& line) {
     }
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 // One word of a manifest line. A quoted token keeps its blanks and has its escapes resolved; a file
 // token (written @path or @"path") names a file whose bytes are the value.
@@ -18,4 +18,4 @@ struct ManifestToken {
 // Throws std::invalid_argument with a short reason on a malformed line.
 std::vector<ManifestToken> TokenizeManifestLine(const std::string& line);
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -56,4 +56,4 @@ void CheckNames(const Database& database) {
     }
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

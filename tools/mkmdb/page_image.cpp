@@ -2,7 +2,7 @@
 
 #include "tools/mkmdb/jet_writer.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -28,4 +28,4 @@ Bytes PageImage::Flatten() const {
     return file;
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

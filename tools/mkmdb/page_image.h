@@ -6,7 +6,7 @@
 
 #include "tools/mkmdb/jet_format.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 // The file under construction: a growing list of zero-filled pages, addressed by page number.
 class PageImage {
@@ -27,4 +27,4 @@ private:
     std::vector<Bytes> pages_;
 };
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

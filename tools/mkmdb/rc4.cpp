@@ -4,7 +4,7 @@
 #include <numeric>
 #include <utility>
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 void ApplyRc4(std::span<const std::uint8_t> key, std::span<std::uint8_t> data) {
     std::array<std::uint8_t, 256> state{};
@@ -24,4 +24,4 @@ void ApplyRc4(std::span<const std::uint8_t> key, std::span<std::uint8_t> data) {
     }
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

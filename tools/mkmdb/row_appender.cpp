@@ -2,7 +2,7 @@
 
 #include "tools/mkmdb/byte_order.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::size_t FreeSpaceOfDataPage(std::span<const std::uint8_t> page) {
     return GetU16(page, 2);
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -6,7 +6,7 @@
 
 #include "tools/mkmdb/page_image.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 // Where a row went: its pointer (page << 8 | row number) and its bytes, to be filled by the caller.
 struct PlacedRow {
@@ -45,4 +45,4 @@ private:
 // Free bytes of a data page, as its header records them.
 std::size_t FreeSpaceOfDataPage(std::span<const std::uint8_t> page);
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

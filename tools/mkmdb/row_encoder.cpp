@@ -2,7 +2,7 @@
 
 #include "tools/mkmdb/byte_order.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -101,4 +101,4 @@ Bytes EncodeRow(const JetFormat& format, const TableLayout& layout, const std::v
                            : FinishJet4(std::move(body), layout.variableCount);
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

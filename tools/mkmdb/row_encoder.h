@@ -5,7 +5,7 @@
 
 #include "tools/mkmdb/table_layout.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 // One column's content in a row: Null, or its stored bytes (a fixed column's exact size; for Memo and
 // OLE the 12-byte field with any inline data).
@@ -16,4 +16,4 @@ using FieldBytes = std::optional<Bytes>;
 // offsets are one byte wide, so a jump table names the first offset past each 256-byte boundary.
 Bytes EncodeRow(const JetFormat& format, const TableLayout& layout, const std::vector<FieldBytes>& fields);
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -4,7 +4,7 @@
 
 #include "tools/mkmdb/byte_order.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 TableDataWriter::TableDataWriter(PageImage& image, const TableLayout& layout, std::uint32_t definitionPage,
                                  LongValueStore& longValues)
@@ -60,4 +60,4 @@ void TableDataWriter::AddRow(std::vector<FieldBytes> fields) {
     ++rowCount_;
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

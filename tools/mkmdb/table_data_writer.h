@@ -6,7 +6,7 @@
 #include "tools/mkmdb/long_value_store.h"
 #include "tools/mkmdb/row_encoder.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 // Writes the rows of one table onto its data pages, in the order given.
 class TableDataWriter {
@@ -34,4 +34,4 @@ private:
     std::uint32_t rowCount_ = 0;
 };
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -3,7 +3,7 @@
 #include "tools/mkmdb/byte_order.h"
 #include "tools/mkmdb/text_encoding.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -107,4 +107,4 @@ void WriteTableDefinition(std::span<std::uint8_t> page, const JetFormat& format,
     PutU16(page, namesStart + names.size(), kEndMarker);
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -5,7 +5,7 @@
 
 #include "tools/mkmdb/table_layout.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 struct TableDefinitionFacts {
     std::uint32_t rowCount;
@@ -19,4 +19,4 @@ struct TableDefinitionFacts {
 void WriteTableDefinition(std::span<std::uint8_t> page, const JetFormat& format, const TableLayout& layout,
                           const TableDefinitionFacts& facts);
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

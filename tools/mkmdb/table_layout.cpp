@@ -1,6 +1,6 @@
 #include "tools/mkmdb/table_layout.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -72,4 +72,4 @@ TableLayout MakeTableLayout(const JetFormat& format, const std::string& name, bo
     return layout;
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

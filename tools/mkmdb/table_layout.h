@@ -6,7 +6,7 @@
 
 #include "tools/mkmdb/jet_format.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 // Column type codes as table definitions store them (the subset this writer produces).
 enum class StoredType : std::uint8_t {
@@ -51,4 +51,4 @@ struct TableLayout {
 TableLayout MakeTableLayout(const JetFormat& format, const std::string& name, bool systemTable,
                             const std::vector<ColumnSpec>& columns, bool compressText);
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -83,4 +83,4 @@ Bytes EncodeName(const JetFormat& format, const std::string& windows1252) {
     return EncodeText(format, windows1252, false);
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -4,7 +4,7 @@
 
 #include "tools/mkmdb/jet_format.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 // Windows-1252 bytes as UTF-16 code units; the five bytes 1252 leaves undefined map to the code
 // point of the same number, as Windows converts them.
@@ -18,4 +18,4 @@ Bytes EncodeText(const JetFormat& format, const std::string& windows1252, bool c
 // A table or column name in a table definition: code-page bytes (Jet3) or UCS-2LE (Jet4).
 Bytes EncodeName(const JetFormat& format, const std::string& windows1252);
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -5,7 +5,7 @@
 
 #include "tools/mkmdb/byte_order.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -69,4 +69,4 @@ Bytes BuildUsageMap(PageImage& image, const std::vector<std::uint32_t>& pages) {
     return ReferenceMap(image, pages);
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

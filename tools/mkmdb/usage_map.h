@@ -5,7 +5,7 @@
 
 #include "tools/mkmdb/page_image.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 // A usage map naming the given pages, as the row a table definition points at. Pages that fit one
 // inline bitmap give a type 0 map (u8 0, u32 first page, bitmap, least significant bit first);
@@ -13,4 +13,4 @@ namespace mkmdb {
 // of pages from page 0), whose bitmap pages are appended to the image here.
 Bytes BuildUsageMap(PageImage& image, const std::vector<std::uint32_t>& pages);
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

@@ -5,7 +5,7 @@
 #include "tools/mkmdb/byte_order.h"
 #include "tools/mkmdb/text_encoding.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 namespace {
 
@@ -83,4 +83,4 @@ FieldBytes EncodeField(const JetFormat& format, const std::string& table, const 
     Reject(table, column, "values of this type cannot be given");
 }
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

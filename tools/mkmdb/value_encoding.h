@@ -5,7 +5,7 @@
 
 #include "tools/mkmdb/row_encoder.h"
 
-namespace mkmdb {
+namespace vexlor::mkmdb {
 
 // Stored forms of single values, as the row encoder takes them.
 Bytes EncodeLong(std::int32_t value);
@@ -19,4 +19,4 @@ Bytes EncodeTextValue(const JetFormat& format, const ColumnLayout& column, const
 FieldBytes EncodeField(const JetFormat& format, const std::string& table, const ColumnLayout& column,
                        const Value& value);
 
-}  // namespace mkmdb
+}  // namespace vexlor::mkmdb

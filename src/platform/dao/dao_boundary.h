@@ -7,7 +7,7 @@
 #include "platform/dao/core/engine_error.h"
 #include "platform/dao/dao_exception.h"
 
-namespace dao {
+namespace vexlor::dao {
 
 inline CDaoException ToDaoException(const EngineError& error, const char* source) {
     CDaoException exception = CDaoException::Engine(error.code, error.description, source);
@@ -32,4 +32,4 @@ inline constexpr const char* kQueryDefSource = "DAO.QueryDef";
 inline constexpr const char* kRecordsetSource = "DAO.Recordset";
 inline constexpr const char* kFieldSource = "DAO.Field";
 
-}  // namespace dao
+}  // namespace vexlor::dao

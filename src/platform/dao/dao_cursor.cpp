@@ -6,6 +6,8 @@
 #include "platform/dao/text/plain_text.h"
 #include "platform/dao/text/text_order.h"
 
+namespace vexlor::dao {
+
 namespace {
 
 COleVariant VariantOf(const dao::Cell& cell) {
@@ -189,3 +191,5 @@ void DaoCursor::FillBoundMembers() {
         Fill(binding, Result().At(m_position, field));
     }
 }
+
+}  // namespace vexlor::dao

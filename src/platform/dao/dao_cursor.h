@@ -11,6 +11,8 @@
 #include "platform/dao/engine/prepared_query.h"
 #include "platform/dao/ole_variant.h"
 
+namespace vexlor::dao {
+
 // The open state of a record set: the query with its parameter values at the open, the members bound
 // by its field exchange, and, once read, the rows of its last run and the current position. Opening
 // reads no rows: they are read at the first question about them (position, move, field, count) and
@@ -64,3 +66,5 @@ private:
     std::size_t m_position = 0;
     std::size_t m_reached = 0;
 };
+
+}  // namespace vexlor::dao

@@ -5,6 +5,8 @@
 #include "platform/dao/engine/engine_database.h"
 #include "platform/dao/text/code_page.h"
 
+namespace vexlor::dao {
+
 CDaoDatabase::~CDaoDatabase() {
     Close();
 }
@@ -42,3 +44,5 @@ const std::shared_ptr<DaoEngineDatabase>& CDaoDatabase::Engine() const {
     }
     return m_engine;
 }
+
+}  // namespace vexlor::dao

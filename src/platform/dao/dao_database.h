@@ -10,6 +10,8 @@
 
 #include "platform/dao/dao_workspace.h"
 
+namespace vexlor::dao {
+
 class DaoEngineDatabase;  // the engine's open file (defined inside the dao layer)
 
 // A database opened through the engine: a Jet file by path with connect "" (never written,
@@ -41,3 +43,5 @@ private:
     CDaoWorkspace m_workspace;
     std::shared_ptr<DaoEngineDatabase> m_engine;
 };
+
+}  // namespace vexlor::dao

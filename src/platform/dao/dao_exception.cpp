@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace vexlor::dao {
+
 CDaoException CDaoException::Engine(std::int32_t errorCode, std::string description, std::string source) {
     CDaoException exception;
     exception.m_scode = static_cast<std::int32_t>(0x800A0000u | static_cast<std::uint32_t>(errorCode));
@@ -44,3 +46,5 @@ std::string CDaoException::FrameworkDescription() const {
         return "No error of the class layer.";
     }
 }
+
+}  // namespace vexlor::dao

@@ -7,6 +7,8 @@
 
 #include "platform/dao/core/error_info.h"
 
+namespace vexlor::dao {
+
 // The framework's own failure numbers (an engine error carries none).
 enum AfxDaoError : int {
     NO_AFX_DAO_ERROR = 0,
@@ -40,3 +42,5 @@ public:
 private:
     std::vector<CDaoErrorInfo> m_errors;
 };
+
+}  // namespace vexlor::dao

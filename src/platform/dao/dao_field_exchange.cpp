@@ -1,5 +1,7 @@
 #include "platform/dao/dao_field_exchange.h"
 
+namespace vexlor::dao {
+
 namespace {
 
 // Only output columns are bound; the engine takes parameters through SetParamValue.
@@ -23,3 +25,5 @@ void DFX_Long(CDaoFieldExchange* fieldExchange, const char* column, std::int32_t
 void DFX_Short(CDaoFieldExchange* fieldExchange, const char* column, std::int16_t& value) {
     Bind(fieldExchange, column, CDaoFieldExchange::ColumnType::Short, &value);
 }
+
+}  // namespace vexlor::dao

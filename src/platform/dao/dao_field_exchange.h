@@ -6,6 +6,8 @@
 
 #include "platform/dao/dao_recordset.h"
 
+namespace vexlor::dao {
+
 // Binds record-set members to columns, by name, type and order.
 class CDaoFieldExchange {
 public:
@@ -30,3 +32,5 @@ private:
 void DFX_Text(CDaoFieldExchange* fieldExchange, const char* column, std::string& value);
 void DFX_Long(CDaoFieldExchange* fieldExchange, const char* column, std::int32_t& value);
 void DFX_Short(CDaoFieldExchange* fieldExchange, const char* column, std::int16_t& value);
+
+}  // namespace vexlor::dao

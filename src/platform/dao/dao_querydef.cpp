@@ -6,6 +6,8 @@
 #include "platform/dao/dao_exception.h"
 #include "platform/dao/engine/prepared_query.h"
 
+namespace vexlor::dao {
+
 CDaoQueryDef::CDaoQueryDef(CDaoDatabase* database) : m_pDatabase(database) {
 }
 
@@ -42,3 +44,5 @@ bool CDaoQueryDef::IsOpen() const {
 void CDaoQueryDef::Close() {
     m_query.reset();
 }
+
+}  // namespace vexlor::dao

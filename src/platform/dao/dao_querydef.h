@@ -5,6 +5,8 @@
 
 #include "platform/dao/ole_variant.h"
 
+namespace vexlor::dao {
+
 class CDaoDatabase;
 class DaoPreparedQuery;
 
@@ -31,3 +33,5 @@ private:
     CDaoDatabase* m_pDatabase;
     std::shared_ptr<DaoPreparedQuery> m_query;
 };
+
+}  // namespace vexlor::dao

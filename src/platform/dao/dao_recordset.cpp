@@ -8,6 +8,8 @@
 #include "platform/dao/dao_field_exchange.h"
 #include "platform/dao/dao_querydef.h"
 
+namespace vexlor::dao {
+
 CDaoRecordset::CDaoRecordset(CDaoDatabase* database) : m_pDatabase(database) {
 }
 
@@ -116,3 +118,5 @@ DaoCursor& CDaoRecordset::Cursor() const {
     }
     return *m_cursor;
 }
+
+}  // namespace vexlor::dao

@@ -7,6 +7,8 @@
 #include "platform/dao/core/deferred_text.h"
 #include "platform/dao/ole_variant.h"
 
+namespace vexlor::dao {
+
 class CDaoDatabase;
 class CDaoQueryDef;
 class CDaoFieldExchange;
@@ -71,3 +73,5 @@ private:
     CDaoDatabase* m_pDatabase;
     std::unique_ptr<DaoCursor> m_cursor;
 };
+
+}  // namespace vexlor::dao

@@ -4,15 +4,17 @@
 
 #include "platform/framework/settings.h"
 
+namespace vexlor::dao {
+
 // The engine's settings for the databases opened on it: the code page their texts are read in, and
 // how long a database backed by an ODBC data source, or a table linked to one, waits for it. A plain
 // value owned by its caller; a database takes its values when it opens.
 class CDaoWorkspace {
 public:
     // The code page name the engine reads texts in when none is set.
-    static constexpr const char* kDefaultCodePage = ::kDefaultCodePage;
+    static constexpr const char* kDefaultCodePage = framework::kDefaultCodePage;
     // The seconds an ODBC data source has to answer when none is set.
-    static constexpr unsigned kDefaultLoginTimeout = kDefaultOdbcLoginTimeoutSeconds;
+    static constexpr unsigned kDefaultLoginTimeout = framework::kDefaultOdbcLoginTimeoutSeconds;
 
     CDaoWorkspace() = default;
 
@@ -26,6 +28,8 @@ public:
     unsigned GetLoginTimeout() const { return m_loginTimeout; }
 
 private:
-    std::string m_codePage = kDefaultCodePage;
+    std::string m_codePage = framework::kDefaultCodePage;
     unsigned m_loginTimeout = kDefaultLoginTimeout;
 };
+
+}  // namespace vexlor::dao

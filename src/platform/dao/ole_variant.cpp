@@ -6,6 +6,8 @@
 #include "platform/dao/dao_boundary.h"
 #include "platform/dao/text/plain_text.h"
 
+namespace vexlor::dao {
+
 namespace {
 
 bool IsTextType(VarType type) {
@@ -122,3 +124,5 @@ std::optional<dao::Cell> ParameterValue(const COleVariant& value) {
         return dao::Cell(value.Text());
     }
 }
+
+}  // namespace vexlor::dao

@@ -7,6 +7,8 @@
 
 #include "platform/dao/core/cell.h"
 
+namespace vexlor::dao {
+
 enum VarType : unsigned short {
     VT_EMPTY = 0,
     VT_NULL = 1,
@@ -44,3 +46,5 @@ private:
 
 // The value a query parameter takes from a variant; an empty variant leaves the parameter without one.
 std::optional<dao::Cell> ParameterValue(const COleVariant& value);
+
+}  // namespace vexlor::dao

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace vexlor::framework {
+
 class CCommandLineInfo;
 class FrontEnd;
 
@@ -14,7 +16,8 @@ class FrontEnd;
 // Run's result is the process exit code.
 class CWinApp {
 public:
-    CWinApp() = default;
+    // appName names the application: it captions every message box (AfxGetAppName).
+    explicit CWinApp(const char* appName = nullptr);
     virtual ~CWinApp() = default;
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
@@ -25,12 +28,19 @@ public:
     // Hands each parameter of the command line to the info object, in order.
     void ParseCommandLine(CCommandLineInfo& info);
 
+    // The application's name, as given to the constructor (null when none was).
+    const char* m_pszAppName;
+
 private:
     friend int AfxWinMain(CWinApp& app, int argc, char** argv);
     std::vector<std::string> m_arguments;
 };
 
-// The title that captions every message box: the program's name, "Vexlor".
+// The name of the application: that of the latest application object made with a name, which main's
+// last handler still reads once the object has ended; before any, the program file's name.
+std::string AfxGetAppName();
+
+// The title that captions every message box: the application's name.
 std::string AfxGetAppTitle();
 
 // The framework's entry: hands the command line to the application, then InitInstance and Run.
@@ -42,11 +52,11 @@ int AfxWinMain(CWinApp& app, int argc, char** argv);
 // and so derives from no exception type of a failure.
 class ProgramEnd {
 public:
-    explicit ProgramEnd(int exitCode) : m_nExitCode(exitCode) {}
-    int ExitCode() const { return m_nExitCode; }
+    explicit ProgramEnd(int exitCode) : m_exitCode(exitCode) {}
+    int ExitCode() const { return m_exitCode; }
 
 private:
-    int m_nExitCode;
+    int m_exitCode;
 };
 
 // Keeps the front end's wait cursor up for the life of the object.
@@ -60,3 +70,5 @@ public:
 private:
     FrontEnd& m_frontEnd;
 };
+
+}  // namespace vexlor::framework

@@ -7,6 +7,8 @@
 #include "platform/framework/os_file.h"
 #include "platform/framework/os_file_errors.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 struct Refusal {
@@ -111,3 +113,5 @@ void CFile::Close() {
         m_fd = -1;
     }
 }
+
+}  // namespace vexlor::framework

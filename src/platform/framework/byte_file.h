@@ -7,6 +7,8 @@
 
 #include "platform/framework/file_exception.h"
 
+namespace vexlor::framework {
+
 // The whole contents of a small input file read as raw bytes: only a regular file of at most maxSize bytes
 // is read (anything else is refused at once, never waited on, a larger file unread). Nothing when it cannot
 // be opened or is larger, the cause then in failure; a failure of the read itself throws CFileException.
@@ -32,3 +34,5 @@ private:
     std::string m_strPath;
     int m_fd = -1;
 };
+
+}  // namespace vexlor::framework

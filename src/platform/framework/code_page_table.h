@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace vexlor::framework {
+
 // What the system knows of single-byte code pages, named as the CodePage setting names them
 // ("WINDOWS-1252", "CP850", "ISO-8859-15", ...).
 
@@ -16,3 +18,5 @@ std::optional<std::array<char16_t, 256>> CodePageCharacters(const std::string& n
 
 // The upper-case form of a character (the character itself when it has none).
 char16_t UnicodeUpperCase(char16_t character);
+
+}  // namespace vexlor::framework

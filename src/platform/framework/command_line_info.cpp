@@ -1,5 +1,7 @@
 #include "platform/framework/command_line_info.h"
 
+namespace vexlor::framework {
+
 bool CCommandLineInfo::IsFlagParameter(const std::string& rawParam) const {
     return !rawParam.empty() && (rawParam.front() == '-' || rawParam.front() == '/');
 }
@@ -11,3 +13,5 @@ void DispatchCommandLine(const std::vector<std::string>& parameters, CCommandLin
         info.ParseParam(isFlag ? raw.substr(1) : raw, isFlag, i + 1 == parameters.size());
     }
 }
+
+}  // namespace vexlor::framework

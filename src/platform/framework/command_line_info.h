@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace vexlor::framework {
+
 // Receives the command line parameter by parameter, flag character removed.
 class CCommandLineInfo {
 public:
@@ -14,3 +16,5 @@ public:
 
 // Hands each parameter to the info object: flags lose their first character, the last is marked.
 void DispatchCommandLine(const std::vector<std::string>& parameters, CCommandLineInfo& info);
+
+}  // namespace vexlor::framework

@@ -8,6 +8,8 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/signal_requests.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 constexpr int kCancelCommand = 2;
@@ -262,3 +264,5 @@ std::optional<StartFailure> ConsoleFrontEnd::OpenViewer(const std::string& path)
 std::string ConsoleFrontEnd::ViewerName() const {
     return console_terminal::ViewerName(m_settings.viewer);
 }
+
+}  // namespace vexlor::framework

@@ -6,6 +6,8 @@
 #include "platform/framework/front_end.h"
 #include "platform/framework/signal_requests.h"
 
+namespace vexlor::framework {
+
 // The front end for terminals: the dialog is a status line and a progress bar on standard error
 // (redrawn in place on a terminal, plain lines otherwise); Ctrl-C is the dialog's cancel command,
 // a second Ctrl-C ends the program at once (status 130); SIGTERM or SIGHUP is the quit request
@@ -39,3 +41,5 @@ private:
     ConsoleDialog* m_activeDialog = nullptr;
     PendingInterrupts m_interrupts;
 };
+
+}  // namespace vexlor::framework

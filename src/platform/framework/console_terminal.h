@@ -6,6 +6,8 @@
 
 #include "platform/framework/process.h"
 
+namespace vexlor::framework {
+
 // The console front end's terminal, as each platform reaches it.
 namespace console_terminal {
 
@@ -21,3 +23,5 @@ std::optional<StartFailure> OpenViewer(const std::string& viewerSetting, const s
 std::string ViewerName(const std::string& viewerSetting);
 
 }  // namespace console_terminal
+
+}  // namespace vexlor::framework

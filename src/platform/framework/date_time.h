@@ -3,6 +3,8 @@
 #include <ctime>
 #include <string>
 
+namespace vexlor::framework {
+
 // A local date and time, formatted the way the user's locale writes a date followed by a time.
 class COleDateTime {
 public:
@@ -15,3 +17,5 @@ public:
 private:
     std::time_t m_time;
 };
+
+}  // namespace vexlor::framework

@@ -2,6 +2,8 @@
 
 #include "platform/framework/front_end.h"
 
+namespace vexlor::framework {
+
 void CWnd::Attach(DialogWindow* window, int controlId) {
     m_pWindow = window;
     m_nId = controlId;
@@ -40,3 +42,5 @@ void CProgressCtrl::SendMessage(unsigned message, unsigned long wordParam, unsig
 void DDX_Control(DialogWindow& window, int controlId, CWnd& control) {
     control.Attach(&window, controlId);
 }
+
+}  // namespace vexlor::framework

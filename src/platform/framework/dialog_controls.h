@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vexlor::framework {
+
 class DialogWindow;
 
 // Progress-bar messages, with the numbers of the common-controls progress bar.
@@ -30,3 +32,5 @@ public:
 
 // Binds a control member to its control number, as the dialog initialises.
 void DDX_Control(DialogWindow& window, int controlId, CWnd& control);
+
+}  // namespace vexlor::framework

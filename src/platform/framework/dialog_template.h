@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace vexlor::framework {
+
 // A dialog described in dialog units, as a resource template lays it out.
 struct DialogControl {
     enum class Kind { PushButton, StaticText, ProgressBar };
@@ -25,3 +27,5 @@ struct DialogTemplate {
     bool hasCloseBox;
     std::vector<DialogControl> controls;
 };
+
+}  // namespace vexlor::framework

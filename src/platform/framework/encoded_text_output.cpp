@@ -4,6 +4,8 @@
 
 #include "platform/framework/code_page_table.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
@@ -26,8 +28,8 @@ std::string Utf8Of(char16_t character) {
 }  // namespace
 
 EncodedTextOutput::EncodedTextOutput(TextOutput& target, ReportEncoding encoding, const std::string& codePage)
-    : m_target(target), m_bConvert(encoding == ReportEncoding::Utf8) {
-    if (m_bConvert) {
+    : m_target(target), m_convert(encoding == ReportEncoding::Utf8) {
+    if (m_convert) {
         const auto characters = CodePageCharacters(codePage);
         if (!characters) {
             throw std::runtime_error("The code page '" + codePage + "' is not known to this system.");
@@ -41,7 +43,7 @@ EncodedTextOutput::EncodedTextOutput(TextOutput& target, ReportEncoding encoding
 }
 
 void EncodedTextOutput::WriteString(std::string_view text) {
-    if (!m_bConvert) {
+    if (!m_convert) {
         m_target.WriteString(text);
         return;
     }
@@ -51,3 +53,5 @@ void EncodedTextOutput::WriteString(std::string_view text) {
     }
     m_target.WriteString(m_converted);
 }
+
+}  // namespace vexlor::framework

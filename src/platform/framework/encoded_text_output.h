@@ -7,6 +7,8 @@
 #include "platform/framework/settings.h"
 #include "platform/framework/text_output.h"
 
+namespace vexlor::framework {
+
 // A sink that hands texts in the code page on to another sink in the report's encoding: byte for byte, or
 // converted to UTF-8 (a byte the code page has no character for becomes U+FFFD). Line ends are left alone.
 class EncodedTextOutput : public TextOutput {
@@ -18,7 +20,9 @@ public:
 
 private:
     TextOutput& m_target;
-    bool m_bConvert;
+    bool m_convert;
     std::array<std::string, 256> m_utf8OfByte;
     std::string m_converted;
 };
+
+}  // namespace vexlor::framework

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
+namespace vexlor::framework {
+
 namespace {
 
 // How often the pump serves events while a call waits: often enough for a repaint and a click to feel
@@ -120,3 +122,5 @@ void RunServingEvents(const std::function<void()>& call) {
         call();
     }
 }
+
+}  // namespace vexlor::framework

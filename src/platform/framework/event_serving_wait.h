@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+namespace vexlor::framework {
+
 // A call that may wait long on something outside the program (a driver waiting on its server) keeps
 // the windows of a front end alive: while a front end has a pump installed on its thread, the call runs
 // on a helper thread and the pump serves the front end's events meanwhile (a repaint, a click on Cancel).
@@ -31,3 +33,5 @@ private:
 
 // Runs the call as above; what it throws reaches the caller.
 void RunServingEvents(const std::function<void()>& call);
+
+}  // namespace vexlor::framework

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vexlor::framework {
+
 CFileException::CFileException(Cause cause, int osError, std::string fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName)) {
 }
@@ -28,3 +30,5 @@ std::string CFileException::Reason() const {
 std::string CFileException::Describe() const {
     return "File error on '" + m_strFileName + "': " + Reason();
 }
+
+}  // namespace vexlor::framework

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vexlor::framework {
+
 // A failure of the file layer: which file, what went wrong, and the system's error number.
 class CFileException {
 public:
@@ -34,3 +36,5 @@ public:
     // A readable account of the failure, e.g. "File error on '/tmp/x': No space left on device".
     std::string Describe() const;
 };
+
+}  // namespace vexlor::framework

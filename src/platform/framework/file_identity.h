@@ -5,6 +5,8 @@
 
 struct stat;
 
+namespace vexlor::framework {
+
 // What a path names on disk, for telling whether two names are one file: the device and inode of a
 // file that exists (so that hard links, symbolic links and other spellings of its path agree), else
 // the path made absolute with its symbolic links resolved as far as they exist.
@@ -27,3 +29,5 @@ private:
     std::uint64_t m_inode = 0;
     std::string m_resolvedPath;  // empty for a descriptor
 };
+
+}  // namespace vexlor::framework

@@ -8,6 +8,8 @@
 #include "platform/framework/process.h"
 #include "platform/framework/settings.h"
 
+namespace vexlor::framework {
+
 // Receives the commands of a modeless dialog (its cancel command among them).
 class DialogCommandTarget {
 public:
@@ -77,3 +79,5 @@ public:
     // The viewer OpenViewer starts, as the completion box names it.
     virtual std::string ViewerName() const = 0;
 };
+
+}  // namespace vexlor::framework

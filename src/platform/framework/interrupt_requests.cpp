@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+namespace vexlor::framework {
+
 namespace {
 
 std::atomic<unsigned> g_requests{0};
@@ -16,3 +18,5 @@ unsigned InterruptRequestCount() noexcept {
 void CountInterruptRequest() noexcept {
     g_requests.fetch_add(1, std::memory_order_acq_rel);
 }
+
+}  // namespace vexlor::framework

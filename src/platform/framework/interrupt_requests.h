@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace vexlor::framework {
+
 // Cancel and quit requests as a long wait below the front ends sees them (a read from a data
 // source, which no event loop runs during). The front ends count every request here as it arrives,
 // from a signal handler too; a wait notes the count when it begins and ends early when it grows.
@@ -15,3 +17,5 @@ class WaitEndedByRequest : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+}  // namespace vexlor::framework

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vexlor::framework {
+
 void AppendWithCrLf(std::string& buffer, std::string_view text) {
     const char* start = text.data();
     const char* const end = start + text.size();
@@ -14,3 +16,5 @@ void AppendWithCrLf(std::string& buffer, std::string_view text) {
     }
     buffer.append(start, static_cast<std::size_t>(end - start));
 }
+
+}  // namespace vexlor::framework

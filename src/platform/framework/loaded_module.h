@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace vexlor::framework {
+
 // A module that cannot be loaded, or lacks a symbol; what() gives the loader's reason.
 class ModuleLoadError : public std::runtime_error {
 public:
@@ -24,3 +26,5 @@ public:
 private:
     void* m_handle;
 };
+
+}  // namespace vexlor::framework

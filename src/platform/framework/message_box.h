@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vexlor::framework {
+
 // Message-box styles and results, with the values the original program passes and expects.
 enum MessageBoxStyle : unsigned {
     MB_OK = 0x00,
@@ -21,3 +23,5 @@ class FrontEnd;
 // A modal box of the front end captioned with the application title; the button chosen, 0 when it
 // cannot be shown.
 int AfxMessageBox(FrontEnd& frontEnd, const std::string& text, unsigned style = MB_OK);
+
+}  // namespace vexlor::framework

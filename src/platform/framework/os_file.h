@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vexlor::framework {
+
 // Files reached by the program's single-byte paths, the way each platform opens them. Descriptors are
 // the run-time library's; failures return -1 or false and leave the reason in errno.
 struct OsFileStatus {
@@ -37,3 +39,5 @@ bool OsClose(int descriptor);
 std::string OsLastFailureText();
 // A path by which the same open file can be opened again by a library that takes a path.
 std::string OsReopenPath(int descriptor, const std::string& path);
+
+}  // namespace vexlor::framework

@@ -5,6 +5,8 @@
 
 #include "platform/framework/os_file.h"
 
+namespace vexlor::framework {
+
 CFileException::Cause FileCauseFromErrno(int error) {
     switch (error) {
     case ENOENT:
@@ -42,3 +44,5 @@ CFileException FileErrorFromErrno(const std::string& path) {
 void ThrowFileErrorFromErrno(const std::string& path) {
     throw FileErrorFromErrno(path);
 }
+
+}  // namespace vexlor::framework

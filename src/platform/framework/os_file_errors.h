@@ -4,6 +4,8 @@
 
 #include "platform/framework/file_exception.h"
 
+namespace vexlor::framework {
+
 // Maps an errno value to the file exception's cause.
 CFileException::Cause FileCauseFromErrno(int error);
 
@@ -16,3 +18,5 @@ CFileException FileErrorFromErrno(const std::string& path);
 
 // Throws the file exception for the path with the cause and number of the current errno.
 [[noreturn]] void ThrowFileErrorFromErrno(const std::string& path);
+
+}  // namespace vexlor::framework

@@ -1,5 +1,7 @@
 #include "platform/framework/process.h"
 
+namespace vexlor::framework {
+
 std::vector<std::string> SplitCommandWords(const std::string& command) {
     std::vector<std::string> words;
     std::string word;
@@ -39,3 +41,5 @@ int RunProcessAndWait(const std::vector<std::string>& argv) {
     const int* exitStatus = std::get_if<int>(&outcome);
     return exitStatus != nullptr ? *exitStatus : -1;
 }
+
+}  // namespace vexlor::framework

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+namespace vexlor::framework {
+
 // Why a program could not be started: the program as the command names it, and the system's reason.
 struct StartFailure {
     std::string program;
@@ -65,3 +67,5 @@ std::vector<std::string> ViewerCommand(const std::string& viewerSetting, const s
 
 // The program a viewer setting names (its first word), as a text for the user; fallbackName when the setting is empty.
 std::string ViewerProgramName(const std::string& viewerSetting, const std::string& fallbackName);
+
+}  // namespace vexlor::framework

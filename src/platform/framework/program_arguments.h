@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace vexlor::framework {
+
 // An argument the program cannot take in its single-byte texts. what() is the message for standard error;
 // Utf8Message() the same in UTF-8, where a box that shows UTF-16 shows the name as the user typed it.
 class ArgumentNotRepresentable : public std::runtime_error {
@@ -26,3 +28,5 @@ private:
 // code page, which libmdb's fopen takes; an argument with a character that code page lacks is refused
 // with ArgumentNotRepresentable rather than changed into another name.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+}  // namespace vexlor::framework

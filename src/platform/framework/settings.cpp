@@ -10,6 +10,8 @@
 #include "platform/framework/os_file.h"
 #include "platform/framework/settings_sources.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 // The largest settings file read: a few lines of settings, and a larger file is refused unread.
@@ -188,3 +190,5 @@ std::string ReadSettingsFile(const std::string& path) {
     }
     throw SettingsError("The settings file '" + path + "' cannot be read: " + failure.Reason() + ".");
 }
+
+}  // namespace vexlor::framework

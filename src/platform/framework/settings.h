@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace vexlor::framework {
+
 // How the report's texts are stored: in the code page, byte for byte as the database holds them, or in UTF-8.
 enum class ReportEncoding { CodePage, Utf8 };
 
@@ -62,3 +64,5 @@ std::string UnknownSettingWarning(const std::string& path, const UnknownSetting&
 // folder on the way that cannot be searched). Only a regular file of at most 64 KiB is read; another
 // one (a FIFO, a device, a folder, a larger file) is refused with SettingsError, never waited on.
 std::string ReadSettingsFile(const std::string& path);
+
+}  // namespace vexlor::framework

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+namespace vexlor::framework {
+
 // Where the settings come from on this platform.
 
 // The process environment, name to value.
@@ -13,3 +15,5 @@ std::string UserConfigPath(const std::map<std::string, std::string>& environment
 
 // The name in lower case, as Linux names an application's files.
 std::string LowerCaseName(const std::string& applicationName);
+
+}  // namespace vexlor::framework

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vexlor::framework {
+
 // The signals the program takes as requests, caught before anything else of it runs: Ctrl-C (SIGINT)
 // is a click on Cancel in either front end and a second one ends the program at once with status 130; SIGTERM and
 // SIGHUP ask it to quit; a reader that goes away (SIGPIPE) makes the write fail instead of ending the program. The
@@ -34,3 +36,5 @@ bool IsQuitRequested();
 void RequestQuit();
 // True when a quit was requested; none is afterwards.
 bool TakeQuitRequest();
+
+}  // namespace vexlor::framework

@@ -8,6 +8,8 @@
 #include "platform/framework/os_file.h"
 #include "platform/framework/os_file_errors.h"
 
+namespace vexlor::framework {
+
 CStdioFile::~CStdioFile() {
     if (m_fd >= 0) {
         try {
@@ -73,3 +75,5 @@ void CStdioFile::Truncate() {
         ThrowFileErrorFromErrno(m_strPath);
     }
 }
+
+}  // namespace vexlor::framework

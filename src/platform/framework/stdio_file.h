@@ -7,6 +7,8 @@
 #include "platform/framework/file_identity.h"
 #include "platform/framework/text_output.h"
 
+namespace vexlor::framework {
+
 // A text-mode output file: every line feed written becomes CR LF on disk.
 // Construction opens the file (throwing CFileException on failure) without waiting in the system: a FIFO
 // that nobody reads yet is opened once its reader comes, and a cancel or quit request meanwhile ends
@@ -47,3 +49,5 @@ private:
     int m_fd = -1;
     std::string m_buffer;
 };
+
+}  // namespace vexlor::framework

@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+namespace vexlor::framework {
+
 std::string FormatText(const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -48,3 +50,5 @@ bool EqualsIgnoringAsciiCase(std::string_view left, std::string_view right) {
     return left.size() == right.size() &&
            std::equal(left.begin(), left.end(), right.begin(), [&](char l, char r) { return upper(l) == upper(r); });
 }
+
+}  // namespace vexlor::framework

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace vexlor::framework {
+
 // printf-style formatting into a single-byte text.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -14,3 +16,5 @@ std::string ToUpperAscii(std::string text);
 
 // Whether the texts are equal when a-z and A-Z are taken for the same letters.
 bool EqualsIgnoringAsciiCase(std::string_view left, std::string_view right);
+
+}  // namespace vexlor::framework

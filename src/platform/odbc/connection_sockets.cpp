@@ -11,6 +11,8 @@
 #include <system_error>
 #endif
 
+namespace vexlor::odbc {
+
 namespace {
 
 bool SameSocket(const ConnectionSockets::Socket& left, const ConnectionSockets::Socket& right) {
@@ -75,3 +77,5 @@ ConnectionSockets::ConnectionSockets(const std::vector<Socket>& before, const st
         }
     }
 }
+
+}  // namespace vexlor::odbc

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace vexlor::odbc {
+
 // The sockets a driver opened for one connection, told apart by comparing the process's open
 // sockets before and after the connect. Shutting them down ends at once every wait of the driver on
 // its server: a server that stopped answering answers no cancel request either. Internal to the
@@ -27,3 +29,5 @@ public:
 private:
     std::vector<Socket> m_sockets;
 };
+
+}  // namespace vexlor::odbc

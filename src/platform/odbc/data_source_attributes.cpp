@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace vexlor::odbc {
+
 namespace {
 
 // Long enough for a path; a longer value is cut, as the driver manager's own profile reads cut it.
@@ -33,3 +35,5 @@ std::string FileDataSourceAttribute(const std::string& file, const std::string& 
     }
     return std::string(value.data());
 }
+
+}  // namespace vexlor::odbc

@@ -5,6 +5,10 @@
 #include "platform/odbc/odbc_handle.h"
 #include "platform/odbc/odbc_watchdog.h"
 
+namespace vexlor::odbc {
+
+using framework::FormatText;
+
 OdbcCallGuard::OdbcCallGuard(const OdbcHandle* statement, OdbcWatchdog& watchdog, unsigned timeoutSeconds)
     : m_watchdog(watchdog), m_timeoutSeconds(timeoutSeconds) {
     m_watchdog.Begin(statement != nullptr ? statement->Get() : nullptr, timeoutSeconds);
@@ -24,3 +28,5 @@ void OdbcCallGuard::RaiseEnding() const {
         throw CDBException::Program("HY008", "The wait for the data source was cancelled by a cancel or quit request.");
     }
 }
+
+}  // namespace vexlor::odbc

@@ -2,6 +2,8 @@
 
 #include "platform/framework/event_serving_wait.h"
 
+namespace vexlor::odbc {
+
 class OdbcHandle;
 class OdbcWatchdog;
 
@@ -36,7 +38,9 @@ template <typename Call>
 auto GuardedCall(const OdbcHandle* statement, OdbcWatchdog& watchdog, unsigned timeoutSeconds, Call&& call) {
     const OdbcCallGuard guard(statement, watchdog, timeoutSeconds);
     decltype(call()) result{};
-    RunServingEvents([&] { result = call(); });
+    framework::RunServingEvents([&] { result = call(); });
     guard.RaiseEnding();
     return result;
 }
+
+}  // namespace vexlor::odbc

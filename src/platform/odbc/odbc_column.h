@@ -4,6 +4,8 @@
 #include <string>
 #include <variant>
 
+namespace vexlor::odbc {
+
 // What a result column holds, from the SQL type and size the driver describes it with.
 enum class OdbcColumnKind {
     Text,      // a character type of at most 255 characters
@@ -20,3 +22,5 @@ struct OdbcColumn {
 
 // One value: Null, a 16-bit or 32-bit integer, or a text (UTF-16) for every other kind.
 using OdbcValue = std::variant<std::monostate, std::int16_t, std::int32_t, std::u16string>;
+
+}  // namespace vexlor::odbc

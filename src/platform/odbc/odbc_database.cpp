@@ -9,6 +9,8 @@
 #include "platform/odbc/odbc_recordset.h"
 #include "platform/odbc/odbc_statement.h"
 
+namespace vexlor::odbc {
+
 namespace {
 
 const OdbcHandle& AskForOdbc3(const OdbcHandle& environment) {
@@ -84,7 +86,7 @@ bool CDatabase::OpenEx(const std::string& connect, unsigned options) {
     handle.Check(result);
     connection->sockets = ConnectionSockets(socketsBefore, ConnectionSockets::Open());
     m_chIDQuoteChar = IdentifierQuoteChar(handle);
-    m_driverName = InfoText(handle, SQL_DRIVER_NAME);
+    m_strDriverName = InfoText(handle, SQL_DRIVER_NAME);
     const std::string dbmsName = InfoText(handle, SQL_DBMS_NAME);
     m_connection = std::move(connection);
     if ((options & openReadOnly) != 0) {
@@ -143,3 +145,5 @@ void CDatabase::RegisterRecordset(CRecordset* recordset) {
 void CDatabase::UnregisterRecordset(CRecordset* recordset) {
     std::erase(m_openRecordsets, recordset);
 }
+
+}  // namespace vexlor::odbc

@@ -9,6 +9,8 @@
 
 #include "platform/framework/settings.h"
 
+namespace vexlor::odbc {
+
 class CRecordset;
 struct OdbcConnection;
 
@@ -16,7 +18,7 @@ struct OdbcConnection;
 // dialog: every connect is made from the full connect string, without prompting.
 class CDatabase {
 public:
-    static constexpr unsigned kDefaultTimeout = kDefaultOdbcLoginTimeoutSeconds;
+    static constexpr unsigned kDefaultTimeout = framework::kDefaultOdbcLoginTimeoutSeconds;
 
     enum OpenOptions : unsigned {
         openReadOnly = 0x0002,  // read-only access: asked of the driver, and of the server's session where it has one
@@ -49,7 +51,7 @@ public:
     // when the driver quotes none.
     char GetIdentifierQuoteChar() const { return m_chIDQuoteChar; }
     // The file name of the driver (SQL_DRIVER_NAME, e.g. "psqlodbcw.so"), learnt at OpenEx.
-    const std::string& GetDriverName() const { return m_driverName; }
+    const std::string& GetDriverName() const { return m_strDriverName; }
 
 private:
     friend class CRecordset;
@@ -64,7 +66,9 @@ private:
     unsigned m_dwLoginTimeout = kDefaultTimeout;
     unsigned m_dwQueryTimeout = kDefaultTimeout;
     char m_chIDQuoteChar = ' ';
-    std::string m_driverName;
+    std::string m_strDriverName;
     std::unique_ptr<OdbcConnection> m_connection;
     std::vector<CRecordset*> m_openRecordsets;
 };
+
+}  // namespace vexlor::odbc

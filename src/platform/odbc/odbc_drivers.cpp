@@ -9,6 +9,10 @@
 #include "platform/framework/text_format.h"
 #include "platform/odbc/odbc_handle.h"
 
+namespace vexlor::odbc {
+
+using framework::EqualsIgnoringAsciiCase;
+
 namespace {
 
 class Environment {
@@ -72,3 +76,5 @@ std::optional<std::string> DataSourceDriver(const std::string& dataSourceName) {
     }
     return std::nullopt;
 }
+
+}  // namespace vexlor::odbc

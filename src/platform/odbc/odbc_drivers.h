@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace vexlor::odbc {
+
 // What the driver manager's configuration holds: the registered drivers and the data sources.
 
 // A driver registered with the driver manager: its name and, where the driver manager tells it
@@ -20,3 +22,5 @@ std::vector<RegisteredDriver> RegisteredDrivers();
 // name or, in unixODBC, a library's path); nullopt when the driver manager knows no such data source.
 // Names compare without regard to case, as the driver manager compares them.
 std::optional<std::string> DataSourceDriver(const std::string& dataSourceName);
+
+}  // namespace vexlor::odbc

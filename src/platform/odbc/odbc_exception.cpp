@@ -4,6 +4,10 @@
 
 #include "platform/framework/text_format.h"
 
+namespace vexlor::odbc {
+
+using framework::FormatText;
+
 CDBException::CDBException(std::int16_t returnCode, std::vector<OdbcDiagnostic> diagnostics)
     : m_nRetCode(returnCode), m_diagnostics(std::move(diagnostics)) {
     for (const OdbcDiagnostic& record : m_diagnostics) {
@@ -19,3 +23,5 @@ CDBException::CDBException(std::int16_t returnCode, std::vector<OdbcDiagnostic> 
 CDBException CDBException::Program(const std::string& sqlState, const std::string& error) {
     return CDBException(kOdbcError, {OdbcDiagnostic{sqlState, 0, "[Vexlor]", error}});
 }
+
+}  // namespace vexlor::odbc

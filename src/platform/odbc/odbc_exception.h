@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace vexlor::odbc {
+
 // The return code of a failed ODBC call (SQL_ERROR).
 inline constexpr std::int16_t kOdbcError = -1;
 
@@ -30,3 +32,5 @@ public:
     std::string m_strStateNativeOrigin;         // "State:%s,Native:%ld,Origin:%s" for each record, one line each
     std::vector<OdbcDiagnostic> m_diagnostics;  // the records themselves, in the driver's order
 };
+
+}  // namespace vexlor::odbc

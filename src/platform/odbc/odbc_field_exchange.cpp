@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace vexlor::odbc {
+
 void CFieldExchange::Add(Binding binding) {
     if (m_fieldType != outputColumn) {
         throw std::logic_error("A field is bound before SetFieldType(CFieldExchange::outputColumn).");
@@ -13,3 +15,5 @@ void CFieldExchange::Add(Binding binding) {
 void RFX_Int(CFieldExchange* fieldExchange, const char* column, int& value) {
     fieldExchange->Add({column, &value});
 }
+
+}  // namespace vexlor::odbc

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace vexlor::odbc {
+
 // Collects the record-set members bound to result columns. A record set opened with a full
 // SELECT statement binds by position: the n-th binding receives the n-th result column, whatever
 // its name.
@@ -26,3 +28,5 @@ private:
 
 // Binds a signed integer member to the next result column; a Null value leaves 0 in it.
 void RFX_Int(CFieldExchange* fieldExchange, const char* column, int& value);
+
+}  // namespace vexlor::odbc

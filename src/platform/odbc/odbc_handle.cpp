@@ -10,6 +10,8 @@
 
 #include "platform/odbc/odbc_exception.h"
 
+namespace vexlor::odbc {
+
 static_assert(static_cast<SQLSMALLINT>(OdbcHandleType::Environment) == SQL_HANDLE_ENV);
 static_assert(static_cast<SQLSMALLINT>(OdbcHandleType::Connection) == SQL_HANDLE_DBC);
 static_assert(static_cast<SQLSMALLINT>(OdbcHandleType::Statement) == SQL_HANDLE_STMT);
@@ -101,3 +103,5 @@ void OdbcHandle::Throw(std::int16_t returnCode) const {
     }
     throw CDBException(returnCode, std::move(diagnostics));
 }
+
+}  // namespace vexlor::odbc

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vexlor::odbc {
+
 // The three kinds of ODBC handle, with the driver manager's numbers.
 enum class OdbcHandleType : std::int16_t { Environment = 1, Connection = 2, Statement = 3 };
 
@@ -25,3 +27,5 @@ private:
     OdbcHandleType m_type;
     void* m_handle = nullptr;
 };
+
+}  // namespace vexlor::odbc

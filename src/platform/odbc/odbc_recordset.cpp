@@ -11,6 +11,8 @@
 #include "platform/odbc/odbc_exception.h"
 #include "platform/odbc/odbc_handle.h"
 
+namespace vexlor::odbc {
+
 static_assert(sizeof(int) == sizeof(SQLINTEGER), "RFX_Int reads columns as SQL_C_SLONG");
 
 namespace {
@@ -127,3 +129,5 @@ void CRecordset::Fetch() {
         *binding.target = indicator == SQL_NULL_DATA ? 0 : value;
     }
 }
+
+}  // namespace vexlor::odbc

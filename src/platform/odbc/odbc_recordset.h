@@ -6,6 +6,8 @@
 
 #include "platform/odbc/odbc_field_exchange.h"
 
+namespace vexlor::odbc {
+
 class CDatabase;
 class OdbcHandle;
 
@@ -52,3 +54,5 @@ private:
     CFieldExchange m_fields;
     bool m_bEOF = true;
 };
+
+}  // namespace vexlor::odbc

@@ -13,6 +13,8 @@
 #include "platform/odbc/odbc_exception.h"
 #include "platform/odbc/odbc_text.h"
 
+namespace vexlor::odbc {
+
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "wide texts are UTF-16");
 
 namespace {
@@ -279,3 +281,5 @@ OdbcValue OdbcStatement::ReadInteger(std::uint16_t column, std::int16_t cType) {
     }
     return value;
 }
+
+}  // namespace vexlor::odbc

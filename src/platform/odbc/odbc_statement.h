@@ -9,6 +9,8 @@
 #include "platform/odbc/odbc_column.h"
 #include "platform/odbc/odbc_handle.h"
 
+namespace vexlor::odbc {
+
 class CDatabase;
 class OdbcWatchdog;
 
@@ -64,3 +66,5 @@ private:
     // once, straight into the code page.
     bool m_sqliteText;
 };
+
+}  // namespace vexlor::odbc

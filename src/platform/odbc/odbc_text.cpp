@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace vexlor::odbc {
+
 namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
@@ -176,3 +178,5 @@ std::size_t SingleByteFromSqliteUtf8(std::string_view utf8, const char* fromUnic
     }
     return static_cast<std::size_t>(writer.Finish() - out);
 }
+
+}  // namespace vexlor::odbc

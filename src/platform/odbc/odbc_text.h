@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace vexlor::odbc {
+
 // Conversions of the texts drivers hand out.
 
 // UTF-8 as drivers without wide-text support deliver it, turned into UTF-16; a byte that starts no
@@ -23,3 +25,5 @@ std::size_t SingleByteFromUtf8(std::string_view utf8, const char* fromUnicode, c
 // the same bytes, a byte sequence that is not UTF-8 included. out has room for utf8.size() bytes; the
 // length written.
 std::size_t SingleByteFromSqliteUtf8(std::string_view utf8, const char* fromUnicode, char* out);
+
+}  // namespace vexlor::odbc

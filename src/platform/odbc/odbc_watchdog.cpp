@@ -5,6 +5,10 @@
 #include "platform/framework/interrupt_requests.h"
 #include "platform/odbc/connection_sockets.h"
 
+namespace vexlor::odbc {
+
+using framework::InterruptRequestCount;
+
 namespace {
 
 // How often the watchdog looks at the call in hand: the bound on how late it ends a wait.
@@ -71,3 +75,5 @@ void OdbcWatchdog::Watch() {
         }
     }
 }
+
+}  // namespace vexlor::odbc

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+namespace vexlor::odbc {
+
 class ConnectionSockets;
 
 // The thread that watches the driver calls of one connection, one call at a time (see
@@ -50,3 +52,5 @@ private:
     Ending m_ending = Ending::None;
     std::thread m_thread;  // started by the first Begin, under the mutex
 };
+
+}  // namespace vexlor::odbc

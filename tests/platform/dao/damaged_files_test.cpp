@@ -12,6 +12,8 @@
 
 #include "support/engine_test_support.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

@@ -12,6 +12,8 @@
 
 #include "support/engine_test_support.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 // The error code of opening the file as the unprivileged user "nobody", in a child process: the
@@ -103,8 +105,8 @@ TEST_F(DatabaseOpen, ALinkedFileSwappedForAFifoNeverBlocksTheOpen) {
     const std::string linked = m_folder.FilePath("linked.mdb");
     const std::string swapping = m_folder.FilePath("swapping");
     ASSERT_EQ(link(sources.c_str(), linked.c_str()), 0);
-    mkmdb::Database linking = test_support::TrelvoDatabaseBuilder().WithSystemTable().Build();
-    linking.accessLinks.push_back(mkmdb::AccessLink{"ZV_MAP_ATTACH_ALIAS", linked, "ZV_MAP_ATTACH_ALIAS"});
+    vexlor::mkmdb::Database linking = test_support::TrelvoDatabaseBuilder().WithSystemTable().Build();
+    linking.accessLinks.push_back(vexlor::mkmdb::AccessLink{"ZV_MAP_ATTACH_ALIAS", linked, "ZV_MAP_ATTACH_ALIAS"});
     const std::string database = Write(linking, "linking.mdb");
 
     std::atomic<bool> done = false;
@@ -204,9 +206,9 @@ TEST_F(DatabaseOpen, AnUnknownCodePageStopsTheEngine) {
 TEST_F(DatabaseOpen, DatabasesOpenSideBySideAndReopen) {
     const std::string first =
         Write(test_support::TrelvoDatabaseBuilder().AddAlias(std::string("a"), std::string("A.EXE")), "first.mdb");
-    const std::string second = Write(
-        test_support::TrelvoDatabaseBuilder(mkmdb::JetVersion::Jet3).AddAlias(std::string("b"), std::string("B.EXE")),
-        "second.mdb");
+    const std::string second = Write(test_support::TrelvoDatabaseBuilder(vexlor::mkmdb::JetVersion::Jet3)
+                                         .AddAlias(std::string("b"), std::string("B.EXE")),
+                                     "second.mdb");
     CDaoDatabase one;
     CDaoDatabase two;
     CDaoDatabase again;

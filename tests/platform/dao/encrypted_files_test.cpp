@@ -8,6 +8,8 @@
 #include "platform/dao/jet/rc4.h"
 #include "support/engine_test_support.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -22,17 +24,17 @@ void Encrypt(const std::string& path, std::uint32_t databaseKey) {
     const std::size_t pageSize = jet3 ? 2048 : 4096;
     const std::array<std::uint8_t, 4> headerKey = {0xC7, 0xDA, 0x39, 0x6B};
     const auto header = std::span(bytes).subspan(0x18, jet3 ? 126 : 128);
-    dao::jet::Rc4Apply(headerKey, header);
+    vexlor::dao::jet::Rc4Apply(headerKey, header);
     for (int i = 0; i < 4; ++i) {
         bytes[0x3E + i] = static_cast<std::uint8_t>(databaseKey >> (8 * i));
     }
-    dao::jet::Rc4Apply(headerKey, header);
+    vexlor::dao::jet::Rc4Apply(headerKey, header);
     for (std::size_t page = 1; page * pageSize < bytes.size(); ++page) {
         const std::uint32_t key = databaseKey ^ static_cast<std::uint32_t>(page);
         const std::array<std::uint8_t, 4> pageKey = {
             static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(key >> 8), static_cast<std::uint8_t>(key >> 16),
             static_cast<std::uint8_t>(key >> 24)};
-        dao::jet::Rc4Apply(pageKey, std::span(bytes).subspan(page * pageSize, pageSize));
+        vexlor::dao::jet::Rc4Apply(pageKey, std::span(bytes).subspan(page * pageSize, pageSize));
     }
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

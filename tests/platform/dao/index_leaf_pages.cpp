@@ -5,9 +5,9 @@
 namespace dao_test {
 namespace {
 
-using dao::jet::JetVersion;
-using dao::jet::ReadU16;
-using dao::jet::ReadU32;
+using vexlor::dao::jet::JetVersion;
+using vexlor::dao::jet::ReadU16;
+using vexlor::dao::jet::ReadU32;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint8_t kIntermediatePage = 0x03;
@@ -31,7 +31,7 @@ Layout LayoutOf(JetVersion version) {
 }
 
 // The definition, its continuation pages appended after their 8-byte headers.
-Bytes Definition(const dao::jet::JetFile& file, std::uint32_t page) {
+Bytes Definition(const vexlor::dao::jet::JetFile& file, std::uint32_t page) {
     Bytes definition;
     Bytes buffer;
     for (std::uint32_t next = page; next != 0; next = ReadU32(buffer, 4)) {
@@ -80,7 +80,7 @@ std::vector<Bytes> PageEntries(const Bytes& page, const Layout& layout) {
     return entries;
 }
 
-std::vector<std::string> LeafKeys(const dao::jet::JetFile& file, std::uint32_t root, const Layout& layout) {
+std::vector<std::string> LeafKeys(const vexlor::dao::jet::JetFile& file, std::uint32_t root, const Layout& layout) {
     Bytes page;
     std::uint32_t current = root;
     for (file.ReadPage(current, page); page[0] == kIntermediatePage; file.ReadPage(current, page)) {
@@ -110,7 +110,7 @@ std::vector<std::string> LeafKeys(const dao::jet::JetFile& file, std::uint32_t r
 
 }  // namespace
 
-std::vector<TextIndexKeys> ReadTextIndexes(const dao::jet::JetFile& file, std::uint32_t definitionPage) {
+std::vector<TextIndexKeys> ReadTextIndexes(const vexlor::dao::jet::JetFile& file, std::uint32_t definitionPage) {
     const JetVersion version = file.Header().version;
     const Layout layout = LayoutOf(version);
     const Bytes definition = Definition(file, definitionPage);

@@ -18,6 +18,6 @@ struct TextIndexKeys {
 // The ascending one-column text indexes of the table whose definition starts at this page, read from
 // the index pages themselves (leaf pages reached from the root by the first entries, then along their
 // next-page links; entries found by the page's bitmap, a shared prefix restored).
-std::vector<TextIndexKeys> ReadTextIndexes(const dao::jet::JetFile& file, std::uint32_t definitionPage);
+std::vector<TextIndexKeys> ReadTextIndexes(const vexlor::dao::jet::JetFile& file, std::uint32_t definitionPage);
 
 }  // namespace dao_test

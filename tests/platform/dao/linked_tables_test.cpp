@@ -7,6 +7,8 @@
 
 #include "support/engine_test_support.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -23,13 +25,13 @@ protected:
 
     // A database whose ZV_SCRIPT_SOURCE is a link to storedPath.
     std::string WriteLinking(const std::string& storedPath, const std::string& foreignName = "ZV_SCRIPT_SOURCE") {
-        mkmdb::Database database =
+        vexlor::mkmdb::Database database =
             Builder().AddScript(std::string("first"), 1).AddScript(std::string("second"), 2).Build();
         database.tables.erase(
             std::remove_if(database.tables.begin(), database.tables.end(),
-                           [](const mkmdb::Table& table) { return table.name == "ZV_SCRIPT_SOURCE"; }),
+                           [](const vexlor::mkmdb::Table& table) { return table.name == "ZV_SCRIPT_SOURCE"; }),
             database.tables.end());
-        database.accessLinks.push_back(mkmdb::AccessLink{"ZV_SCRIPT_SOURCE", storedPath, foreignName});
+        database.accessLinks.push_back(vexlor::mkmdb::AccessLink{"ZV_SCRIPT_SOURCE", storedPath, foreignName});
         return Write(database, "linking.mdb");
     }
 
@@ -83,13 +85,13 @@ TEST_P(LinkedTables, ALinkToAMissingTableOrAnotherKindOfFileFails) {
 
 TEST_P(LinkedTables, LinksToLinksAreFollowedButNotInACircle) {
     const std::string sources = WriteSources("sources.mdb");
-    mkmdb::Database middle = Builder().WithAliasTable().Build();
-    middle.accessLinks.push_back(mkmdb::AccessLink{"SOURCES", sources, "ZV_SCRIPT_SOURCE"});
+    vexlor::mkmdb::Database middle = Builder().WithAliasTable().Build();
+    middle.accessLinks.push_back(vexlor::mkmdb::AccessLink{"SOURCES", sources, "ZV_SCRIPT_SOURCE"});
     Write(middle, "middle.mdb");
     EXPECT_EQ(Scripts(WriteLinking(m_folder.FilePath("middle.mdb"), "SOURCES")), m_expected);
 
-    mkmdb::Database circle = Builder().WithAliasTable().Build();
-    circle.accessLinks.push_back(mkmdb::AccessLink{"LOOP", m_folder.FilePath("circle.mdb"), "LOOP"});
+    vexlor::mkmdb::Database circle = Builder().WithAliasTable().Build();
+    circle.accessLinks.push_back(vexlor::mkmdb::AccessLink{"LOOP", m_folder.FilePath("circle.mdb"), "LOOP"});
     CDaoDatabase database;
     database.Open(Write(circle, "circle.mdb"), false, false, "");
     EXPECT_EQ(dao_test::ErrorCodeOf([&] { dao_test::ReadRows(database, "LOOP", {}); }), 3011);
@@ -98,14 +100,14 @@ TEST_P(LinkedTables, LinksToLinksAreFollowedButNotInACircle) {
 // Every file the links lead to, at any depth and each once; for a link to no file, where it would be found.
 TEST_P(LinkedTables, LinkedFilesAreEveryFileTheLinksLeadTo) {
     const std::string sources = WriteSources("sources.mdb");
-    mkmdb::Database middle = Builder().WithAliasTable().Build();
-    middle.accessLinks.push_back(mkmdb::AccessLink{"SOURCES", sources, "ZV_SCRIPT_SOURCE"});
-    middle.accessLinks.push_back(mkmdb::AccessLink{"BACK", m_folder.FilePath("linking.mdb"), "ZV_SCRIPT"});
+    vexlor::mkmdb::Database middle = Builder().WithAliasTable().Build();
+    middle.accessLinks.push_back(vexlor::mkmdb::AccessLink{"SOURCES", sources, "ZV_SCRIPT_SOURCE"});
+    middle.accessLinks.push_back(vexlor::mkmdb::AccessLink{"BACK", m_folder.FilePath("linking.mdb"), "ZV_SCRIPT"});
     Write(middle, "middle.mdb");
-    mkmdb::Database linking = Builder().AddScript(std::string("first"), 1).Build();
-    linking.accessLinks.push_back(mkmdb::AccessLink{"SOURCES", "middle.mdb", "SOURCES"});
-    linking.accessLinks.push_back(mkmdb::AccessLink{"AGAIN", sources, "ZV_SCRIPT_SOURCE"});
-    linking.accessLinks.push_back(mkmdb::AccessLink{"GONE", "Z:\\nowhere\\gone.mdb", "GONE"});
+    vexlor::mkmdb::Database linking = Builder().AddScript(std::string("first"), 1).Build();
+    linking.accessLinks.push_back(vexlor::mkmdb::AccessLink{"SOURCES", "middle.mdb", "SOURCES"});
+    linking.accessLinks.push_back(vexlor::mkmdb::AccessLink{"AGAIN", sources, "ZV_SCRIPT_SOURCE"});
+    linking.accessLinks.push_back(vexlor::mkmdb::AccessLink{"GONE", "Z:\\nowhere\\gone.mdb", "GONE"});
     CDaoDatabase database;
     database.Open(Write(linking, "linking.mdb"), false, false, "");
     const std::vector<std::string> expected{(m_folder.Path() / "middle.mdb").string(), sources, "Z:\\nowhere\\gone.mdb",
@@ -125,13 +127,13 @@ TEST_P(LinkedTables, LinkedFilesGoAsDeepAsQueriesFollowLinksAndNoDeeper) {
     // trelvo.mdb -> c1 -> ... -> c10, each file's T a link to T of the next.
     constexpr int kChain = 10;
     for (int i = 1; i <= kChain; ++i) {
-        mkmdb::Database file = Builder().WithAliasTable().Build();
+        vexlor::mkmdb::Database file = Builder().WithAliasTable().Build();
         file.accessLinks.push_back(
-            mkmdb::AccessLink{"T", m_folder.FilePath("c" + std::to_string(i + 1) + ".mdb"), "T"});
+            vexlor::mkmdb::AccessLink{"T", m_folder.FilePath("c" + std::to_string(i + 1) + ".mdb"), "T"});
         Write(file, "c" + std::to_string(i) + ".mdb");
     }
-    mkmdb::Database linking = Builder().WithAliasTable().Build();
-    linking.accessLinks.push_back(mkmdb::AccessLink{"T", m_folder.FilePath("c1.mdb"), "T"});
+    vexlor::mkmdb::Database linking = Builder().WithAliasTable().Build();
+    linking.accessLinks.push_back(vexlor::mkmdb::AccessLink{"T", m_folder.FilePath("c1.mdb"), "T"});
     CDaoDatabase database;
     database.Open(Write(linking, "linking.mdb"), false, false, "");
 
@@ -152,24 +154,25 @@ TEST_P(LinkedTables, LinkedFilesGoAsDeepAsQueriesFollowLinksAndNoDeeper) {
 TEST_P(LinkedTables, LinkedFilesFollowEachFileAlongItsShortestWay) {
     for (const bool shortWayFirst : {true, false}) {
         const std::string sources = WriteSources("sources.mdb");
-        mkmdb::Database shared = Builder().Build();
-        shared.accessLinks.push_back(mkmdb::AccessLink{"SOURCES", sources, "ZV_SCRIPT_SOURCE"});
+        vexlor::mkmdb::Database shared = Builder().Build();
+        shared.accessLinks.push_back(vexlor::mkmdb::AccessLink{"SOURCES", sources, "ZV_SCRIPT_SOURCE"});
         Write(shared, "shared.mdb");
         for (int i = 1; i <= 7; ++i) {  // long1 -> ... -> long7 -> shared: shared at depth 8, the limit
-            mkmdb::Database file = Builder().Build();
+            vexlor::mkmdb::Database file = Builder().Build();
             const std::string next = i == 7 ? "shared.mdb" : "long" + std::to_string(i + 1) + ".mdb";
-            file.accessLinks.push_back(mkmdb::AccessLink{"SOURCES", m_folder.FilePath(next), "SOURCES"});
+            file.accessLinks.push_back(vexlor::mkmdb::AccessLink{"SOURCES", m_folder.FilePath(next), "SOURCES"});
             Write(file, "long" + std::to_string(i) + ".mdb");
         }
-        mkmdb::Database between = Builder().Build();
-        between.accessLinks.push_back(mkmdb::AccessLink{"SOURCES", m_folder.FilePath("shared.mdb"), "SOURCES"});
+        vexlor::mkmdb::Database between = Builder().Build();
+        between.accessLinks.push_back(vexlor::mkmdb::AccessLink{"SOURCES", m_folder.FilePath("shared.mdb"), "SOURCES"});
         Write(between, "between.mdb");
-        const mkmdb::AccessLink shortWay{"ZV_SCRIPT_SOURCE", m_folder.FilePath("between.mdb"), "SOURCES"};
-        const mkmdb::AccessLink longWay{"LONG", m_folder.FilePath("long1.mdb"), "SOURCES"};
-        mkmdb::Database linking = Builder().AddScript(std::string("first"), 1).Build();
-        linking.tables.erase(std::remove_if(linking.tables.begin(), linking.tables.end(),
-                                            [](const mkmdb::Table& table) { return table.name == "ZV_SCRIPT_SOURCE"; }),
-                             linking.tables.end());
+        const vexlor::mkmdb::AccessLink shortWay{"ZV_SCRIPT_SOURCE", m_folder.FilePath("between.mdb"), "SOURCES"};
+        const vexlor::mkmdb::AccessLink longWay{"LONG", m_folder.FilePath("long1.mdb"), "SOURCES"};
+        vexlor::mkmdb::Database linking = Builder().AddScript(std::string("first"), 1).Build();
+        linking.tables.erase(
+            std::remove_if(linking.tables.begin(), linking.tables.end(),
+                           [](const vexlor::mkmdb::Table& table) { return table.name == "ZV_SCRIPT_SOURCE"; }),
+            linking.tables.end());
         linking.accessLinks = shortWayFirst ? std::vector{shortWay, longWay} : std::vector{longWay, shortWay};
         CDaoDatabase database;
         database.Open(Write(linking, "linking.mdb"), false, false, "");
@@ -210,7 +213,7 @@ TEST_P(LinkedTables, AFileThatAppearsLaterInAnEarlierPlaceIsNotRead) {
 TEST_P(LinkedTables, AFailedDataSourceLinkNeverShowsTheConnectText) {
     auto builder = Builder();
     builder.WithAliasTable().AddOdbcLink(
-        mkmdb::OdbcLink{"ZV_SCRIPT", "ODBC;DSN=NoSuchTrelvoData;UID=sa;PWD=hidden;", "dbo.ZV_SCRIPT"});
+        vexlor::mkmdb::OdbcLink{"ZV_SCRIPT", "ODBC;DSN=NoSuchTrelvoData;UID=sa;PWD=hidden;", "dbo.ZV_SCRIPT"});
     CDaoDatabase database;
     database.Open(Write(builder), false, false, "");
     CDaoRecordset scripts(&database);

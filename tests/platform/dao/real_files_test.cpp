@@ -9,6 +9,8 @@
 #include "support/engine_test_support.h"
 #include "support/missing_part.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;

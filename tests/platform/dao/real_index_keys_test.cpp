@@ -19,6 +19,8 @@
 #include "support/engine_test_support.h"
 #include "support/missing_part.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,7 +37,7 @@ std::vector<std::string> ColumnTexts(CDaoDatabase& database, const std::string& 
         ++index;
     }
     const auto rows = source->Scan({index});
-    std::vector<dao::Cell> cells;
+    std::vector<vexlor::dao::Cell> cells;
     std::vector<std::string> texts;
     while (rows->Next(cells)) {
         if (const auto* text = std::get_if<std::string>(&cells[0])) {
@@ -64,8 +66,8 @@ Comparison CompareWithAccess(const std::string& file, const std::string& codePag
     const std::string path = (RealFolder() / file).string();
     database.Open(path, false, false, "");
     const auto& order = *database.Engine()->TextOrder();
-    const dao::SortKeys keys(order.Order(), order.Characters());
-    const auto jetFile = dao::jet::JetFile::Open(path);
+    const vexlor::dao::SortKeys keys(order.Order(), order.Characters());
+    const auto jetFile = vexlor::dao::jet::JetFile::Open(path);
     Comparison comparison;
     for (const auto& row :
          dao_test::ReadRows(database, "SELECT Id, Name FROM MSysObjects WHERE Type = 1", {"Id", "Name"})) {

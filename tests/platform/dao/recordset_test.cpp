@@ -7,6 +7,8 @@
 #include "platform/dao/dao_querydef.h"
 #include "support/engine_test_support.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -54,7 +56,7 @@ class Recordsets : public dao_test::FormatTest {
 protected:
     std::string WriteConfiguration() {
         auto builder = Builder();
-        builder.WithOdbcInfoTable(mkmdb::ColumnType::Memo)
+        builder.WithOdbcInfoTable(vexlor::mkmdb::ColumnType::Memo)
             .AddOdbcInfo(std::string("ODBC CONNECTION"), std::string("Trelvo"))
             .AddOdbcInfo(std::string("SCHEMA FILE"), std::string(300, 's'))
             .AddOdbcInfo(std::string("EMPTY"), std::monostate{})
@@ -114,11 +116,14 @@ TEST_P(Recordsets, OpenTypesAndTheClassDefault) {
 
 TEST_P(Recordsets, AMissingTableOrBoundColumnFailsTheOpen) {
     auto builder = Builder();
-    builder.AddTable(mkmdb::Table{"ODBCINFO", {{"ODBCINFO", mkmdb::ColumnType::Text}}, {{std::string("k")}}})
-        .AddTable(mkmdb::Table{
-            "ZV_DTLSYSTEM",
-            {{"CS", mkmdb::ColumnType::Long}, {"DPU", mkmdb::ColumnType::Long}, {"RTU", mkmdb::ColumnType::Long}},
-            {}});
+    builder
+        .AddTable(
+            vexlor::mkmdb::Table{"ODBCINFO", {{"ODBCINFO", vexlor::mkmdb::ColumnType::Text}}, {{std::string("k")}}})
+        .AddTable(vexlor::mkmdb::Table{"ZV_DTLSYSTEM",
+                                       {{"CS", vexlor::mkmdb::ColumnType::Long},
+                                        {"DPU", vexlor::mkmdb::ColumnType::Long},
+                                        {"RTU", vexlor::mkmdb::ColumnType::Long}},
+                                       {}});
     CDaoDatabase database;
     database.Open(Write(builder), false, false, "");
     OdbcInfoSet settings(&database);

@@ -4,6 +4,8 @@
 #include "platform/dao/dao_querydef.h"
 #include "support/engine_test_support.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 using dao_test::kAliasQuery;
@@ -141,7 +143,7 @@ TEST_P(ScanQueries, ScriptsComeInTheEnginesTextOrder) {
         names.push_back(row[0]);
     }
     EXPECT_EQ(names,
-              GetParam() == mkmdb::JetVersion::Jet3
+              GetParam() == vexlor::mkmdb::JetVersion::Jet3
                   ? (std::vector<std::string>{"10", "9", "a", "\xC0 la", "a-z", "a_z", "Ab", "b", "\xE9t\xE9", "Zoo"})
                   : (std::vector<std::string>{"10", "9", "a", "\xC0 la", "a_z", "Ab", "a-z", "b", "\xE9t\xE9", "Zoo"}));
 }
@@ -168,7 +170,8 @@ TEST_P(ScanQueries, ScriptTablesJoinOnNamesEqualInTheSortOrder) {
 
 // Texts equal but for case keep their upper-case form first, then the order they were read in.
 TEST_P(ScanQueries, EqualTextsAreOrderedByTheirBytesThenStably) {
-    mkmdb::Table names{"NAMES", {{"NAME", mkmdb::ColumnType::Text}, {"N", mkmdb::ColumnType::Long}}, {}};
+    vexlor::mkmdb::Table names{
+        "NAMES", {{"NAME", vexlor::mkmdb::ColumnType::Text}, {"N", vexlor::mkmdb::ColumnType::Long}}, {}};
     int row = 0;
     for (const char* name : {"b", "B", "\xE9t\xE9", "a", "\xC9T\xC9", "A", "b", "a"}) {
         names.rows.push_back({std::string(name), ++row});

@@ -15,6 +15,8 @@
 #include "support/missing_part.h"
 #include "whole_table_read.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,7 +59,7 @@ void ExpectEveryTableReadWhole(const std::string& path) {
     std::vector<TableRead> tables;
     try {
         tables = ReadEveryTable(path);
-    } catch (const dao::EngineError& error) {
+    } catch (const vexlor::dao::EngineError& error) {
         ADD_FAILURE() << path << ": " << error.description;
     }
     EXPECT_FALSE(tables.empty()) << path;

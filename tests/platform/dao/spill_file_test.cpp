@@ -19,8 +19,8 @@
 
 namespace {
 
-using dao::odbc::SpillFile;
 using test_support::TemporaryDirectory;
+using vexlor::dao::odbc::SpillFile;
 
 // TMPDIR set to a folder for the life of the object, then restored.
 class TemporaryFolderSetting {
@@ -63,7 +63,7 @@ TEST(SpillFile, IsMadeUnnamedInTheFolderTmpdirNames) {
     const TemporaryFolderSetting setting(folder.FilePath(""));
     const auto spill = SpillFile::Create();
     const std::string text(5000, 'x');
-    const dao::LazyValue value = spill->Keep(text);
+    const vexlor::dao::LazyValue value = spill->Keep(text);
 
     EXPECT_EQ(OpenFilesIn(folder.Path()).size(), 1u) << "the file is not in TMPDIR";
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "the file keeps a name";
@@ -79,7 +79,7 @@ TEST(SpillFile, GivesBackEveryTextWhereverItsBlockEnds) {
     const std::vector<std::size_t> second = {1, 3 * kBlock + 5, 200, 0};
     const auto spill = SpillFile::Create();
     std::vector<std::string> texts;
-    std::vector<dao::LazyValue> values;
+    std::vector<vexlor::dao::LazyValue> values;
     auto keep = [&](std::size_t size) {
         texts.push_back(std::string(size, static_cast<char>('a' + texts.size())));
         values.push_back(spill->Keep(texts.back()));
@@ -117,11 +117,11 @@ constexpr rlim_t kFileSizeLimit = 3 * 4096;
     signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG, as it would with ENOSPC on a full disk
     try {
         const auto spill = SpillFile::Create();
-        const dao::LazyValue first = spill->Keep(std::string(kFileSizeLimit - sizeof(std::uint64_t), 'a'));
+        const vexlor::dao::LazyValue first = spill->Keep(std::string(kFileSizeLimit - sizeof(std::uint64_t), 'a'));
         spill->Keep(std::string(secondText, 'b'));
         first.Read();
         std::fputs("no error\n", stderr);
-    } catch (const dao::EngineError& error) {
+    } catch (const vexlor::dao::EngineError& error) {
         std::fprintf(stderr, "%d %s\n", error.code, error.description.c_str());
     }
     std::_Exit(0);

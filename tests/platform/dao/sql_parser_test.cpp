@@ -8,9 +8,9 @@
 
 namespace {
 
-using dao::sql::Operand;
-using dao::sql::Parse;
-using dao::sql::SelectStatement;
+using vexlor::dao::sql::Operand;
+using vexlor::dao::sql::Parse;
+using vexlor::dao::sql::SelectStatement;
 
 using dao_test::kAliasQuery;
 using dao_test::kCountQuery;
@@ -19,7 +19,7 @@ using dao_test::kScriptsQuery;
 int ErrorCode(const std::string& sql) {
     try {
         Parse(sql);
-    } catch (const dao::EngineError& error) {
+    } catch (const vexlor::dao::EngineError& error) {
         return error.code;
     }
     return 0;
@@ -92,11 +92,11 @@ TEST(SqlParser, ReadsLiterals) {
 }
 
 TEST(SqlParser, TokenizesWithoutThrowing) {
-    const auto tokens = dao::sql::Tokenize("SELECT [a b].c, 'x' FROM t WHERE #");
-    EXPECT_EQ(tokens[1].kind, dao::sql::TokenKind::Bracket);
+    const auto tokens = vexlor::dao::sql::Tokenize("SELECT [a b].c, 'x' FROM t WHERE #");
+    EXPECT_EQ(tokens[1].kind, vexlor::dao::sql::TokenKind::Bracket);
     EXPECT_EQ(tokens[1].text, "a b");
-    EXPECT_EQ(tokens.back().kind, dao::sql::TokenKind::End);
-    EXPECT_EQ(dao::sql::Tokenize("[open").front().kind, dao::sql::TokenKind::Broken);
+    EXPECT_EQ(tokens.back().kind, vexlor::dao::sql::TokenKind::End);
+    EXPECT_EQ(vexlor::dao::sql::Tokenize("[open").front().kind, vexlor::dao::sql::TokenKind::Broken);
 }
 
 struct BadStatement {
@@ -140,7 +140,7 @@ TEST(SqlParser, NamesWhereTheErrorIs) {
     try {
         Parse("SELECT a FROM t WHERE a = 1 OR b = 2");
         FAIL();
-    } catch (const dao::EngineError& error) {
+    } catch (const vexlor::dao::EngineError& error) {
         EXPECT_EQ(error.description, "Syntax error in WHERE clause near 'OR'.");
     }
 }

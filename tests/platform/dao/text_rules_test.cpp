@@ -15,9 +15,11 @@
 #include "platform/dao/text/text_order.h"
 #include "support/engine_test_support.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
-using dao::CodePage;
+using vexlor::dao::CodePage;
 
 std::shared_ptr<const CodePage> Windows1252() {
     return CodePage::Named("WINDOWS-1252");
@@ -59,11 +61,11 @@ TEST(CodePageTables, TranslateOtherWindowsCodePages) {
 TEST(NameRules, ComparesWithoutRegardToCase) {
     const auto windows1252 = Windows1252();
     const CodePage& codePage = *windows1252;
-    EXPECT_TRUE(dao::TextEquals("main window", "Main Window", codePage));
-    EXPECT_TRUE(dao::TextEquals("\xE9t\xE9", "\xC9T\xC9", codePage));
-    EXPECT_FALSE(dao::TextEquals("e", "\xE9", codePage));
-    EXPECT_FALSE(dao::TextEquals("Main Window", "Main Window ", codePage));
-    EXPECT_EQ(dao::FoldedText("Main \xE9", codePage), "MAIN \xC9");
+    EXPECT_TRUE(vexlor::dao::TextEquals("main window", "Main Window", codePage));
+    EXPECT_TRUE(vexlor::dao::TextEquals("\xE9t\xE9", "\xC9T\xC9", codePage));
+    EXPECT_FALSE(vexlor::dao::TextEquals("e", "\xE9", codePage));
+    EXPECT_FALSE(vexlor::dao::TextEquals("Main Window", "Main Window ", codePage));
+    EXPECT_EQ(vexlor::dao::FoldedText("Main \xE9", codePage), "MAIN \xC9");
 }
 
 std::vector<std::string> BarSeparated(std::string_view names) {
@@ -86,7 +88,7 @@ const std::vector<std::string> kMixedNames = BarSeparated(
 
 struct OrderCase {
     const char* label;
-    dao::JetSortOrder order;
+    vexlor::dao::JetSortOrder order;
     std::vector<std::string> expected;
 };
 
@@ -96,14 +98,14 @@ void PrintTo(const OrderCase& orderCase, std::ostream* out) {
 
 class SortOrders : public testing::TestWithParam<OrderCase> {
 protected:
-    dao::TextOrder Order() const { return dao::TextOrder(Windows1252(), GetParam().order); }
+    vexlor::dao::TextOrder Order() const { return vexlor::dao::TextOrder(Windows1252(), GetParam().order); }
 };
 
 // Symbols before digits, digits before letters, accented letters beside their base letters, ligatures
 // as their letters, case only in ties. Jet4 counts hyphens and apostrophes after the letters only;
 // Jet3 sorts them as symbols, and "\x80" (the euro sign) and "\xD8" (Ø) where Access 97 puts them.
 TEST_P(SortOrders, NamesComeInJetsOrder) {
-    const dao::TextOrder order = Order();
+    const vexlor::dao::TextOrder order = Order();
     std::vector<std::string> names = kMixedNames;
     std::stable_sort(names.begin(), names.end(),
                      [&](const std::string& left, const std::string& right) { return order.Compare(left, right) < 0; });
@@ -116,7 +118,7 @@ TEST_P(SortOrders, NamesComeInJetsOrder) {
 // Texts whose keys are the same are equal (and hash alike): case does not count, a ligature is its
 // letters; accents, blanks and hyphens count.
 TEST_P(SortOrders, EqualTextsHaveTheSameKey) {
-    const dao::TextOrder order = Order();
+    const vexlor::dao::TextOrder order = Order();
     struct Pair {
         const char* left;
         const char* right;
@@ -139,7 +141,7 @@ TEST_P(SortOrders, EqualTextsHaveTheSameKey) {
 // Whatever matched before still matches: two characters that fold to the same upper-case byte of
 // the code page have the same key, at the start, inside and at the end of a name.
 TEST_P(SortOrders, TextsThatFoldAlikeAreEqual) {
-    const dao::TextOrder order = Order();
+    const vexlor::dao::TextOrder order = Order();
     const auto codePage = Windows1252();
     for (int left = 1; left < 256; ++left) {
         for (int right = left + 1; right < 256; ++right) {
@@ -158,13 +160,13 @@ TEST_P(SortOrders, TextsThatFoldAlikeAreEqual) {
 INSTANTIATE_TEST_SUITE_P(
     General, SortOrders,
     testing::Values(
-        OrderCase{"Jet4", dao::JetSortOrder::Jet4General,
+        OrderCase{"Jet4", vexlor::dao::JetSortOrder::Jet4General,
                   BarSeparated(" space|!Bang|#1|__init|{Setup}|~tilde|\x80uro|007|10|2nd|9|A|a|Ab|Aether|\xC6ther|"
                                "Arger|\xC4rger|\xE4rger|Ca|\xC7"
                                "a|DArcy|Darcy|D'Arcy|-dash|FUSS|Fuss|Fu\xDF|init|"
                                "naive|na\xEFve|Nu|\xD1u|Oeuvre|\x8Cuvre|Ore|\xD8re|Pre_Check|PreCheck|precheck|"
                                "Pre-Check|'quote|Resume|resume|R\xE9sum\xE9|Setup|zebra|Zoe|Zo\xEB|Zulu")},
-        OrderCase{"Jet3", dao::JetSortOrder::Jet3General,
+        OrderCase{"Jet3", vexlor::dao::JetSortOrder::Jet3General,
                   BarSeparated("\x80uro| space|!Bang|#1|'quote|-dash|__init|{Setup}|~tilde|007|10|2nd|9|A|a|Ab|"
                                "Aether|\xC6ther|Arger|\xC4rger|\xE4rger|Ca|\xC7"
                                "a|D'Arcy|DArcy|Darcy|FUSS|Fuss|"
@@ -177,24 +179,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SortKeys, AreTheBytesAccessWritesIntoItsIndexes) {
     const auto codePage = Windows1252();
     struct KeyCase {
-        dao::JetSortOrder order;
+        vexlor::dao::JetSortOrder order;
         const char* text;
         std::vector<unsigned char> key;
     };
     for (const KeyCase& keyCase : std::vector<KeyCase>{
-             {dao::JetSortOrder::Jet3General, "row0", {0x75, 0x72, 0x7B, 0x56, 0x00}},
-             {dao::JetSortOrder::Jet3General, "R\xE9sum\xE9", {0x75, 0x66, 0x76, 0x78, 0x6F, 0x66, 0x04, 0x22, 0x40}},
-             {dao::JetSortOrder::Jet3General,
+             {vexlor::dao::JetSortOrder::Jet3General, "row0", {0x75, 0x72, 0x7B, 0x56, 0x00}},
+             {vexlor::dao::JetSortOrder::Jet3General,
+              "R\xE9sum\xE9",
+              {0x75, 0x66, 0x76, 0x78, 0x6F, 0x66, 0x04, 0x22, 0x40}},
+             {vexlor::dao::JetSortOrder::Jet3General,
               "Pre-Check",
               {0x73, 0x75, 0x66, 0x1E, 0x62, 0x69, 0x66, 0x62, 0x6C, 0x00}},
-             {dao::JetSortOrder::Jet4General,
+             {vexlor::dao::JetSortOrder::Jet4General,
               "R\xE9sum\xE9",
               {0x69, 0x51, 0x6B, 0x6F, 0x60, 0x51, 0x01, 0x02, 0x0E, 0x02, 0x02, 0x02, 0x0E, 0x00}},
-             {dao::JetSortOrder::Jet4General,
+             {vexlor::dao::JetSortOrder::Jet4General,
               "Pre-Check",
               {0x66, 0x69, 0x51, 0x4D, 0x57, 0x51, 0x4D, 0x5C, 0x01, 0x01, 0x01, 0x01, 0x80, 0x13, 0x06, 0x82, 0x00}},
-             {dao::JetSortOrder::Jet4General, "Fu\xDF", {0x53, 0x6F, 0x6B, 0x6B, 0x01, 0x00}}}) {
-        const dao::SortKeys keys(keyCase.order, *codePage);
+             {vexlor::dao::JetSortOrder::Jet4General, "Fu\xDF", {0x53, 0x6F, 0x6B, 0x6B, 0x01, 0x00}}}) {
+        const vexlor::dao::SortKeys keys(keyCase.order, *codePage);
         std::string key;
         keys.AppendKey(keyCase.text, key);
         EXPECT_EQ(std::vector<unsigned char>(key.begin(), key.end()), keyCase.key) << keyCase.text;

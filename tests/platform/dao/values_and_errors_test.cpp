@@ -4,6 +4,8 @@
 #include "platform/dao/ole_variant.h"
 #include "support/engine_test_support.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 TEST(OleVariant, TextsKeepTheirBytesAndConvertToNumbers) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+using namespace vexlor::framework;
+
 namespace {
 
 class CollectedText : public TextOutput {

@@ -6,6 +6,8 @@
 #include "platform/framework/settings.h"
 #include "platform/framework/settings_sources.h"
 
+using namespace vexlor::framework;
+
 namespace {
 
 constexpr SettingName kColour{"OTHER_COLOUR", "Colour"};

@@ -18,6 +18,8 @@
 #include "platform/framework/os_file.h"
 #include "platform/framework/stdio_file.h"
 
+using namespace vexlor::framework;
+
 namespace {
 
 constexpr unsigned kReportFlags =

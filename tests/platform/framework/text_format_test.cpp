@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vexlor::framework;
+
 TEST(TextFormat, FormatsLikePrintf) {
     EXPECT_EQ(FormatText("%5ld|%s|0x%08lx", 42L, "x", 0x800a0bd0UL), "   42|x|0x800a0bd0");
     EXPECT_EQ(FormatText("%5d", 123456), "123456");

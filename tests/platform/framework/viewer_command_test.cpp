@@ -6,6 +6,8 @@
 #include "platform/framework/console_front_end.h"
 #include "platform/framework/process.h"
 
+using namespace vexlor::framework;
+
 namespace {
 
 using Words = std::vector<std::string>;

@@ -11,6 +11,8 @@
 #include "support/postgres_test_schema.h"
 #include "support/temporary_directory.h"
 
+using namespace vexlor::odbc;
+
 namespace {
 
 using namespace odbc_test;

@@ -155,9 +155,10 @@ protected:
         const std::string connect = "ODBC;DSN=" + std::string(DataSourceName()) + ";" + ConnectOptions() + ";";
         const std::string prefix = GetParam().postgres ? Schema().Name() + "." : "";
         const bool lowerCase = GetParam().postgres;
-        builder.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT", connect, prefix + (lowerCase ? "zv_script" : "ZV_SCRIPT")});
-        builder.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT_SOURCE", connect,
-                                            prefix + (lowerCase ? "zv_script_source" : "ZV_SCRIPT_SOURCE")});
+        builder.AddOdbcLink(
+            vexlor::mkmdb::OdbcLink{"ZV_SCRIPT", connect, prefix + (lowerCase ? "zv_script" : "ZV_SCRIPT")});
+        builder.AddOdbcLink(vexlor::mkmdb::OdbcLink{"ZV_SCRIPT_SOURCE", connect,
+                                                    prefix + (lowerCase ? "zv_script_source" : "ZV_SCRIPT_SOURCE")});
     }
 
     // A database backed by the data source: ODBCINFO names it and the schema file, written here with the
@@ -292,8 +293,8 @@ TEST_P(OdbcEndToEndTest, AHostileLinkEndsTheScanWithTheRefusalInTheErrorBlock) {
     linking.WithSystemTable().AddSystemRow(1, 5, 0, 0);
     const std::string connect = "ODBC;DSN=" + std::string(DataSourceName()) + ";" + ConnectOptions() + ";" +
                                 HostileAttribute(GetParam().postgres);
-    linking.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT", connect, "zv_script"});
-    linking.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT_SOURCE", connect, "zv_script_source"});
+    linking.AddOdbcLink(vexlor::mkmdb::OdbcLink{"ZV_SCRIPT", connect, "zv_script"});
+    linking.AddOdbcLink(vexlor::mkmdb::OdbcLink{"ZV_SCRIPT_SOURCE", connect, "zv_script_source"});
 
     const std::string report = m_dir.FilePath("report.txt");
     const VexlorRun run =

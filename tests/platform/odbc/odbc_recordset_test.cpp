@@ -14,6 +14,9 @@
 #include "support/odbc_test_helpers.h"
 #include "support/odbc_test_sources.h"
 
+using namespace vexlor::framework;
+using namespace vexlor::odbc;
+
 namespace {
 
 using namespace odbc_test;

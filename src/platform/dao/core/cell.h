@@ -7,7 +7,7 @@
 
 #include "platform/dao/core/deferred_text.h"
 
-namespace dao {
+namespace vexlor::dao {
 
 // Where values kept out of the rows (Memo and OLE values) are read from when they are asked for, so a
 // result holds a small locator per row instead of the whole text.
@@ -40,4 +40,4 @@ inline bool IsNull(const Cell& cell) {
     return std::holds_alternative<std::monostate>(cell);
 }
 
-}  // namespace dao
+}  // namespace vexlor::dao

@@ -6,7 +6,7 @@
 
 #include "platform/dao/core/error_info.h"
 
-namespace dao {
+namespace vexlor::dao {
 
 // An error of the engine: Jet's error number and our description. Thrown by value inside the dao
 // layer; each public operation turns it into a CDaoException carrying that operation's DAO source
@@ -17,4 +17,4 @@ struct EngineError {
     std::vector<CDaoErrorInfo> driverErrors;  // an ODBC driver's own errors, listed after this one
 };
 
-}  // namespace dao
+}  // namespace vexlor::dao

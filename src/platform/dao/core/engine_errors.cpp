@@ -1,6 +1,6 @@
 #include "platform/dao/core/engine_errors.h"
 
-namespace dao::errors {
+namespace vexlor::dao::errors {
 namespace {
 
 std::string Near(const std::string& near) {
@@ -27,4 +27,4 @@ EngineError SyntaxError(const ErrorEntry& part, const std::string& near) {
     return Raise(part, {Near(near)});
 }
 
-}  // namespace dao::errors
+}  // namespace vexlor::dao::errors

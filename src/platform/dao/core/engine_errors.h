@@ -8,7 +8,7 @@
 
 // Every error the engine raises: the table of Jet's numbers and our descriptions, raised with their
 // values filled in (errors::Raise(errors::kFileNotFound, {path})).
-namespace dao::errors {
+namespace vexlor::dao::errors {
 
 // Jet's error number and our description, in which %1 and %2 stand for the values the raiser passes:
 // a name, a path, a reason, or where in the SQL text the error was found.
@@ -74,4 +74,4 @@ EngineError Raise(const ErrorEntry& entry, const std::vector<std::string>& value
 // met, or the end of the statement when near is empty.
 EngineError SyntaxError(const ErrorEntry& part, const std::string& near);
 
-}  // namespace dao::errors
+}  // namespace vexlor::dao::errors

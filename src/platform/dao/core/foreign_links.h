@@ -7,7 +7,7 @@
 #include "platform/dao/core/table_source.h"
 #include "platform/dao/text/code_page.h"
 
-namespace dao {
+namespace vexlor::dao {
 
 // The tables a Jet file links to data sources that are no Access files (ODBC data sources), opened by
 // the source that reads them, so the reader of Jet files knows none of those sources.
@@ -22,4 +22,4 @@ public:
     virtual std::vector<std::string> Files(const std::string& connect) const = 0;
 };
 
-}  // namespace dao
+}  // namespace vexlor::dao

@@ -9,7 +9,7 @@
 #include "platform/dao/core/cell.h"
 #include "platform/dao/text/sort_key.h"
 
-namespace dao {
+namespace vexlor::dao {
 
 // What a column holds, as far as the SQL layer cares.
 enum class ColumnKind {
@@ -73,4 +73,4 @@ public:
     virtual JetSortOrder TextSortOrder() const { return JetSortOrder::Jet4General; }
 };
 
-}  // namespace dao
+}  // namespace vexlor::dao

@@ -7,7 +7,7 @@
 #include "platform/dao/odbc/odbc_sources.h"
 #include "platform/dao/text/plain_text.h"
 
-namespace dao {
+namespace vexlor::dao {
 namespace {
 
 using SourceFactory = std::unique_ptr<DataSource> (*)(const SourceRequest& request);
@@ -49,4 +49,4 @@ std::unique_ptr<DataSource> OpenDataSource(const SourceRequest& request) {
     throw errors::Raise(errors::kInstallableIsamNotFound);
 }
 
-}  // namespace dao
+}  // namespace vexlor::dao

@@ -6,7 +6,7 @@
 #include "platform/dao/core/table_source.h"
 #include "platform/dao/text/code_page.h"
 
-namespace dao {
+namespace vexlor::dao {
 
 // What a database is opened from: its name (a Jet file's path), its connect text, the code page its
 // texts are read in, and how long an ODBC data source, or a table linked to one, is waited for.
@@ -22,4 +22,4 @@ struct SourceRequest {
 // empty text a Jet file; any other kind raises 3170.
 std::unique_ptr<DataSource> OpenDataSource(const SourceRequest& request);
 
-}  // namespace dao
+}  // namespace vexlor::dao

@@ -5,6 +5,8 @@
 #include "platform/dao/core/engine_errors.h"
 #include "platform/dao/engine/data_source_registry.h"
 
+namespace vexlor::dao {
+
 std::shared_ptr<DaoEngineDatabase> DaoEngineDatabase::Open(const std::string& name, const std::string& connect,
                                                            std::shared_ptr<const dao::CodePage> codePage,
                                                            unsigned odbcTimeoutSeconds) {
@@ -41,3 +43,5 @@ void DaoEngineDatabase::Register(DaoEngineObject& object) {
 void DaoEngineDatabase::Unregister(DaoEngineObject& object) {
     m_objects.erase(std::remove(m_objects.begin(), m_objects.end(), &object), m_objects.end());
 }
+
+}  // namespace vexlor::dao

@@ -8,6 +8,8 @@
 #include "platform/dao/text/code_page.h"
 #include "platform/dao/text/text_order.h"
 
+namespace vexlor::dao {
+
 // An object that lives on an open database and is closed with it (query definitions, record sets).
 class DaoEngineObject {
 public:
@@ -47,3 +49,5 @@ private:
     std::shared_ptr<const dao::TextOrder> m_textOrder;  // by the sort order of the tables' source
     std::vector<DaoEngineObject*> m_objects;
 };
+
+}  // namespace vexlor::dao

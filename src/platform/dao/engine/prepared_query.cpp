@@ -6,6 +6,8 @@
 #include "platform/dao/text/plain_text.h"
 #include "platform/dao/text/text_order.h"
 
+namespace vexlor::dao {
+
 DaoPreparedQuery::DaoPreparedQuery(std::shared_ptr<DaoEngineDatabase> database, const std::string& sql,
                                    const std::vector<std::string>& boundColumns)
     : m_database(std::move(database)) {
@@ -51,3 +53,5 @@ dao::sql::QueryRunner& DaoPreparedQuery::Runner() const {
     }
     return *m_runner;
 }
+
+}  // namespace vexlor::dao

@@ -9,6 +9,8 @@
 #include "platform/dao/engine/engine_database.h"
 #include "platform/dao/sql/query_runner.h"
 
+namespace vexlor::dao {
+
 // A query compiled once: its SQL parsed and its names resolved, with the current parameter values.
 // A query definition and the record sets opened on it share one; re-running it costs no compiling.
 class DaoPreparedQuery final : public DaoEngineObject {
@@ -41,3 +43,5 @@ private:
     std::unique_ptr<dao::sql::QueryRunner> m_runner;
     dao::sql::ParameterValues m_values;
 };
+
+}  // namespace vexlor::dao

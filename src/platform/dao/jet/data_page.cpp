@@ -1,6 +1,6 @@
 #include "platform/dao/jet/data_page.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 namespace {
 
 constexpr std::uint8_t kDataPage = 0x01;
@@ -90,4 +90,4 @@ LiveRows FindLiveRows(std::span<const std::uint8_t> page, JetVersion version) {
     return live;
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

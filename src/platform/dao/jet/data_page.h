@@ -8,7 +8,7 @@
 
 #include "platform/dao/jet/jet_file.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 // The owner word of long-value pages, in place of a table-definition page.
 inline constexpr std::uint32_t kLongValueOwner = 0x4C41564C;  // "LVAL"
@@ -39,4 +39,4 @@ struct LiveRows {
 };
 LiveRows FindLiveRows(std::span<const std::uint8_t> page, JetVersion version);
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

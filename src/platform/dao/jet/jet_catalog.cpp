@@ -4,7 +4,7 @@
 
 #include "platform/dao/text/text_order.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 namespace {
 
 constexpr std::uint32_t kCatalogDefinitionPage = 2;
@@ -105,4 +105,4 @@ const CatalogEntry* JetCatalog::Find(const std::string& name) const {
     return query;
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -7,7 +7,7 @@
 #include "platform/dao/jet/jet_table.h"
 #include "platform/dao/text/code_page.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 enum class CatalogType : int { LocalTable = 1, OdbcLink = 4, SavedQuery = 5, AccessLink = 6 };
 
@@ -37,4 +37,4 @@ private:
     const CodePage& m_codePage;
 };
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -9,7 +9,7 @@
 #include "platform/dao/jet/linked_file.h"
 #include "platform/dao/text/text_order.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 namespace {
 
 constexpr int kMaxLinkDepth = 8;  // links that lead to links, at most this far (and never in a circle)
@@ -169,4 +169,4 @@ std::vector<std::string> JetDataSource::LinkedFiles() {
     return m_linkedFiles;
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -13,7 +13,7 @@
 #include "platform/dao/jet/mdb_library.h"
 #include "platform/dao/text/code_page.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 // The tables of a Jet file: its own tables, and tables linked to other Access files, which are
 // followed to those files transparently (links to ODBC data sources go to the ODBC side). Every link
@@ -54,4 +54,4 @@ private:
     std::map<std::string, std::shared_ptr<TableSource>> m_tables;  // by folded name
 };
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

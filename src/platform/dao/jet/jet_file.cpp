@@ -11,7 +11,16 @@
 #include "platform/framework/os_file.h"
 #include "platform/framework/os_file_errors.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
+
+using framework::FailureReason;
+using framework::OsFileStatus;
+using framework::OsOpenForReading;
+using framework::OsReadAt;
+using framework::OsReadShare;
+using framework::OsReopenPath;
+using framework::OsStatusOfFile;
+using framework::OsStatusOfPath;
 namespace {
 
 constexpr std::size_t kJet3PageSize = 2048;
@@ -146,4 +155,4 @@ EngineError JetFile::Damaged(const std::string& what) const {
     return errors::Raise(errors::kDamagedFile, {m_path, what});
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -9,7 +9,7 @@
 
 #include "platform/dao/core/engine_error.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 enum class JetVersion { Jet3, Jet4 };
 
@@ -67,4 +67,4 @@ inline std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t of
            (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

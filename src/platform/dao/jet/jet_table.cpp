@@ -1,6 +1,6 @@
 #include "platform/dao/jet/jet_table.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 namespace {
 
 class JetRowStream final : public RowStream {
@@ -52,4 +52,4 @@ std::unique_ptr<RowStream> JetTable::Scan(const std::vector<std::size_t>& column
     return std::make_unique<JetRowStream>(std::move(reader), columns, m_decoder);
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -9,7 +9,7 @@
 #include "platform/dao/jet/jet_values.h"
 #include "platform/dao/jet/mdb_library.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 // A table stored in a Jet file, read through the library row by row.
 class JetTable final : public TableSource {
@@ -30,4 +30,4 @@ private:
     std::vector<SourceColumn> m_columns;
 };
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

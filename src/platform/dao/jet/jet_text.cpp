@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 namespace {
 
 // The high bytes of four UCS-2LE code units, and bit 7 of their low bytes: all clear for ASCII.
@@ -35,9 +35,9 @@ JetTextDecoder::JetTextDecoder(const JetHeader& header, std::shared_ptr<const Co
             m_oneByte[byte] = m_codePage->FromUnicode(static_cast<char16_t>(byte));
         }
         const char* const table = m_codePage->FromUnicodeTable();
-        m_bAsciiAsIs = true;
+        m_asciiAsIs = true;
         for (unsigned character = 0; character < 0x80; ++character) {
-            m_bAsciiAsIs = m_bAsciiAsIs && static_cast<unsigned char>(table[character]) == character;
+            m_asciiAsIs = m_asciiAsIs && static_cast<unsigned char>(table[character]) == character;
         }
     }
 }
@@ -64,7 +64,7 @@ void JetTextDecoder::DecodeUnicode(std::span<const std::uint8_t> stored, std::st
         // Runs of ASCII, the most of a script, are copied eight characters at a time.
         std::size_t at = 0;
         while (at < text.size()) {
-            if (m_bAsciiAsIs && at + kUnitsPerStep <= text.size() && CopyAsciiUnits(in, &text[at])) {
+            if (m_asciiAsIs && at + kUnitsPerStep <= text.size() && CopyAsciiUnits(in, &text[at])) {
                 at += kUnitsPerStep;
                 in += 2 * kUnitsPerStep;
                 continue;
@@ -93,4 +93,4 @@ void JetTextDecoder::DecodeUnicode(std::span<const std::uint8_t> stored, std::st
     }
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

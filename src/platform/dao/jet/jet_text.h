@@ -8,7 +8,7 @@
 #include "platform/dao/jet/jet_file.h"
 #include "platform/dao/text/code_page.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 // Turns stored Text and Memo bytes into the engine's code page: Jet4 stores UCS-2LE, or FF FE and
 // then bytes in which each 0x00 switches between one-byte characters (U+0000..U+00FF) and UCS-2
@@ -25,7 +25,7 @@ private:
     JetVersion m_version;
     std::shared_ptr<const CodePage> m_codePage;
     CodePage::ByteTable m_oneByte;  // Jet3: the file's code page to ours; Jet4: U+0000..U+00FF to ours
-    bool m_bAsciiAsIs = false;      // Jet4: our code page keeps U+0000..U+007F at their own bytes
+    bool m_asciiAsIs = false;       // Jet4: our code page keeps U+0000..U+007F at their own bytes
 };
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 namespace {
 
 std::uint64_t ReadU64(std::span<const std::uint8_t> bytes) {
@@ -180,4 +180,4 @@ Cell JetValueDecoder::Decode(const MdbColumnDefinition& column, const FieldLocat
     }
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

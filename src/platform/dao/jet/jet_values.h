@@ -12,7 +12,7 @@
 #include "platform/dao/jet/long_value.h"
 #include "platform/dao/jet/mdb_library.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 // How the engine sees a stored column type: Text, Memo, Long (Long, Complex), Integer (Integer, Byte,
 // and Boolean as -1 or 0), or Other, shown as text: Money and Numeric as decimals, Single and Double
@@ -38,4 +38,4 @@ private:
     std::shared_ptr<const JetLongValues> m_oleObjects;
 };
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

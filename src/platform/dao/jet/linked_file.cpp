@@ -7,7 +7,7 @@
 
 #include "platform/dao/text/plain_text.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 namespace {
 
 namespace fs = std::filesystem;
@@ -79,4 +79,4 @@ std::optional<std::string> FindLinkedFile(const std::string& storedPath, const s
     return std::nullopt;
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 // The file a linked table's stored path leads to. The path is often a Windows path (Z:\data\x.mdb)
 // or a relative one; it is tried as given, then relative to the folder of the linking database, then
@@ -15,4 +15,4 @@ std::optional<std::string> FindLinkedFile(const std::string& storedPath, const s
 // letters ignored aside): where such a file is, or would be found if it were created.
 std::vector<std::string> LinkedFilePlaces(const std::string& storedPath, const std::string& linkingDatabase);
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -4,7 +4,7 @@
 
 #include "platform/dao/jet/data_page.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 namespace {
 
 constexpr std::size_t kHeaderSize = 12;
@@ -151,4 +151,4 @@ std::vector<std::uint8_t> JetLongValues::ReadChain(std::uint32_t pointer, std::s
     return value;
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

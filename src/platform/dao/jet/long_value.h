@@ -10,7 +10,7 @@
 #include "platform/dao/jet/jet_file.h"
 #include "platform/dao/jet/jet_text.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 // The Memo values (decoded to the engine's code page) or OLE values (raw bytes) of one file, read
 // whole when asked for: from the row itself (flag 0x80), from one long-value row (0x40), or from a
@@ -45,4 +45,4 @@ private:
     std::string m_value;  // "a long value of table '...'"
 };
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

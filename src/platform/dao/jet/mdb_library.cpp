@@ -9,7 +9,7 @@
 #include "platform/dao/jet/table_page_check.h"
 #include "platform/dao/jet/usage_map.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 namespace {
 
 constexpr unsigned kMaxColumns = 255;  // Jet's limit per table
@@ -209,4 +209,4 @@ const std::vector<FieldLocation>& MdbTableReader::Fields() const {
     return m_state->fields;
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

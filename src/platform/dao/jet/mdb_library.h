@@ -10,7 +10,7 @@
 #include "platform/dao/jet/jet_file.h"
 #include "platform/dao/text/code_page.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 // Jet's type codes of the columns the engine maps itself.
 enum JetColumnType : int {
@@ -90,4 +90,4 @@ private:
     std::unique_ptr<Library> m_library;
 };
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -8,7 +8,7 @@
 #include "platform/dao/text/code_page.h"
 
 // What differs between the platforms' builds of libmdb, for mdb_library.cpp alone.
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 // The library writes warnings to stderr (and debugging to stdout): while the object lives, both go
 // to the null device.
@@ -29,4 +29,4 @@ void UseCodePageForNames(MdbHandle& handle, const CodePage& codePage, const JetH
 // A column name as the library gives it, in that code page.
 std::string ColumnNameInCodePage(const char* libraryName, const CodePage& codePage);
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -2,7 +2,7 @@
 
 #include "platform/dao/jet/mdb_platform.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 // glibc allows assigning the standard streams.
 QuietOutput::QuietOutput()
@@ -38,4 +38,4 @@ std::string ColumnNameInCodePage(const char* libraryName, const CodePage& /*code
     return libraryName;
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -10,6 +10,8 @@
 #include "platform/dao/text/code_page.h"
 #include "platform/framework/win32/ansi_text.h"
 
+using vexlor::framework::WideFromAnsi;
+
 // libmdb's fopen and stat of the database path (linked with --wrap): the run-time library's ANSI calls
 // stop at MAX_PATH characters and its stat refuses the "\\?\" form of a longer path, so both go to wide
 // calls that take it. Only what libmdb looks at is filled in: that the file is there, its kind and size.
@@ -37,7 +39,7 @@ int LongPathStat(const char* name, struct _stat64* status) {
 int (*__wrap___imp__stat64)(const char*, struct _stat64*) = LongPathStat;
 }
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 // The run-time library's standard streams cannot be re-pointed, and redirecting their descriptors
 // costs system calls on every row: the streams' own descriptor numbers are switched to NUL instead
 // (msvcrt's FILE, which MinGW-w64 builds against by default).
@@ -82,4 +84,4 @@ std::string ColumnNameInCodePage(const char* libraryName, const CodePage& codePa
     return converted;
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 void Rc4Apply(std::span<const std::uint8_t> key, std::span<std::uint8_t> data) {
     std::array<std::uint8_t, 256> state{};
@@ -25,4 +25,4 @@ void Rc4Apply(std::span<const std::uint8_t> key, std::span<std::uint8_t> data) {
     }
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 TableDefinitionHeader ReadTableDefinitionHeader(const JetFile& file, std::uint32_t definitionPage) {
     const bool jet3 = file.Header().version == JetVersion::Jet3;
@@ -14,4 +14,4 @@ TableDefinitionHeader ReadTableDefinitionHeader(const JetFile& file, std::uint32
                                  ReadU32(bytes, usageMapOffset + 4)};
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -4,7 +4,7 @@
 
 #include "platform/dao/jet/jet_file.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 // The fields of a table definition's first page that the engine checks itself: the rows the table
 // holds and where its two usage maps lie (page << 8 | row).
@@ -17,4 +17,4 @@ struct TableDefinitionHeader {
 // Reads them from the definition page (Jet3: row count at 12, maps at 35 and 39; Jet4: 16, 55 and 59).
 TableDefinitionHeader ReadTableDefinitionHeader(const JetFile& file, std::uint32_t definitionPage);
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -2,7 +2,7 @@
 
 #include "platform/dao/jet/data_page.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 TablePageCheck::TablePageCheck(const JetFile& file, std::string table, std::uint32_t definitionPage,
                                std::vector<std::uint32_t> mapPages, std::uint32_t statedRows)
@@ -88,4 +88,4 @@ std::string TablePageCheck::RowOf(std::size_t row, std::uint32_t page) const {
     return "row " + std::to_string(row) + " of " + PageOf(page);
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -8,7 +8,7 @@
 
 #include "platform/dao/jet/jet_file.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 // Follows the library through the pages of one table and makes sure it passed over nothing: every
 // page the usage map names is a data page of the table with a sound row table, every row on it
@@ -51,4 +51,4 @@ private:
     std::vector<std::uint8_t> m_buffer;
 };
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

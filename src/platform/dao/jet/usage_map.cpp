@@ -2,7 +2,7 @@
 
 #include "platform/dao/jet/data_page.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 namespace {
 
 constexpr std::size_t kMapHeader = 5;  // type byte and the first page (type 0)
@@ -107,4 +107,4 @@ std::vector<std::uint32_t> UsageMapPages(std::span<const std::uint8_t> map, cons
     return pages;
 }
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

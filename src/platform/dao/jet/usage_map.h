@@ -7,7 +7,7 @@
 
 #include "platform/dao/jet/jet_file.h"
 
-namespace dao::jet {
+namespace vexlor::dao::jet {
 
 enum class UsageMapRole { OwnedPages, FreeSpace };
 
@@ -23,4 +23,4 @@ void CheckUsageMapRow(const JetFile& file, std::uint32_t pointer, UsageMapRole r
 std::vector<std::uint32_t> UsageMapPages(std::span<const std::uint8_t> map, const JetFile& file,
                                          const std::string& table);
 
-}  // namespace dao::jet
+}  // namespace vexlor::dao::jet

@@ -10,7 +10,14 @@
 #include "platform/odbc/data_source_attributes.h"
 #include "platform/odbc/odbc_drivers.h"
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
+
+using framework::EqualsIgnoringAsciiCase;
+using framework::ToUpperAscii;
+using vexlor::odbc::DataSourceAttribute;
+using vexlor::odbc::DataSourceDriver;
+using vexlor::odbc::RegisteredDriver;
+using vexlor::odbc::RegisteredDrivers;
 namespace {
 
 // The values of an attribute that ask for nothing.
@@ -239,4 +246,4 @@ std::string ProtectedDriverText(const std::string& driverText) {
     return ReachesSqliteDriver(driverText) ? "NoCreat=1;" + driverText : driverText;
 }
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
 
 // A connect text taken from a database file is outside input. It may not have the driver manager load
 // a library by its path or read or write a file DSN, nor have the driver run SQL or commands when it
@@ -19,4 +19,4 @@ std::optional<std::string> ConnectTextRefusal(std::string_view connect, const st
 // text reaches it, is told not to create a missing database file.
 std::string ProtectedDriverText(const std::string& driverText);
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

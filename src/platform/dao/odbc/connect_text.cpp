@@ -2,7 +2,9 @@
 
 #include "platform/framework/text_format.h"
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
+
+using framework::EqualsIgnoringAsciiCase;
 namespace {
 
 constexpr std::string_view kOdbcPrefix = "ODBC;";
@@ -81,4 +83,4 @@ std::string DataSourceName(const std::string& connect) {
     return dataSource.empty() ? ConnectAttribute(connect, "DRIVER") : dataSource;
 }
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
 
 // One attribute of a connect text: its key with the blanks around it removed, and its value with the
 // blanks around it and a pair of braces around it removed. Keys compare without regard to case
@@ -33,4 +33,4 @@ std::string ConnectAttribute(const std::string& connect, std::string_view key);
 // The name the engine's errors give a connection: its DSN, or its DRIVER when it names no DSN.
 std::string DataSourceName(const std::string& connect);
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

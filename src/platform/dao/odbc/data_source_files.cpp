@@ -8,7 +8,10 @@
 #include "platform/dao/odbc/connect_text.h"
 #include "platform/odbc/data_source_attributes.h"
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
+
+using vexlor::odbc::DataSourceAttribute;
+using vexlor::odbc::FileDataSourceAttribute;
 namespace {
 
 // The attributes whose values are database files, for the drivers that take one (SQLite: Database;
@@ -43,4 +46,4 @@ std::vector<std::string> DataSourceFiles(const std::string& connect) {
     return files;
 }
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

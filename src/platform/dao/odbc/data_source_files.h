@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
 
 // The existing files a connection with this connect text ("ODBC;" may come first) would use: its
 // Database and DBQ attributes, its file data source (FILEDSN) and the file the driver manager saves
@@ -12,4 +12,4 @@ namespace dao::odbc {
 // that names nothing that exists (a server's database name) is left out: it holds no data to lose.
 std::vector<std::string> DataSourceFiles(const std::string& connect);
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

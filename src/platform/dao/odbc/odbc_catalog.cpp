@@ -4,6 +4,13 @@
 
 #include "platform/odbc/odbc_statement.h"
 
+namespace vexlor::dao {
+
+using vexlor::odbc::CDatabase;
+using vexlor::odbc::OdbcColumnKind;
+using vexlor::odbc::OdbcStatement;
+using vexlor::odbc::OdbcValue;
+
 namespace {
 
 // The columns TABLE_SCHEM and TABLE_NAME of the catalog's TABLES result.
@@ -55,3 +62,5 @@ std::u16string QuotedName(const std::u16string& dottedName, char quote) {
     }
     return quoted + QuotedIdentifier(dottedName.substr(start), quote);
 }
+
+}  // namespace vexlor::dao

@@ -9,7 +9,10 @@
 #include "platform/dao/odbc/odbc_failure.h"
 #include "platform/odbc/odbc_exception.h"
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
+
+using vexlor::odbc::CDatabase;
+using vexlor::odbc::CDBException;
 
 namespace {
 
@@ -67,4 +70,4 @@ std::shared_ptr<const CDatabase> Connect(const std::string& connect, const std::
     throw errors::Raise(errors::kOdbcConnectionFailed, {DataSourceName(connect)});
 }
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

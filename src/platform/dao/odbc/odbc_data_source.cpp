@@ -7,7 +7,10 @@
 #include "platform/dao/text/text_order.h"
 #include "platform/odbc/odbc_exception.h"
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
+
+using vexlor::odbc::CDatabase;
+using vexlor::odbc::CDBException;
 
 OdbcDataSource::OdbcDataSource(std::shared_ptr<const CDatabase> database, std::shared_ptr<const CodePage> codePage)
     : m_database(std::move(database)), m_codePage(std::move(codePage)) {
@@ -69,4 +72,4 @@ std::u16string OdbcDataSource::QuotedNameOf(const std::string& name) {
     return QuotedIdentifier(chosen->schema, quote) + u"." + quotedTable;
 }
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

@@ -3,7 +3,11 @@
 #include "platform/dao/core/engine_errors.h"
 #include "platform/framework/text_format.h"
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
+
+using framework::FormatText;
+using vexlor::odbc::CDBException;
+using vexlor::odbc::OdbcDiagnostic;
 namespace {
 
 constexpr const char* kDriverSource = "ODBC";
@@ -27,4 +31,4 @@ EngineError CallFailed(const CDBException& failure) {
     return WithDriverErrors(errors::Raise(errors::kOdbcCallFailed), failure);
 }
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

@@ -4,6 +4,13 @@
 
 #include "platform/odbc/odbc_statement.h"
 
+namespace vexlor::dao {
+
+using vexlor::odbc::CDatabase;
+using vexlor::odbc::OdbcColumnKind;
+using vexlor::odbc::OdbcStatement;
+using vexlor::odbc::OdbcValue;
+
 OdbcQuery::OdbcQuery(const CDatabase& database, const std::u16string& sql)
     : m_statement(std::make_unique<OdbcStatement>(database)) {
     m_statement->Prepare(sql);
@@ -34,3 +41,5 @@ OdbcColumnKind OdbcQuery::KindOf(std::size_t column) const {
     }
     return m_columns[column].kind;
 }
+
+}  // namespace vexlor::dao

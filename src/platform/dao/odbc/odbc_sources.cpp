@@ -8,7 +8,9 @@
 #include "platform/dao/odbc/wide_text.h"
 #include "platform/dao/text/code_page.h"
 
-namespace dao {
+namespace vexlor::dao {
+
+using vexlor::odbc::CDatabase;
 
 std::unique_ptr<DataSource> OpenOdbcDataSource(const std::string& connect, std::shared_ptr<const CodePage> codePage,
                                                unsigned timeoutSeconds) {
@@ -36,4 +38,4 @@ std::vector<std::string> OdbcLinkedTables::Files(const std::string& connect) con
     return odbc::DataSourceFiles(connect);
 }
 
-}  // namespace dao
+}  // namespace vexlor::dao

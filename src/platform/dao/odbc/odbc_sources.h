@@ -9,9 +9,11 @@
 #include "platform/dao/core/table_source.h"
 #include "platform/dao/text/code_page.h"
 
+namespace vexlor::odbc {
 class CDatabase;
+}  // namespace vexlor::odbc
 
-namespace dao {
+namespace vexlor::dao {
 
 // The ODBC side of the engine: a database opened with an "ODBC;..." connect text, and a Jet table
 // linked to an ODBC data source (catalog type 4). Both connect read-only through the driver manager,
@@ -40,7 +42,7 @@ public:
 
 private:
     unsigned m_timeoutSeconds;
-    std::map<std::string, std::weak_ptr<const CDatabase>> m_connections;  // by connect text
+    std::map<std::string, std::weak_ptr<const vexlor::odbc::CDatabase>> m_connections;  // by connect text
 };
 
-}  // namespace dao
+}  // namespace vexlor::dao

@@ -9,7 +9,13 @@
 #include "platform/dao/odbc/wide_text.h"
 #include "platform/odbc/odbc_exception.h"
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
+
+using vexlor::odbc::CDatabase;
+using vexlor::odbc::CDBException;
+using vexlor::odbc::OdbcColumn;
+using vexlor::odbc::OdbcColumnKind;
+using vexlor::odbc::OdbcValue;
 namespace {
 
 // Long texts longer than this (in the code page) wait in the spill file; shorter ones, names among
@@ -182,4 +188,4 @@ std::u16string OdbcTable::QuotedColumn(std::size_t column, const std::u16string&
     return alias.empty() ? quoted : alias + u"." + quoted;
 }
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

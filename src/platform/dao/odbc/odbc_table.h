@@ -10,7 +10,7 @@
 #include "platform/dao/text/code_page.h"
 #include "platform/odbc/odbc_database.h"
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
 
 // A table of an ODBC data source. Each scan runs a query of its own that selects only the asked
 // columns; two tables on the same connection are joined by the data source. Texts arrive in the
@@ -20,7 +20,7 @@ class OdbcTable final : public TableSource {
 public:
     // Prepares "SELECT * FROM" the table once to learn the columns; throws EngineError 3146 when the
     // data source refuses it (for example because it has no such table).
-    OdbcTable(std::shared_ptr<const CDatabase> database, std::string name, std::u16string quotedName,
+    OdbcTable(std::shared_ptr<const vexlor::odbc::CDatabase> database, std::string name, std::u16string quotedName,
               std::shared_ptr<const CodePage> codePage);
 
     const std::string& Name() const override { return m_name; }
@@ -37,7 +37,7 @@ private:
     std::u16string SelectList(const std::vector<std::size_t>& columns, const std::u16string& alias) const;
     std::u16string QuotedColumn(std::size_t column, const std::u16string& alias) const;
 
-    std::shared_ptr<const CDatabase> m_database;
+    std::shared_ptr<const vexlor::odbc::CDatabase> m_database;
     std::string m_name;
     std::u16string m_quotedName;
     std::shared_ptr<const CodePage> m_codePage;
@@ -45,4 +45,4 @@ private:
     std::vector<std::u16string> m_columnNames;  // as the driver gives them
 };
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

@@ -6,7 +6,11 @@
 #include "platform/dao/core/engine_errors.h"
 #include "platform/framework/temporary_file.h"
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
+
+using framework::OpenTemporaryFile;
+using framework::SeekTemporaryFile;
+using framework::TemporaryFolder;
 namespace {
 
 // Each text is its length (8 bytes, as the machine keeps it) followed by its bytes.
@@ -89,4 +93,4 @@ void SpillFile::Fail(bool writing) const {
                         {m_folder, error != 0 ? std::strerror(error) : "end of file"});
 }
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

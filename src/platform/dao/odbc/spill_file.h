@@ -7,7 +7,7 @@
 
 #include "platform/dao/core/cell.h"
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
 
 // Long texts of a data source's rows kept out of memory until they are asked for: each is appended
 // to an unnamed file in the folder for temporary files (TMPDIR), gathered into blocks of a megabyte
@@ -39,4 +39,4 @@ private:
     mutable std::string m_block;  // texts kept since the last block was written, which end at m_end
 };
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

@@ -2,7 +2,9 @@
 
 #include "platform/odbc/odbc_text.h"
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
+
+using vexlor::odbc::SingleByteFromUtf16;
 
 std::string CodePageText(std::u16string_view text, const CodePage& codePage) {
     std::string converted(text.size(), '\0');
@@ -19,4 +21,4 @@ std::u16string WideText(std::string_view text, const CodePage& codePage) {
     return converted;
 }
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

@@ -5,7 +5,7 @@
 
 #include "platform/dao/text/code_page.h"
 
-namespace dao::odbc {
+namespace vexlor::dao::odbc {
 
 // A driver's text (UTF-16) in the engine's code page: '?' for each character the code page cannot
 // hold, a character outside the Basic Multilingual Plane (a surrogate pair) counting as one.
@@ -15,4 +15,4 @@ std::string CodePageText(std::u16string_view text, const CodePage& codePage);
 // the code page becomes U+FFFD.
 std::u16string WideText(std::string_view text, const CodePage& codePage);
 
-}  // namespace dao::odbc
+}  // namespace vexlor::dao::odbc

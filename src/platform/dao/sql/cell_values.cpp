@@ -3,7 +3,7 @@
 #include "platform/dao/core/engine_errors.h"
 #include "platform/dao/text/plain_text.h"
 
-namespace dao::sql {
+namespace vexlor::dao::sql {
 namespace {
 
 std::optional<std::int64_t> DirectNumber(const Cell& cell) {
@@ -103,4 +103,4 @@ int CompareCells(const Cell& left, const Cell& right, const TextOrder& textOrder
     return textOrder.Compare(*TextOfCell(left), *TextOfCell(right));
 }
 
-}  // namespace dao::sql
+}  // namespace vexlor::dao::sql

@@ -9,7 +9,7 @@
 #include "platform/dao/text/text_order.h"
 
 // How the SQL layer compares, hashes and orders cells.
-namespace dao::sql {
+namespace vexlor::dao::sql {
 
 // The cell as text (numbers in decimal, lazy values read); Null gives nothing.
 std::optional<std::string> TextOfCell(const Cell& cell);
@@ -24,4 +24,4 @@ std::optional<std::uint64_t> CellHash(const Cell& cell, CompareAs compareAs, con
 // Sort order: Null first, numbers by value, texts by the text order; a number before a text.
 int CompareCells(const Cell& left, const Cell& right, const TextOrder& textOrder);
 
-}  // namespace dao::sql
+}  // namespace vexlor::dao::sql

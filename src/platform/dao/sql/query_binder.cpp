@@ -7,7 +7,7 @@
 #include "platform/dao/text/plain_text.h"
 #include "platform/dao/text/text_order.h"
 
-namespace dao::sql {
+namespace vexlor::dao::sql {
 namespace {
 
 struct ColumnPlace {
@@ -359,4 +359,4 @@ QueryPlan BindQuery(const SelectStatement& statement, DataSource& tables, const 
     return Binder(statement, tables, codePage, boundColumns).Run();
 }
 
-}  // namespace dao::sql
+}  // namespace vexlor::dao::sql

@@ -8,7 +8,7 @@
 #include "platform/dao/sql/sql_syntax.h"
 #include "platform/dao/text/code_page.h"
 
-namespace dao::sql {
+namespace vexlor::dao::sql {
 
 // Resolves a parsed statement against the database's tables, as Jet does:
 // - a name is a column of a table in FROM (qualified or not; ambiguous: 3079), else a parameter
@@ -20,4 +20,4 @@ namespace dao::sql {
 QueryPlan BindQuery(const SelectStatement& statement, DataSource& tables, const CodePage& codePage,
                     const std::vector<std::string>& boundColumns);
 
-}  // namespace dao::sql
+}  // namespace vexlor::dao::sql

@@ -9,7 +9,7 @@
 #include "platform/dao/core/table_source.h"
 
 // A query with its names resolved against the database's tables, ready to run.
-namespace dao::sql {
+namespace vexlor::dao::sql {
 
 // During a run each row is a list of slots: the read columns of the first table, then those of the
 // joined table.
@@ -64,4 +64,4 @@ struct QueryPlan {
     std::size_t SlotCount() const { return slotKinds.size(); }
 };
 
-}  // namespace dao::sql
+}  // namespace vexlor::dao::sql

@@ -6,7 +6,7 @@
 #include "platform/dao/core/engine_errors.h"
 #include "platform/dao/sql/cell_values.h"
 
-namespace dao::sql {
+namespace vexlor::dao::sql {
 namespace {
 
 // The slots of a row: those of the first table's row, then those of the joined table's row.
@@ -443,4 +443,4 @@ ParameterValues QueryRunner::RunValues(const ParameterValues& values) const {
     return TextParameters(*m_plan, values);
 }
 
-}  // namespace dao::sql
+}  // namespace vexlor::dao::sql

@@ -12,7 +12,7 @@
 #include "platform/dao/sql/row_store.h"
 #include "platform/dao/text/text_order.h"
 
-namespace dao::sql {
+namespace vexlor::dao::sql {
 
 // The rows of one run. Rows are kept as their cells; Memo values stay in the file as lazy cells, so a
 // result holds a locator per row, not the texts.
@@ -58,4 +58,4 @@ private:
     std::unique_ptr<Index> m_index;
 };
 
-}  // namespace dao::sql
+}  // namespace vexlor::dao::sql

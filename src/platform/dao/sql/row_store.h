@@ -6,7 +6,7 @@
 
 #include "platform/dao/core/cell.h"
 
-namespace dao::sql {
+namespace vexlor::dao::sql {
 
 // Rows of a fixed number of cells, kept in blocks of at most 1024 rows: growing copies at most one
 // block, never the whole store (a result of hundreds of thousands of rows never needs twice its size
@@ -41,4 +41,4 @@ private:
     std::vector<std::vector<Cell>> m_blocks;
 };
 
-}  // namespace dao::sql
+}  // namespace vexlor::dao::sql

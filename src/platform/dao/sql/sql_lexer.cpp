@@ -1,6 +1,6 @@
 #include "platform/dao/sql/sql_lexer.h"
 
-namespace dao::sql {
+namespace vexlor::dao::sql {
 namespace {
 
 bool IsBlank(char c) {
@@ -112,4 +112,4 @@ std::vector<Token> Tokenize(std::string_view sql) {
     return Lexer(sql).Run();
 }
 
-}  // namespace dao::sql
+}  // namespace vexlor::dao::sql

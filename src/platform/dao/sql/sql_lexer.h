@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dao::sql {
+namespace vexlor::dao::sql {
 
 enum class TokenKind {
     Word,     // a bare name or keyword: ZV_SCRIPT, SELECT
@@ -26,4 +26,4 @@ struct Token {
 // Splits an SQL text into tokens; never throws (bad input becomes Broken or Symbol tokens).
 std::vector<Token> Tokenize(std::string_view sql);
 
-}  // namespace dao::sql
+}  // namespace vexlor::dao::sql

@@ -7,7 +7,7 @@
 #include "platform/dao/sql/sql_lexer.h"
 #include "platform/dao/text/plain_text.h"
 
-namespace dao::sql {
+namespace vexlor::dao::sql {
 namespace {
 
 // Words that cannot stand as bare names; several belong to SQL the engine does not support.
@@ -268,4 +268,4 @@ SelectStatement Parse(std::string_view sql) {
     return Parser(sql).Run();
 }
 
-}  // namespace dao::sql
+}  // namespace vexlor::dao::sql

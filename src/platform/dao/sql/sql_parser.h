@@ -4,7 +4,7 @@
 
 #include "platform/dao/sql/sql_syntax.h"
 
-namespace dao::sql {
+namespace vexlor::dao::sql {
 
 // Parses one statement of the subset:
 //   [PARAMETERS name TEXT {, name TEXT} ;]
@@ -15,4 +15,4 @@ namespace dao::sql {
 // name is also accepted. Anything else raises the engine's syntax error (EngineError).
 SelectStatement Parse(std::string_view sql);
 
-}  // namespace dao::sql
+}  // namespace vexlor::dao::sql

@@ -6,7 +6,7 @@
 #include <vector>
 
 // The parsed form of the engine's SQL subset.
-namespace dao::sql {
+namespace vexlor::dao::sql {
 
 // A name as written: [ZV_NAME], ZV_NAME or [ZV_SCRIPT].[ZV_NAME].
 struct NameReference {
@@ -53,4 +53,4 @@ struct SelectStatement {
     std::vector<OrderItem> order;
 };
 
-}  // namespace dao::sql
+}  // namespace vexlor::dao::sql

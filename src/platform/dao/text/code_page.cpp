@@ -5,7 +5,11 @@
 
 #include "platform/framework/code_page_table.h"
 
-namespace dao {
+namespace vexlor::dao {
+
+using framework::CodePageCharacters;
+using framework::kNoUnicodeCharacter;
+using framework::UnicodeUpperCase;
 namespace {
 
 constexpr char16_t kReplacementCharacter = 0xFFFD;
@@ -72,4 +76,4 @@ const CodePage::ByteTable& CodePage::FromWindowsCodePage(int windowsCodePage) co
     return m_windowsTables.emplace(windowsCodePage, table).first->second;
 }
 
-}  // namespace dao
+}  // namespace vexlor::dao

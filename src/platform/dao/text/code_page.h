@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace dao {
+namespace vexlor::dao {
 
 // The single-byte code page that texts are held in (the CodePage setting, Windows-1252 by default),
 // with the tables the engine needs: Unicode to code page ('?' where it has no character), other
@@ -43,4 +43,4 @@ private:
     mutable std::map<int, ByteTable> m_windowsTables;
 };
 
-}  // namespace dao
+}  // namespace vexlor::dao

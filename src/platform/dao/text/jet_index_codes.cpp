@@ -4,7 +4,7 @@
 // index_codes_genleg.txt and index_codes_ext_genleg.txt.
 #include "platform/dao/text/jet_index_codes.h"
 
-namespace dao::index_codes {
+namespace vexlor::dao::index_codes {
 
 const std::array<IndexCode, 256> kJet3Latin1{{
     {CodeKind::Ignored, 0, {0x00, 0x00, 0x00, 0x00}, 0x00},
@@ -1241,4 +1241,4 @@ const std::array<CodedCharacter, 707> kJet4Others{{
     {0xFEFC, {CodeKind::Ignored, 0, {0x00, 0x00, 0x00, 0x00}, 0x00}},
 }};
 
-}  // namespace dao::index_codes
+}  // namespace vexlor::dao::index_codes

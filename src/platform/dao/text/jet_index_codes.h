@@ -5,7 +5,7 @@
 
 // What each character adds to a text's key in Jet's General sort order, as Access writes text keys
 // into an index: the tables of Jet3 (Access 97) and of Jet4 (Access 2000 to 2003).
-namespace dao::index_codes {
+namespace vexlor::dao::index_codes {
 
 enum class CodeKind : std::uint8_t {
     Simple,         // its bytes, nothing more
@@ -41,4 +41,4 @@ extern const std::array<MappedCharacter, 27> kJet3Mapped;
 extern const std::array<IndexCode, 256> kJet4Latin1;
 extern const std::array<CodedCharacter, 707> kJet4Others;
 
-}  // namespace dao::index_codes
+}  // namespace vexlor::dao::index_codes

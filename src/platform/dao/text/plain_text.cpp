@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-namespace dao {
+namespace vexlor::dao {
 namespace {
 
 char AsciiUpper(char c) {
@@ -46,4 +46,4 @@ WholeNumber ParseWholeNumber(std::string_view text) {
     return number;
 }
 
-}  // namespace dao
+}  // namespace vexlor::dao

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // Small text helpers shared by the SQL layer, the values and the file layer.
-namespace dao {
+namespace vexlor::dao {
 
 // Equality of texts whose letters are ASCII (keywords, connect-text prefixes, file names).
 bool SameAsciiLetters(std::string_view left, std::string_view right);
@@ -22,4 +22,4 @@ struct WholeNumber {
 };
 WholeNumber ParseWholeNumber(std::string_view text);
 
-}  // namespace dao
+}  // namespace vexlor::dao

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace dao {
+namespace vexlor::dao {
 namespace {
 
 using index_codes::CodeKind;
@@ -156,4 +156,4 @@ void SortKeys::AppendJet4Key(std::string_view text, std::string& key) const {
     key.push_back(static_cast<char>(kEndOfKey));
 }
 
-}  // namespace dao
+}  // namespace vexlor::dao

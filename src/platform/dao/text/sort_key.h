@@ -7,7 +7,7 @@
 #include "platform/dao/text/code_page.h"
 #include "platform/dao/text/jet_index_codes.h"
 
-namespace dao {
+namespace vexlor::dao {
 
 // The sort orders the engine knows: General as Jet3 (Access 97) and as Jet4 (Access 2000 to 2003) have it.
 enum class JetSortOrder { Jet3General, Jet4General };
@@ -33,4 +33,4 @@ private:
     std::array<const index_codes::IndexCode*, 256> m_codes{};  // by byte of the code page
 };
 
-}  // namespace dao
+}  // namespace vexlor::dao

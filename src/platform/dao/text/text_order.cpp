@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace dao {
+namespace vexlor::dao {
 namespace {
 
 int Sign(int value) {
@@ -75,4 +75,4 @@ std::string FoldedText(std::string_view text, const CodePage& codePage) {
     return folded;
 }
 
-}  // namespace dao
+}  // namespace vexlor::dao

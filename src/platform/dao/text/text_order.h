@@ -10,7 +10,7 @@
 #include "platform/dao/text/code_page.h"
 #include "platform/dao/text/sort_key.h"
 
-namespace dao {
+namespace vexlor::dao {
 
 // How the engine compares the texts of values, in the single-byte code page (Windows-1252 by default),
 // by the sort order of the database (see SortKeys):
@@ -44,4 +44,4 @@ bool TextEquals(std::string_view left, std::string_view right, const CodePage& c
 // The folded form of a name: equal names have equal folded forms (for lookups).
 std::string FoldedText(std::string_view text, const CodePage& codePage);
 
-}  // namespace dao
+}  // namespace vexlor::dao

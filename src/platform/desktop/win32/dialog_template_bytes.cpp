@@ -4,6 +4,12 @@
 
 #include "platform/framework/win32/ansi_text.h"
 
+namespace vexlor::desktop {
+
+using framework::DialogControl;
+using framework::DialogTemplate;
+using framework::WideFromAnsi;
+
 namespace {
 
 constexpr std::uint32_t kChild = 0x40000000;
@@ -102,3 +108,5 @@ std::vector<std::uint16_t> DialogTemplateWords(const DialogTemplate& dialog) {
     }
     return writer.Take();
 }
+
+}  // namespace vexlor::desktop

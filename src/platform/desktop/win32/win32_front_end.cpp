@@ -11,6 +11,25 @@
 #include "platform/framework/win32/ansi_text.h"
 #include "platform/framework/win32/windows_api.h"
 
+namespace vexlor::desktop {
+
+using framework::AnsiFromWideLossy;
+using framework::CountInterruptRequest;
+using framework::DialogCommandTarget;
+using framework::DialogTemplate;
+using framework::DialogWindow;
+using framework::EventPump;
+using framework::EventPumpInstallation;
+using framework::FileChoice;
+using framework::FrontEnd;
+using framework::FrontEndSettings;
+using framework::PBM_SETPOS;
+using framework::PBM_SETRANGE;
+using framework::StartDetachedProcess;
+using framework::StartFailure;
+using framework::ViewerCommand;
+using framework::WideFromAnsi;
+
 namespace {
 
 constexpr int kCancelCommand = IDCANCEL;
@@ -215,6 +234,14 @@ bool CanCreateWindows() {
 
 }  // namespace
 
+}  // namespace vexlor::desktop
+
+// The framework's desktop front end: on Windows this layer is linked into the program and makes it.
+namespace vexlor::framework {
+
+using desktop::CanCreateWindows;
+using desktop::Win32FrontEnd;
+
 std::unique_ptr<FrontEnd> CreateDesktopFrontEnd(const FrontEndSettings& settings) {
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
     if (!InitCommonControlsEx(&controls) || !CanCreateWindows()) {
@@ -222,3 +249,5 @@ std::unique_ptr<FrontEnd> CreateDesktopFrontEnd(const FrontEndSettings& settings
     }
     return std::make_unique<Win32FrontEnd>(settings);
 }
+
+}  // namespace vexlor::framework

@@ -13,6 +13,8 @@ extern const std::size_t kVexlor32PngSize;
 extern const unsigned char kVexlor48Png[];
 extern const std::size_t kVexlor48PngSize;
 
+namespace vexlor::desktop {
+
 namespace {
 
 struct EmbeddedImage {
@@ -40,3 +42,5 @@ wxIconBundle ProgramIcons() {
     }
     return icons;
 }
+
+}  // namespace vexlor::desktop

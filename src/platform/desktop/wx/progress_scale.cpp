@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vexlor::desktop {
+
 void ProgressScale::SetRange(unsigned short lower, unsigned short upper) {
     m_lower = lower;
     m_upper = upper;
@@ -24,3 +26,5 @@ ProgressScale::Fill ProgressScale::CurrentFill() const {
 void ProgressScale::KeepPositionInRange() {
     m_position = std::clamp(m_position, m_lower, std::max(m_lower, m_upper));
 }
+
+}  // namespace vexlor::desktop

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vexlor::desktop {
+
 // The state of a progress control with 16-bit bounds: the position is kept inside the range, as the
 // control does, so a position past the range shows a full bar.
 class ProgressScale {
@@ -21,3 +23,5 @@ private:
     int m_upper = 100;
     int m_position = 0;
 };
+
+}  // namespace vexlor::desktop

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <utility>
 
+namespace vexlor::desktop {
+
 // Spaces out the desktop front end's looks at the toolkit's queue, which cost a round trip to the
 // display server each: after a look that found the queue empty, it counts as empty until the
 // interval has passed. Often enough for a click and a repaint to seem immediate, seldom enough that the
@@ -28,3 +30,5 @@ private:
     bool m_idleDue = true;
     Clock::time_point m_nextLook;
 };
+
+}  // namespace vexlor::desktop

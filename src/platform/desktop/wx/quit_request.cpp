@@ -12,6 +12,11 @@
 #include "platform/framework/interrupt_requests.h"
 #include "platform/framework/signal_requests.h"
 
+namespace vexlor::desktop {
+
+using framework::CountInterruptRequest;
+using framework::TakeQuitRequest;
+
 // Where a signal heard on the watching thread is posted: the request while it lives. Only the
 // toolkit's thread reads or clears it.
 struct QuitRequest::Relay {
@@ -112,3 +117,5 @@ bool QuitRequest::Take() {
 void QuitRequest::SetPostedHandler(std::function<void()> handler) {
     m_onPosted = std::move(handler);
 }
+
+}  // namespace vexlor::desktop

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+namespace vexlor::desktop {
+
 // The quit request of the desktop front end. It is posted by PostQuitMessage, by SIGTERM or SIGHUP
 // (watched on a thread of its own for the life of the object: the signal ends a wait on a data source
 // at once and is posted when the toolkit's queue is next served), by the end of the desktop session, and at
@@ -32,3 +34,5 @@ private:
     std::shared_ptr<Relay> m_relay;
     std::unique_ptr<SignalWatch> m_signalWatch;
 };
+
+}  // namespace vexlor::desktop

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <mutex>
 
+namespace vexlor::desktop {
+
 namespace {
 
 // The application object: the front end drives the toolkit itself, so there is nothing to start.
@@ -120,3 +122,5 @@ bool ToolkitSession::ProcessIdle() {
     wxTheApp->ProcessPendingEvents();
     return wxTheApp->ProcessIdle();
 }
+
+}  // namespace vexlor::desktop

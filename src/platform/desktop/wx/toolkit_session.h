@@ -2,6 +2,8 @@
 
 #include <memory>
 
+namespace vexlor::desktop {
+
 // The desktop toolkit, started for the life of the object without entering its main loop: an
 // application object and an active event loop whose queue is served from outside, one event at a
 // time. While it runs, the toolkit's log is discarded; GTK's diagnostics are discarded for the rest
@@ -31,3 +33,5 @@ private:
     std::unique_ptr<Arguments> m_arguments;  // first: the toolkit holds them until it is cleaned up
     std::unique_ptr<Loop> m_loop;
 };
+
+}  // namespace vexlor::desktop

@@ -3,6 +3,8 @@
 #include <wx/strconv.h>
 #include <wx/string.h>
 
+namespace vexlor::desktop {
+
 namespace {
 
 wxString ReadInCodePage(const std::string& text, const std::string& codePage) {
@@ -24,3 +26,5 @@ std::string ToToolkitText(const std::string& text, const std::string& codePage) 
     converted.Replace("\r\n", "\n");
     return converted.utf8_string();
 }
+
+}  // namespace vexlor::desktop

@@ -15,6 +15,13 @@
 #include "platform/desktop/wx/progress_scale.h"
 #include "platform/desktop/wx/toolkit_text.h"
 
+namespace vexlor::desktop {
+
+using framework::DialogCommandTarget;
+using framework::DialogControl;
+using framework::DialogTemplate;
+using framework::DialogWindow;
+
 namespace {
 
 wxString ToolkitLabel(const std::string& text, const std::string& codePage) {
@@ -182,3 +189,5 @@ std::unique_ptr<DialogWindow> CreateWxDialogWindow(const DialogTemplate& dialog,
                                                    const std::string& codePage) {
     return std::make_unique<WxDialogWindow>(dialog, target, codePage);
 }
+
+}  // namespace vexlor::desktop

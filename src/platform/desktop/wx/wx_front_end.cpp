@@ -17,6 +17,24 @@
 #include "platform/framework/process.h"
 #include "platform/framework/signal_requests.h"
 
+namespace vexlor::desktop {
+
+using framework::CountInterruptRequest;
+using framework::DialogCommandTarget;
+using framework::DialogControl;
+using framework::DialogTemplate;
+using framework::DialogWindow;
+using framework::EventPump;
+using framework::EventPumpInstallation;
+using framework::FileChoice;
+using framework::FrontEnd;
+using framework::FrontEndSettings;
+using framework::PendingInterrupts;
+using framework::StartDetachedProcess;
+using framework::StartFailure;
+using framework::ViewerCommand;
+using framework::ViewerProgramName;
+
 namespace {
 
 // Idle rounds granted per pump even when the toolkit keeps asking for more, so that a pump ends.
@@ -208,3 +226,5 @@ std::unique_ptr<FrontEnd> CreateWxFrontEnd(const FrontEndSettings& settings) {
     }
     return std::make_unique<WxFrontEnd>(std::move(session), settings);
 }
+
+}  // namespace vexlor::desktop

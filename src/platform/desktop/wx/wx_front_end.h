@@ -7,7 +7,11 @@
 
 #include "platform/framework/front_end.h"
 
+namespace vexlor::desktop {
+
 // The desktop front end on wxWidgets: real dialogs and message boxes, the toolkit's event queue
 // served without its main loop. Null when there is no display or the toolkit cannot start; nothing
 // is printed then.
-std::unique_ptr<FrontEnd> CreateWxFrontEnd(const FrontEndSettings& settings);
+std::unique_ptr<framework::FrontEnd> CreateWxFrontEnd(const framework::FrontEndSettings& settings);
+
+}  // namespace vexlor::desktop

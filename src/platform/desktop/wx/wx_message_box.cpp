@@ -13,6 +13,22 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/signal_requests.h"
 
+namespace vexlor::desktop {
+
+using framework::IDCANCEL;
+using framework::IDNO;
+using framework::IDOK;
+using framework::IDYES;
+using framework::InterruptCount;
+using framework::MB_ICONEXCLAMATION;
+using framework::MB_ICONINFORMATION;
+using framework::MB_ICONMASK;
+using framework::MB_ICONQUESTION;
+using framework::MB_OK;
+using framework::MB_OKCANCEL;
+using framework::MB_TYPEMASK;
+using framework::MB_YESNO;
+
 namespace {
 
 struct Buttons {
@@ -115,3 +131,5 @@ int ShowWxMessageBox(const std::string& text, const std::string& caption, unsign
     const RequestsCloseBox closing(quit, box);
     return AnswerOf(box.ShowModal(), *buttons);
 }
+
+}  // namespace vexlor::desktop

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vexlor::desktop {
+
 class QuitRequest;
 
 // Shows a modal message box with the buttons and the icon of a message-box style and returns the
@@ -11,3 +13,5 @@ class QuitRequest;
 // in the code page.
 int ShowWxMessageBox(const std::string& text, const std::string& caption, unsigned style, const std::string& codePage,
                      QuitRequest& quit);
+
+}  // namespace vexlor::desktop

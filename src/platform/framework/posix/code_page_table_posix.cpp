@@ -6,6 +6,8 @@
 
 #include "platform/framework/code_page_table.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 // iconv's conversion from one single-byte code page to UCS-2, one byte at a time.
@@ -92,3 +94,5 @@ char16_t UnicodeUpperCase(char16_t character) {
     }
     return character >= u'a' && character <= u'z' ? static_cast<char16_t>(character - 32) : character;
 }
+
+}  // namespace vexlor::framework

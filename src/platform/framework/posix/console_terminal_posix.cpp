@@ -6,6 +6,8 @@
 #include "platform/framework/console_terminal.h"
 #include "platform/framework/process.h"
 
+namespace vexlor::framework {
+
 namespace console_terminal {
 
 bool StandardErrorIsTerminal() {
@@ -43,3 +45,5 @@ std::string ViewerName(const std::string& viewerSetting) {
 }
 
 }  // namespace console_terminal
+
+}  // namespace vexlor::framework

@@ -6,6 +6,8 @@
 
 #include "platform/framework/date_time.h"
 
+namespace vexlor::framework {
+
 COleDateTime COleDateTime::GetCurrentTime() {
     return COleDateTime(std::time(nullptr));
 }
@@ -36,3 +38,5 @@ std::string COleDateTime::FormatIso8601() const {
     }
     return std::string(iso.substr(0, iso.size() - 2)) + ":" + std::string(iso.substr(iso.size() - 2));
 }
+
+}  // namespace vexlor::framework

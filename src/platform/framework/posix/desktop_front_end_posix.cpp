@@ -7,6 +7,8 @@
 #include "platform/framework/desktop_module.h"
 #include "platform/framework/loaded_module.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,3 +37,5 @@ std::unique_ptr<FrontEnd> CreateDesktopFrontEnd(const FrontEndSettings& settings
     const auto create = reinterpret_cast<DesktopFrontEndFactory*>(module.Symbol(kDesktopFrontEndFactory));
     return std::unique_ptr<FrontEnd>(create(&settings));
 }
+
+}  // namespace vexlor::framework

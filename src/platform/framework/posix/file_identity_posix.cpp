@@ -5,6 +5,8 @@
 
 #include "platform/framework/file_identity.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 std::string ResolvedPath(const std::string& path) {
@@ -47,3 +49,5 @@ bool FileIdentity::IsSameFileAs(const FileIdentity& other) const {
     }
     return !m_resolvedPath.empty() && m_resolvedPath == other.m_resolvedPath;
 }
+
+}  // namespace vexlor::framework

@@ -7,6 +7,8 @@
 
 #include "platform/framework/installation_paths.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 std::string EnvironmentValue(const char* name) {
@@ -55,3 +57,5 @@ std::string InstalledPath(const std::string& windowsPath, const std::string& win
     }
     return path;
 }
+
+}  // namespace vexlor::framework

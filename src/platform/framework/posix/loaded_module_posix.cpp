@@ -2,6 +2,8 @@
 
 #include "platform/framework/loaded_module.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 std::string LoaderError() {
@@ -30,3 +32,5 @@ void* LoadedModule::Symbol(const char* name) const {
     }
     return address;
 }
+
+}  // namespace vexlor::framework

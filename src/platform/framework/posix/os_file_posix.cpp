@@ -7,6 +7,8 @@
 #include "platform/framework/interrupt_requests.h"
 #include "platform/framework/os_file.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 void Fill(const struct stat& info, OsFileStatus& status) {
@@ -105,3 +107,5 @@ std::string OsReopenPath(int descriptor, const std::string& path) {
     const std::string own = "/proc/self/fd/" + std::to_string(descriptor);
     return ::access(own.c_str(), R_OK) == 0 ? own : path;
 }
+
+}  // namespace vexlor::framework

@@ -13,6 +13,8 @@
 
 extern char** environ;
 
+namespace vexlor::framework {
+
 namespace {
 
 // Spawns argv[0] found on PATH with the run's own environment: the child's pid, or why it cannot start.
@@ -122,3 +124,5 @@ std::string OwnProgramPath() {
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : program.string();
 }
+
+}  // namespace vexlor::framework

@@ -1,5 +1,9 @@
 #include "platform/framework/program_arguments.h"
 
+namespace vexlor::framework {
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
+
+}  // namespace vexlor::framework

@@ -2,6 +2,8 @@
 
 extern char** environ;
 
+namespace vexlor::framework {
+
 std::map<std::string, std::string> ProcessEnvironment() {
     std::map<std::string, std::string> environment;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
@@ -26,3 +28,5 @@ std::string UserConfigPath(const std::map<std::string, std::string>& environment
     const std::string name = LowerCaseName(applicationName);
     return folder + "/" + name + "/" + name + ".conf";
 }
+
+}  // namespace vexlor::framework

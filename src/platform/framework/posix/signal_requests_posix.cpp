@@ -6,6 +6,8 @@
 #include "platform/framework/interrupt_requests.h"
 #include "platform/framework/signal_requests.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 volatile sig_atomic_t g_interruptCount = 0;
@@ -70,3 +72,5 @@ bool TakeQuitRequest() {
     g_quitRequested = 0;
     return requested;
 }
+
+}  // namespace vexlor::framework

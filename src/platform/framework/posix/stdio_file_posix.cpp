@@ -13,6 +13,8 @@
 #include "platform/framework/signal_requests.h"
 #include "platform/framework/stdio_file.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 // How often the open of a FIFO that nobody reads yet is tried again: the bound on how late it sees its
@@ -92,3 +94,5 @@ CStdioFile::CStdioFile(const std::string& path, unsigned openFlags) : m_strPath(
     }
     m_buffer.reserve(kFlushThreshold + 1024);
 }
+
+}  // namespace vexlor::framework

@@ -7,6 +7,8 @@
 
 #include "platform/framework/temporary_file.h"
 
+namespace vexlor::framework {
+
 std::string TemporaryFolder() {
     const char* folder = std::getenv("TMPDIR");
     return folder != nullptr && *folder != '\0' ? folder : "/tmp";
@@ -32,3 +34,5 @@ std::FILE* OpenTemporaryFile() {
 bool SeekTemporaryFile(std::FILE* file, std::uint64_t offset) {
     return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
+
+}  // namespace vexlor::framework

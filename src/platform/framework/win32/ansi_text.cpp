@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace vexlor::framework {
+
 namespace {
 
 int Length(std::size_t size) {
@@ -85,3 +87,5 @@ std::string ConsoleTextFromWide(std::wstring_view text) {
     bool lossy = false;
     return ToCodePage(codePage, text, lossy);
 }
+
+}  // namespace vexlor::framework

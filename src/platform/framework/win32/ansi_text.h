@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace vexlor::framework {
+
 // The program keeps its texts and paths in the system's ANSI code page; Windows' own interfaces take
 // UTF-16. These convert between the two.
 
@@ -21,3 +23,5 @@ std::string AnsiFromWideLossy(std::wstring_view text);
 // output code page where the program has a console (the console shows the bytes in it), in UTF-8 where
 // standard error is a file or a pipe without a console, else in ANSI; '?' for what that code page lacks.
 std::string ConsoleTextFromWide(std::wstring_view text);
+
+}  // namespace vexlor::framework

@@ -5,6 +5,8 @@
 
 #include "platform/framework/code_page_table.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 struct NamedCodePage {
@@ -96,3 +98,5 @@ char16_t UnicodeUpperCase(char16_t character) {
     }
     return static_cast<char16_t>(output);
 }
+
+}  // namespace vexlor::framework

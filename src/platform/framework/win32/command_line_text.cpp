@@ -1,5 +1,7 @@
 #include "platform/framework/win32/command_line_text.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 void AppendQuoted(std::string& line, const std::string& word) {
@@ -38,3 +40,5 @@ std::string WindowsCommandLine(const std::vector<std::string>& words) {
     }
     return line;
 }
+
+}  // namespace vexlor::framework

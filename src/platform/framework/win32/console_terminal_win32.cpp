@@ -4,6 +4,8 @@
 #include "platform/framework/process.h"
 #include "platform/framework/win32/windows_api.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 // A console, not a file or the NUL device (which the run-time library's isatty also calls a terminal).
@@ -38,3 +40,5 @@ std::string ViewerName(const std::string& /*viewerSetting*/) {
 }
 
 }  // namespace console_terminal
+
+}  // namespace vexlor::framework

@@ -10,6 +10,8 @@
 #include "platform/framework/win32/ansi_text.h"
 #include "platform/framework/win32/windows_api.h"
 
+namespace vexlor::framework {
+
 int OpenCrtFile(const std::string& path, int flags, int share) {
     int descriptor = -1;
     _doserrno = 0;
@@ -36,3 +38,5 @@ std::wstring OpenableWidePath(const std::string& path) {
 bool IsExtendedLengthPath(std::wstring_view path) {
     return path.starts_with(LR"(\\?\)");
 }
+
+}  // namespace vexlor::framework

@@ -4,6 +4,8 @@
 #include "platform/framework/win32/ansi_text.h"
 #include "platform/framework/win32/windows_api.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 // One of the user's default locale's formats of the moment, in ANSI.
@@ -63,3 +65,5 @@ std::string COleDateTime::FormatIso8601() const {
                   absoluteMinutes / 60, absoluteMinutes % 60);
     return text;
 }
+
+}  // namespace vexlor::framework

@@ -7,6 +7,8 @@
 #include "platform/framework/win32/ansi_text.h"
 #include "platform/framework/win32/windows_api.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 // The volume and the file's index on it: one file whatever name led to it.
@@ -60,3 +62,5 @@ bool FileIdentity::IsSameFileAs(const FileIdentity& other) const {
     }
     return !m_resolvedPath.empty() && m_resolvedPath == other.m_resolvedPath;
 }
+
+}  // namespace vexlor::framework

@@ -11,6 +11,8 @@
 #include "platform/framework/win32/crt_file.h"
 #include "platform/framework/win32/windows_api.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 // The run-time library's calls take an unsigned count: larger transfers are made in parts by the callers.
@@ -147,3 +149,5 @@ std::string OsReopenPath(int /*descriptor*/, const std::string& path) {
     // form Windows opens it by.
     return AnsiFromWide(OpenableWidePath(path)).value_or(path);
 }
+
+}  // namespace vexlor::framework

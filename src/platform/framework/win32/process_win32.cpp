@@ -6,6 +6,8 @@
 #include "platform/framework/win32/ansi_text.h"
 #include "platform/framework/win32/command_line_text.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 // The system's text for an error number, without its closing period and line end.
@@ -72,7 +74,7 @@ std::variant<int, StartFailure> RunProcessToItsEnd(const std::vector<std::string
 
 std::variant<ChildProcess, StartFailure> ChildProcess::Start(const std::vector<std::string>& argv) {
     PROCESS_INFORMATION process;
-    if (auto failure = ::Start(argv, process)) {
+    if (auto failure = framework::Start(argv, process)) {
         return std::move(*failure);
     }
     CloseHandle(process.hThread);
@@ -127,3 +129,5 @@ std::string OwnProgramPath() {
         path.resize(path.size() * 2);
     }
 }
+
+}  // namespace vexlor::framework

@@ -3,6 +3,8 @@
 #include "platform/framework/win32/ansi_text.h"
 #include "platform/framework/win32/windows_api.h"
 
+namespace vexlor::framework {
+
 std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) {
     int count = 0;
     wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -29,3 +31,5 @@ std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) {
     }
     return arguments;
 }
+
+}  // namespace vexlor::framework

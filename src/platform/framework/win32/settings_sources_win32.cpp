@@ -5,6 +5,8 @@
 #include "platform/framework/settings_sources.h"
 #include "platform/framework/win32/ansi_text.h"
 
+namespace vexlor::framework {
+
 std::map<std::string, std::string> ProcessEnvironment() {
     std::map<std::string, std::string> environment;
     wchar_t* block = GetEnvironmentStringsW();
@@ -31,3 +33,5 @@ std::string UserConfigPath(const std::map<std::string, std::string>& environment
     }
     return appData->second + "\\" + applicationName + "\\" + LowerCaseName(applicationName) + ".conf";
 }
+
+}  // namespace vexlor::framework

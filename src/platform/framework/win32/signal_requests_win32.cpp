@@ -4,6 +4,8 @@
 #include "platform/framework/signal_requests.h"
 #include "platform/framework/win32/windows_api.h"
 
+namespace vexlor::framework {
+
 // Windows has no signals: the console's control events stand for them. Ctrl-C and Ctrl-Break are the
 // interrupt; closing the console window, logging off and shutting down ask the program to quit.
 // The control handler runs on a thread of its own.
@@ -74,3 +76,5 @@ void RequestQuit() {
 bool TakeQuitRequest() {
     return g_quitRequested.exchange(false);
 }
+
+}  // namespace vexlor::framework

@@ -11,6 +11,8 @@
 #include "platform/framework/win32/crt_file.h"
 #include "platform/framework/win32/windows_api.h"
 
+namespace vexlor::framework {
+
 // share-exclusive keeps every other opener out while the report is written, as the original did; a
 // file that another program has open is refused as in use. Opening never waits: a pipe at a path
 // is there or not.
@@ -30,3 +32,5 @@ CStdioFile::CStdioFile(const std::string& path, unsigned openFlags) : m_strPath(
     }
     m_buffer.reserve(kFlushThreshold + 1024);
 }
+
+}  // namespace vexlor::framework

@@ -7,6 +7,8 @@
 #include "platform/framework/temporary_file.h"
 #include "platform/framework/win32/ansi_text.h"
 
+namespace vexlor::framework {
+
 namespace {
 
 // The user's folder for temporary files (GetTempPathW), with its closing backslash; empty when unknown.
@@ -49,3 +51,5 @@ std::FILE* OpenTemporaryFile() {
 bool SeekTemporaryFile(std::FILE* file, std::uint64_t offset) {
     return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
 }
+
+}  // namespace vexlor::framework

@@ -18,6 +18,8 @@
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 using namespace odbc_test;
@@ -68,7 +70,7 @@ protected:
     // A database whose one table is a link with the connect text, and what reading it raises.
     CDaoException ReadingTheLinkFails(const std::string& connect) {
         test_support::TrelvoDatabaseBuilder builder;
-        builder.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT", connect, "victims"});
+        builder.AddOdbcLink(vexlor::mkmdb::OdbcLink{"ZV_SCRIPT", connect, "victims"});
         CDaoDatabase database;
         database.Open(Write(builder), false, false, "");
         return ExceptionOf([&] { ReadRows(database, "SELECT * FROM [ZV_SCRIPT]", {}); });
@@ -193,10 +195,10 @@ TEST_F(ConnectGuardTest, TheMarkerLibraryMarksItsLoading) {
 TEST_F(ConnectGuardTest, HarmlessValuesOfRefusedAttributesPass) {
     test_support::TrelvoDatabaseBuilder builder;
     builder.AddOdbcLink(
-        mkmdb::OdbcLink{"ZV_SCRIPT",
-                        Postgres("ConnSettings=;pqopt=;Debug=0;CommLog=0;A6=;B2=0;B3=0;CX=1c502bb;DRIVER={" +
-                                 std::string(kPostgresDriver) + "};SERVER=127.0.0.1;"),
-                        Victims()});
+        vexlor::mkmdb::OdbcLink{"ZV_SCRIPT",
+                                Postgres("ConnSettings=;pqopt=;Debug=0;CommLog=0;A6=;B2=0;B3=0;CX=1c502bb;DRIVER={" +
+                                         std::string(kPostgresDriver) + "};SERVER=127.0.0.1;"),
+                                Victims()});
     CDaoDatabase database;
     database.Open(Write(builder), false, false, "");
     EXPECT_EQ(ReadRows(database, "SELECT [n] FROM [ZV_SCRIPT]", {"n"}).size(), 3u);
@@ -217,10 +219,10 @@ TEST_F(ConnectGuardTest, AMissingSqliteFileIsNotCreated) {
 }
 
 TEST(ConnectTextRefusalTest, NamesTheOriginAndTheAttributeOnly) {
-    EXPECT_EQ(dao::odbc::ConnectTextRefusal("DSN=x;PWD=secret;connsettings={SET x=1}", "the schema file"),
+    EXPECT_EQ(vexlor::dao::odbc::ConnectTextRefusal("DSN=x;PWD=secret;connsettings={SET x=1}", "the schema file"),
               "The connect text of the schema file sets ConnSettings, which the driver runs as SQL when it connects; "
               "Vexlor does not connect with it.");
-    EXPECT_EQ(dao::odbc::ConnectTextRefusal("DSN=x;PWD={a;b};UID=u;Database=/tmp/x.db;", "the schema file"),
+    EXPECT_EQ(vexlor::dao::odbc::ConnectTextRefusal("DSN=x;PWD={a;b};UID=u;Database=/tmp/x.db;", "the schema file"),
               std::nullopt);
 }
 

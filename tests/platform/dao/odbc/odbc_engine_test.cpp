@@ -17,6 +17,8 @@
 #include "support/temporary_directory.h"
 #include "support/trelvo_database_builder.h"
 
+using namespace vexlor::dao;
+
 namespace {
 
 using namespace odbc_test;
@@ -126,7 +128,7 @@ protected:
         test_support::TrelvoDatabaseBuilder builder;
         builder.WithAliasTable();
         for (const std::string& table : tables) {
-            builder.AddOdbcLink(mkmdb::OdbcLink{table, Connect(source), ForeignName(source, table)});
+            builder.AddOdbcLink(vexlor::mkmdb::OdbcLink{table, Connect(source), ForeignName(source, table)});
         }
         return Write(builder);
     }
@@ -209,7 +211,7 @@ TEST_P(LinkedTableTest, ColumnsKeepTheirKindsAndNulls) {
 TEST_P(LinkedTableTest, MissingForeignTableRaisesTheCallErrorWithTheDriversError) {
     const std::string connect = Connect(GetParam());
     test_support::TrelvoDatabaseBuilder builder;
-    builder.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT", connect, ForeignName(GetParam(), "no_such_table")});
+    builder.AddOdbcLink(vexlor::mkmdb::OdbcLink{"ZV_SCRIPT", connect, ForeignName(GetParam(), "no_such_table")});
     CDaoDatabase database;
     database.Open(Write(builder), false, false, "");
     const std::vector<CDaoErrorInfo> errors =
@@ -272,7 +274,7 @@ TEST_F(OdbcEngineTest, ScriptsComeInJetsOrderThroughEveryBackEnd) {
     const std::string connect = SqliteThroughDsn(sqliteFile);
     test_support::TrelvoDatabaseBuilder linking;
     for (const char* table : {"ZV_SCRIPT", "ZV_SCRIPT_SOURCE"}) {
-        linking.AddOdbcLink(mkmdb::OdbcLink{table, connect, table});
+        linking.AddOdbcLink(vexlor::mkmdb::OdbcLink{table, connect, table});
     }
 
     CDaoDatabase localDatabase;
@@ -304,7 +306,7 @@ class UnreachableLinkTest : public OdbcEngineTest, public ::testing::WithParamIn
 TEST_P(UnreachableLinkTest, RaisesTheConnectionErrorNamingOnlyTheDataSource) {
     const UnreachableCase& unreachable = GetParam();
     test_support::TrelvoDatabaseBuilder builder;
-    builder.AddOdbcLink(mkmdb::OdbcLink{"ZV_SCRIPT", unreachable.connect, "ZV_SCRIPT"});
+    builder.AddOdbcLink(vexlor::mkmdb::OdbcLink{"ZV_SCRIPT", unreachable.connect, "ZV_SCRIPT"});
     CDaoWorkspace shortWait;
     shortWait.SetLoginTimeout(2);
     CDaoDatabase database(shortWait);
@@ -375,8 +377,8 @@ TEST(ConnectTextTest, NamesTheDataSourceAndDropsJetsPrefix) {
         {"ODBCDSN=x", "", "ODBCDSN=x"},
     };
     for (const ConnectTextCase& test : cases) {
-        EXPECT_EQ(dao::odbc::DataSourceName(test.connect), test.dataSourceName) << test.connect;
-        EXPECT_EQ(dao::odbc::DriverConnectText(test.connect), test.driverText) << test.connect;
+        EXPECT_EQ(vexlor::dao::odbc::DataSourceName(test.connect), test.dataSourceName) << test.connect;
+        EXPECT_EQ(vexlor::dao::odbc::DriverConnectText(test.connect), test.driverText) << test.connect;
     }
 }
 
@@ -384,25 +386,26 @@ TEST(ConnectTextTest, NamesTheDataSourceAndDropsJetsPrefix) {
 // ends it at the first semicolon, so an attribute may hide there.
 TEST(ConnectTextTest, ReadsTheAttributesInTheirOrder) {
     const std::string connect = "ODBC; Dsn = x ;PWD={a;ConnSettings=b};\tDatabase={/t.db} ;";
-    const auto pairs = [](const std::vector<dao::odbc::ConnectTextAttribute>& attributes) {
+    const auto pairs = [](const std::vector<vexlor::dao::odbc::ConnectTextAttribute>& attributes) {
         std::vector<std::string> texts;
         for (const auto& attribute : attributes) {
             texts.push_back(attribute.key + "|" + attribute.value);
         }
         return texts;
     };
-    EXPECT_EQ(pairs(dao::odbc::ConnectAttributes(connect)),
+    EXPECT_EQ(pairs(vexlor::dao::odbc::ConnectAttributes(connect)),
               (std::vector<std::string>{"Dsn|x", "PWD|a;ConnSettings=b", "Database|/t.db"}));
-    EXPECT_EQ(pairs(dao::odbc::PlainConnectAttributes(connect)),
+    EXPECT_EQ(pairs(vexlor::dao::odbc::PlainConnectAttributes(connect)),
               (std::vector<std::string>{"Dsn|x", "PWD|{a", "ConnSettings|b}", "Database|/t.db"}));
-    EXPECT_TRUE(dao::odbc::ConnectKeyIs(dao::odbc::ConnectAttributes(connect)[0], "DSN"));
+    EXPECT_TRUE(vexlor::dao::odbc::ConnectKeyIs(vexlor::dao::odbc::ConnectAttributes(connect)[0], "DSN"));
 }
 
 TEST(WideTextTest, ConvertsBetweenUtf16AndTheCodePage) {
-    const auto codePage = dao::CodePage::Named("WINDOWS-1252");
+    const auto codePage = vexlor::dao::CodePage::Named("WINDOWS-1252");
     ASSERT_TRUE(codePage);
-    EXPECT_EQ(dao::odbc::CodePageText(u"caf\u00E9 \u20AC \u03A9 \U0001F600 \xD800.", *codePage), "caf\xE9 \x80 ? ? ?.");
-    EXPECT_TRUE(dao::odbc::WideText("caf\xE9 \x80 ?\x81", *codePage) == u"caf\u00E9 \u20AC ?\uFFFD");
+    EXPECT_EQ(vexlor::dao::odbc::CodePageText(u"caf\u00E9 \u20AC \u03A9 \U0001F600 \xD800.", *codePage),
+              "caf\xE9 \x80 ? ? ?.");
+    EXPECT_TRUE(vexlor::dao::odbc::WideText("caf\xE9 \x80 ?\x81", *codePage) == u"caf\u00E9 \u20AC ?\uFFFD");
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include "support/postgres_test_schema.h"
 #include "support/temporary_directory.h"
 
+using namespace vexlor::dao;
+using namespace vexlor::odbc;
+
 namespace {
 
 using namespace odbc_test;

@@ -18,6 +18,8 @@
 #include "support/scan_queries.h"
 #include "tests/platform/dao/whole_table_read.h"
 
+using namespace vexlor::dao;
+
 namespace robustness {
 namespace {
 
@@ -147,7 +149,7 @@ DatabaseRead ReadDatabase(const std::string& path, const std::vector<std::string
             read.rows[table] = dao_test::ReadWholeTable(database, tables[table]);
         } catch (const CDaoException&) {
             ++read.errors;
-        } catch (const dao::EngineError&) {
+        } catch (const vexlor::dao::EngineError&) {
             ++read.errors;
         }
     }

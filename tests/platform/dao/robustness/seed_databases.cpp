@@ -9,6 +9,8 @@
 #include "platform/dao/dao_recordset.h"
 #include "support/trelvo_database_builder.h"
 
+using namespace vexlor::dao;
+
 namespace robustness {
 namespace {
 
@@ -45,7 +47,7 @@ std::string Source(int script, std::size_t length, const std::string& alias) {
 // Twelve scripts of two versions (memos in the row, in one long-value row and in chains), each current
 // one attaching through an alias of its own; the aliases are long enough to fill several pages, so that
 // losing one page loses mapped attaches.
-test_support::TrelvoDatabaseBuilder TrelvoSeed(mkmdb::JetVersion version, bool compress, bool mapPagePerTable,
+test_support::TrelvoDatabaseBuilder TrelvoSeed(vexlor::mkmdb::JetVersion version, bool compress, bool mapPagePerTable,
                                                bool withOdbcInfo) {
     test_support::TrelvoDatabaseBuilder builder(version);
     builder.CompressText(compress).UsageMapPagePerTable(mapPagePerTable);
@@ -64,7 +66,7 @@ test_support::TrelvoDatabaseBuilder TrelvoSeed(mkmdb::JetVersion version, bool c
         .AddAlias(std::monostate{}, std::string("IE4.EXE"))
         .AddSystemRow(1, std::int32_t{450}, 2, 3);
     if (withOdbcInfo) {
-        builder.WithOdbcInfoTable(mkmdb::ColumnType::Memo)
+        builder.WithOdbcInfoTable(vexlor::mkmdb::ColumnType::Memo)
             .AddOdbcInfo(std::string("SCHEMA FILE"), std::string(600, 'p'));
     }
     return builder;
@@ -76,23 +78,24 @@ std::vector<SeedDatabase> MakeSeeds(const std::string& workFolder, const std::st
     // Usage maps on the shared map pages, and on a page per table as Access writes them (there, losing
     // one map page loses one table).
     struct Written {
-        mkmdb::JetVersion version;
+        vexlor::mkmdb::JetVersion version;
         const char* format;
         bool compress;
         bool mapPagePerTable;
     };
     std::vector<SeedDatabase> seeds;
-    for (const Written written :
-         {Written{mkmdb::JetVersion::Jet3, "Jet3", false, false}, Written{mkmdb::JetVersion::Jet3, "Jet3", false, true},
-          Written{mkmdb::JetVersion::Jet4, "Jet4", false, false},
-          Written{mkmdb::JetVersion::Jet4, "Jet4", true, true}}) {
+    for (const Written written : {Written{vexlor::mkmdb::JetVersion::Jet3, "Jet3", false, false},
+                                  Written{vexlor::mkmdb::JetVersion::Jet3, "Jet3", false, true},
+                                  Written{vexlor::mkmdb::JetVersion::Jet4, "Jet4", false, false},
+                                  Written{vexlor::mkmdb::JetVersion::Jet4, "Jet4", true, true}}) {
         const std::string name = std::string("writer ") + written.format +
                                  (written.compress ? " compressed" : " plain") +
                                  (written.mapPagePerTable ? ", map page per table" : "");
         const std::string path = (fs::path(workFolder) / (name + ".mdb")).string();
         TrelvoSeed(written.version, written.compress, written.mapPagePerTable, use == SeedUse::Engine).WriteTo(path);
         seeds.push_back(SeedDatabase{name, written.format, ReadFileBytes(path),
-                                     written.version == mkmdb::JetVersion::Jet3 ? 2048u : 4096u, TablesOf(path), true});
+                                     written.version == vexlor::mkmdb::JetVersion::Jet3 ? 2048u : 4096u, TablesOf(path),
+                                     true});
     }
     std::error_code error;
     if (realDatabaseFolder.empty() || !fs::is_directory(realDatabaseFolder, error)) {

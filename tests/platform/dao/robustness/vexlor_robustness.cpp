@@ -243,7 +243,7 @@ RunOutcome RunHostileLink(const fs::path& folder, unsigned long index, const Opt
     test_support::TrelvoDatabaseBuilder builder;
     builder.WithSystemTable().AddSystemRow(1, 5, 0, 0).WithAliasTable();
     for (const char* table : {"ZV_SCRIPT", "ZV_SCRIPT_SOURCE"}) {
-        builder.AddOdbcLink(mkmdb::OdbcLink{table, connect, table});
+        builder.AddOdbcLink(vexlor::mkmdb::OdbcLink{table, connect, table});
     }
     const Bytes database = robustness::ReadFileBytes(builder.WriteTo(folder / "hostile-source.mdb"));
     RunOutcome outcome = RunProgram(folder, database, options, nullptr, {{"VEXLOR_MARKER_FILE", targets.markerFile}});
