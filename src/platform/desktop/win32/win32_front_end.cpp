@@ -29,6 +29,7 @@ using framework::StartDetachedProcess;
 using framework::StartFailure;
 using framework::ViewerCommand;
 using framework::WideFromAnsi;
+using framework::WideFromUtf8;
 
 namespace {
 
