@@ -6,7 +6,6 @@ namespace vexlor::database {
 
 using dao::CDaoDatabase;
 using dao::CDaoFieldExchange;
-using dao::CDaoRecordset;
 using dao::dbOpenDynaset;
 using dao::dbOpenSnapshot;
 using dao::DFX_Long;
