@@ -13,11 +13,13 @@
 namespace vexlor::app {
 
 using framework::ConsoleFrontEnd;
-using framework::CreateDesktopFrontEnd;
 using framework::FrontEnd;
 using framework::FrontEndSettings;
-using framework::ModuleLoadError;
 using framework::ProgramEnd;
+#ifdef VEXLOR_HAVE_GUI
+using framework::CreateDesktopFrontEnd;
+using framework::ModuleLoadError;
+#endif
 
 namespace {
 
