@@ -150,7 +150,14 @@ TEST_F(GuiEndToEndTest, CtrlCDuringTheScanIsTheCancelButton) {
 
 TEST_F(GuiEndToEndTest, SigtermDuringTheScanCompletesTheReportWithoutTheAbortedBlockOrABox) {
     int exitCode = -1;
-    const std::string report = BlockedScan([](int pid, WindowId) { kill(pid, SIGTERM); }, [] {}, exitCode);
+    // The signal is heard on a thread of its own and queued for the toolkit; the pause lets it arrive
+    // there while the run is still blocked, as the rest of the scan may take less than its way does.
+    const std::string report = BlockedScan(
+        [](int pid, WindowId) {
+            kill(pid, SIGTERM);
+            std::this_thread::sleep_for(milliseconds(300));
+        },
+        [] {}, exitCode);
 
     EXPECT_EQ(exitCode, 0);
     const int scanned = ScannedTotal(report);
