@@ -43,11 +43,4 @@ FileIdentity FileIdentity::FromStat(const struct stat* info) {
     return identity;
 }
 
-bool FileIdentity::IsSameFileAs(const FileIdentity& other) const {
-    if (m_exists && other.m_exists) {
-        return m_device == other.m_device && m_inode == other.m_inode;
-    }
-    return !m_resolvedPath.empty() && m_resolvedPath == other.m_resolvedPath;
-}
-
 }  // namespace vexlor::framework
