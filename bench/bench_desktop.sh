@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Times the whole program on a database with the desktop front end under a private Xvfb against the
-# console front end; the completion box is answered with Escape as soon as it shows. Then the same for the
+# console front end; the completion box is asked to close (as Escape does) the moment the X server maps it,
+# by box_answerer, which also times each run of either front end from its start to its end. Then the same for the
 # Windows programs under Wine when a Windows build is there: vexlor.exe against vexlor-console.exe, both in
 # one prefix that was created and warmed beforehand, with its server kept up, so that each side pays the
 # same start of a Wine process and neither pays the prefix's creation. Target: the desktop costs at most
 # 1.1 x the console. Write the database first, e.g.
 #   build/bench/bench_scan_run --runs 1 --keep /tmp/bench.mdb
 # Usage: bench/bench_desktop.sh DATABASE [RUNS] [PROGRAM] [WINDOWS_BUILD]
-#   (PROGRAM: default build/src/app/vexlor; WINDOWS_BUILD: default build-windows, skipped when missing)
+#   (PROGRAM: default build/src/app/vexlor, whose build also has bench/box_answerer; WINDOWS_BUILD: default
+#   build-windows, skipped when missing)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 database="$(realpath "$1")"
 runs="${2:-5}"
 program="${3:-$root/build/src/app/vexlor}"
+answerer="$(dirname "$program")/../../bench/box_answerer"
+[ -x "$answerer" ] || { echo "bench_desktop.sh: $answerer is missing (build the benchmarks)" >&2; exit 1; }
 windows_build="${4:-$root/build-windows}"
 report="$(mktemp --suffix=.txt)"
 display=":$((200 + RANDOM % 300))"
@@ -29,22 +33,12 @@ trap cleanup EXIT
 sleep 1
 export DISPLAY="$display" GDK_BACKEND=x11
 
-# Seconds of one run of COMMAND... with the front end FRONT_END (gui answers the completion box).
+# Seconds of one run of COMMAND... with the front end FRONT_END.
 timed_run() {
-    local front_end="$1" start end program_pid box
+    local front_end="$1"
     shift
-    start="$(date +%s.%N)"
-    VEXLOR_FRONT_END="$front_end" "$@" -a "$database" -r "$report" </dev/null >/dev/null 2>&1 &
-    program_pid=$!
-    while [ "$front_end" = gui ] && kill -0 "$program_pid" 2>/dev/null; do
-        box="$(xdotool search --onlyvisible --name '^Vexlor$' 2>/dev/null | head -1 || true)"
-        # Until the program ends: a key that came before the box took the focus is sent again.
-        if [ -n "$box" ]; then xdotool windowfocus --sync "$box" key Escape 2>/dev/null; sleep 0.05; fi
-        sleep 0.005
-    done
-    wait "$program_pid" || true
-    end="$(date +%s.%N)"
-    echo "$end - $start" | bc
+    VEXLOR_FRONT_END="$front_end" "$answerer" Vexlor "$@" -a "$database" -r "$report" </dev/null 2>/dev/null |
+        tail -1
 }
 
 # compare LABEL CONSOLE_COMMAND -- GUI_COMMAND: the best of the runs of each and their ratio.

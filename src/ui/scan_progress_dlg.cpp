@@ -1,6 +1,7 @@
 #include "ui/scan_progress_dlg.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "resources/progress_dialog_template.h"
 
@@ -16,6 +17,10 @@ namespace {
 
 // A bar is drawn in fewer than this many steps (it is some hundred pixels wide).
 constexpr long long kShownSteps = 1024;
+
+// The bar moves at most about 30 times a second, but for its first position in a range and its end: under
+// Wine each move is a drawing round trip to the X server, which a thousand moves a scan make noticeable.
+constexpr auto kMoveInterval = std::chrono::milliseconds(33);
 
 // The step of the bar a position draws: 0 for an empty range or a position below it, kShownSteps for one
 // at or above its upper end.
@@ -65,7 +70,12 @@ void CScanProgressDlg::SetProgressPos(int position) {
     if (step == m_nShownStep) {
         return;
     }
+    const auto now = std::chrono::steady_clock::now();
+    if (m_nShownStep >= 0 && step != kShownSteps && now < m_tNextMove) {
+        return;
+    }
     m_nShownStep = step;
+    m_tNextMove = now + kMoveInterval;
     m_ctlProgress.SendMessage(PBM_SETPOS, static_cast<unsigned long>(position), 0);
 }
 

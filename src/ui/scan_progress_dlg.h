@@ -3,6 +3,7 @@
 // The ui layer (src/ui): the program's own dialog, built on the framework's dialog windows from the
 // template in resources/. It may use resources and the framework; it knows no database and no scan.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -24,8 +25,9 @@ public:
     void ShowWindow();
     void SetStatusText(const std::string& text);
     void SetProgressRange(int lower, int upper, int step);
-    // Moves the bar only when the position changes what it draws: each move is a round trip to the window
-    // system, and a scan sets a position per script.
+    // Moves the bar only when the position changes what it draws, and at most about 30 times a second but
+    // for the first position in a range and the end: each move is a round trip to the window system, and
+    // a scan sets a position per script.
     void SetProgressPos(int position);
     // Handles what is pending, then idle work; false when the quit request was met (it stays posted).
     bool PumpMessages();
@@ -48,6 +50,7 @@ private:
     int m_nLower = 0;
     int m_nUpper = 100;
     int m_nShownStep = -1;
+    std::chrono::steady_clock::time_point m_tNextMove;  // before it, only the end moves the bar
 };
 
 }  // namespace vexlor::ui

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "gui/desktop_test.h"
@@ -115,6 +116,24 @@ TEST_F(DialogWindowTest, ADisabledCancelButtonGivesNoCommandAndLooksDisabled) {
     EXPECT_FALSE(disabled.SameIn(enabled, button));
     EXPECT_TRUE(m_target.commands.empty());
     EXPECT_EQ(VisibleWindowsTitled(kCaption), std::vector<WindowId>{m_window});
+}
+
+// The program's thread may go long without serving the queue (a long value read, the sort of the scripts):
+// the dialog draws what changed meanwhile, and a click waits for the next pump.
+TEST_F(DialogWindowTest, DrawsAndTakesAClickWhileTheProgramsThreadServesNothing) {
+    const Rectangle status = Area(IDC_STATUS);
+    const int opening = SettledCapture(m_window).RightmostDarkColumn(status);
+    m_dialog->SetItemText(IDC_STATUS, "Done.");
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_LT(Capture(m_window).RightmostDarkColumn(status), opening) << "the new text was not drawn";
+
+    const Rectangle button = Area(IDC_CANCEL_BUTTON);
+    ClickAt(m_window, button.x + button.width / 2, button.y + button.height / 2);
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_TRUE(m_target.commands.empty()) << "a command reached the target outside a pump";
+    EXPECT_TRUE(PumpUntil(
+        Desktop(), [&] { return !m_target.commands.empty(); }, milliseconds(3000)));
+    EXPECT_EQ(m_target.commands, std::vector<int>{IDC_CANCEL_BUTTON});
 }
 
 TEST_F(DialogWindowTest, DestroyingTheWindowRemovesTheDialog) {

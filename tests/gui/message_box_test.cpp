@@ -33,7 +33,8 @@ class MessageBoxAnswerTest : public DesktopTest, public testing::WithParamInterf
 TEST_P(MessageBoxAnswerTest, TheKeyAnswersTheBoxFoundByItsCaption) {
     const BoxCase& given = GetParam();
     const std::string caption = "Vexlor " + CaseName({given, 0});
-    BackgroundCommand user(FindAndFocusCommand(caption) + " key " + given.key);
+    // The key goes to the focused box, not to the window found, which Escape ends before its release.
+    BackgroundCommand user(FindAndFocusCommand(caption) + " && xdotool key " + given.key);
 
     const int answer = Desktop().MessageBox(
         "The scan is completed.\r\nPlease read the report in file /tmp/Vexlor.txt\r\n\r\nClick OK to view the "

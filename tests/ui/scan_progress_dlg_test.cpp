@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "resources/progress_dialog_template.h"
 #include "support/recording_front_end.h"
 
@@ -65,6 +68,26 @@ TEST(ScanProgressDlg, TheBarMovesOnlyWhenWhatItDrawsChanges) {
         EXPECT_LE(frontEnd.dialog_.positionUpdates, c.maxUpdates) << "range " << c.upper;
         EXPECT_EQ(frontEnd.dialog_.position, c.shownAtTheEnd) << "range " << c.upper;
     }
+}
+
+// A scan of some seconds moves the bar some tens of times a second, not at each of its thousand steps,
+// and still ends with the bar full.
+TEST(ScanProgressDlg, TheBarMovesAtMostAboutThirtyTimesASecondAndAlwaysReachesItsEnd) {
+    RecordingFrontEnd frontEnd;
+    CScanProgressDlg dialog(frontEnd);
+    dialog.SetProgressRange(0, 20000, 1);
+    const auto start = std::chrono::steady_clock::now();
+    for (int position = 0; position <= 20000; ++position) {
+        dialog.SetProgressPos(position);
+        if (position % 100 == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const long long allowed = elapsed / std::chrono::milliseconds(33) + 2;
+    EXPECT_LE(frontEnd.dialog_.positionUpdates, allowed);
+    EXPECT_GT(frontEnd.dialog_.positionUpdates, 2) << "the bar did not move during the scan";
+    EXPECT_EQ(frontEnd.dialog_.position, 20000);
 }
 
 TEST(ScanProgressDlg, ANewRangeDrawsTheNextPositionAgain) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/desktop/win32/dialog_template_bytes.h"
+#include "platform/desktop/win32/queue_look_throttle.h"
 #include "platform/framework/desktop_front_end.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/event_serving_wait.h"
@@ -148,8 +149,13 @@ public:
     }
 
     bool PeekMessage() override {
+        if (m_queueLook.SeenEmptyJustNow()) {
+            return false;
+        }
         MSG message;
-        return PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+        const bool pending = PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+        m_queueLook.Record(pending);
+        return pending;
     }
 
     // Takes the next message, lets a dialog pre-translate it (its keyboard commands) and dispatches it.
@@ -164,7 +170,10 @@ public:
 
     bool OnIdle(long /*count*/) override { return false; }
 
-    void PostQuitMessage(int exitCode) override { ::PostQuitMessage(exitCode); }
+    void PostQuitMessage(int exitCode) override {
+        ::PostQuitMessage(exitCode);
+        m_queueLook.Forget();
+    }
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned style) override {
         return MessageBoxW(nullptr, WideFromAnsi(text).c_str(), WideFromAnsi(caption).c_str(), style);
@@ -218,6 +227,7 @@ private:
     std::vector<HWND> m_dialogs;
     MessageQueuePump m_pump;
     EventPumpInstallation m_pumpInstallation;
+    QueueLookThrottle m_queueLook;
     int m_waitDepth = 0;
     HCURSOR m_previousCursor = nullptr;
 };

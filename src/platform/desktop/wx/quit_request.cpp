@@ -17,19 +17,19 @@ namespace vexlor::desktop {
 using framework::CountInterruptRequest;
 using framework::TakeQuitRequest;
 
-// Where a signal heard on the watching thread is posted: the request while it lives. Only the
-// toolkit's thread reads or clears it.
+// Where a post's handler finds the request on the toolkit's thread: the request while it lives (it is
+// cleared once the toolkit's thread has ended).
 struct QuitRequest::Relay {
     QuitRequest* request;
 };
 
 // SIGTERM and SIGHUP are watched on a thread of their own, so that they are heard while the program's
 // thread waits outside the toolkit (a read from a data source): there they count as a request that
-// ends such a wait (interrupt_requests.h), and they reach the toolkit's queue as the quit request.
+// ends such a wait (interrupt_requests.h), and they are posted as the quit request.
 class QuitRequest::SignalWatch {
 public:
-    explicit SignalWatch(std::shared_ptr<Relay> relay)
-        : m_relay(std::move(relay)), m_context(g_main_context_new()), m_loop(g_main_loop_new(m_context, FALSE)) {
+    explicit SignalWatch(QuitRequest& request)
+        : m_request(request), m_context(g_main_context_new()), m_loop(g_main_loop_new(m_context, FALSE)) {
         for (const int signal : {SIGTERM, SIGHUP}) {
             GSource* source = g_unix_signal_source_new(signal);
             g_source_set_callback(source, OnSignal, this, nullptr);
@@ -61,19 +61,11 @@ public:
     SignalWatch& operator=(const SignalWatch&) = delete;
 
 private:
-    // On the watching thread: counted at once, posted when the toolkit's queue is next served.
+    // On the watching thread, which ends before the request does.
     static gboolean OnSignal(gpointer watch) {
         CountInterruptRequest();
-        auto* relay = new std::shared_ptr<Relay>(static_cast<SignalWatch*>(watch)->m_relay);
-        g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, PostOnToolkitThread, relay, ForgetRelay);
+        static_cast<SignalWatch*>(watch)->m_request.Post();
         return G_SOURCE_CONTINUE;
-    }
-
-    static gboolean PostOnToolkitThread(gpointer relay) {
-        if (QuitRequest* request = (*static_cast<std::shared_ptr<Relay>*>(relay))->request) {
-            request->Post();
-        }
-        return G_SOURCE_REMOVE;
     }
 
     static gboolean StopLoop(gpointer loop) {
@@ -81,9 +73,7 @@ private:
         return G_SOURCE_REMOVE;
     }
 
-    static void ForgetRelay(gpointer relay) { delete static_cast<std::shared_ptr<Relay>*>(relay); }
-
-    std::shared_ptr<Relay> m_relay;
+    QuitRequest& m_request;
     GMainContext* m_context;
     GMainLoop* m_loop;
     std::vector<GSource*> m_sources;
@@ -91,7 +81,7 @@ private:
 };
 
 QuitRequest::QuitRequest()
-    : m_relay(std::make_shared<Relay>(Relay{this})), m_signalWatch(std::make_unique<SignalWatch>(m_relay)) {
+    : m_relay(std::make_shared<Relay>(Relay{this})), m_signalWatch(std::make_unique<SignalWatch>(*this)) {
     // A SIGTERM or SIGHUP caught before the toolkit took the signals over is not lost: it asks to quit.
     if (TakeQuitRequest()) {
         Post();
@@ -100,18 +90,34 @@ QuitRequest::QuitRequest()
 
 QuitRequest::~QuitRequest() {
     m_signalWatch.reset();
-    m_relay->request = nullptr;  // a signal on its way to the queue finds no request any more
+    m_relay->request = nullptr;  // a post whose handler has not run yet finds no request any more
 }
 
+// The handler runs where the toolkit's loop runs: an idle source of its context, holding the relay.
 void QuitRequest::Post() {
     m_pending = true;
-    if (m_onPosted) {
-        m_onPosted();
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(source, RunPostedHandler, new std::shared_ptr<Relay>(m_relay), ForgetRelay);
+    g_source_attach(source, nullptr);
+    g_source_unref(source);
+}
+
+gboolean QuitRequest::RunPostedHandler(gpointer relay) {
+    if (QuitRequest* request = (*static_cast<std::shared_ptr<Relay>*>(relay))->request) {
+        if (request->m_onPosted) {
+            request->m_onPosted();
+        }
     }
+    return G_SOURCE_REMOVE;
+}
+
+void QuitRequest::ForgetRelay(gpointer relay) {
+    delete static_cast<std::shared_ptr<Relay>*>(relay);
 }
 
 bool QuitRequest::Take() {
-    return std::exchange(m_pending, false);
+    return m_pending.exchange(false);
 }
 
 void QuitRequest::SetPostedHandler(std::function<void()> handler) {

@@ -68,7 +68,7 @@ struct ToolkitSession::Arguments {
     char* values[2] = {programName, nullptr};
 };
 
-// The event loop of the session: active while the session runs, never run itself.
+// The main loop of the session: active while the session runs.
 struct ToolkitSession::Loop {
     explicit Loop(wxEventLoopBase* created) : eventLoop(created) { wxEventLoopBase::SetActive(eventLoop.get()); }
     ~Loop() { wxEventLoopBase::SetActive(nullptr); }
@@ -106,21 +106,12 @@ ToolkitSession::~ToolkitSession() {
     wxEntryCleanup();
 }
 
-bool ToolkitSession::HasEvent() const {
-    return m_loop->eventLoop->Pending() || wxTheApp->HasPendingEvents();
+void ToolkitSession::Run() {
+    m_loop->eventLoop->Run();
 }
 
-void ToolkitSession::HandleEvent() {
-    if (m_loop->eventLoop->Pending()) {
-        m_loop->eventLoop->Dispatch();
-    } else if (wxTheApp->HasPendingEvents()) {
-        wxTheApp->ProcessPendingEvents();
-    }
-}
-
-bool ToolkitSession::ProcessIdle() {
-    wxTheApp->ProcessPendingEvents();
-    return wxTheApp->ProcessIdle();
+void ToolkitSession::Stop() {
+    m_loop->eventLoop->Exit();
 }
 
 }  // namespace vexlor::desktop

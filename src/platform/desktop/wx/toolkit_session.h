@@ -4,10 +4,9 @@
 
 namespace vexlor::desktop {
 
-// The desktop toolkit, started for the life of the object without entering its main loop: an
-// application object and an active event loop whose queue is served from outside, one event at a
-// time. While it runs, the toolkit's log is discarded; GTK's diagnostics are discarded for the rest
-// of the process once a session was started.
+// The desktop toolkit, started for the life of the object on the thread that makes it, which alone may
+// use it: an application object and its main loop. While it runs, the toolkit's log is discarded; GTK's diagnostics are
+// discarded for the rest of the process once a session was started.
 class ToolkitSession {
 public:
     // The started toolkit; null, with nothing printed, when there is no display, the toolkit cannot
@@ -18,12 +17,9 @@ public:
     ToolkitSession(const ToolkitSession&) = delete;
     ToolkitSession& operator=(const ToolkitSession&) = delete;
 
-    // Whether the toolkit has an event waiting (a window-system event or one queued inside the toolkit).
-    bool HasEvent() const;
-    // Handles one waiting event; returns at once when there is none.
-    void HandleEvent();
-    // One round of idle processing; true when the toolkit asks for more.
-    bool ProcessIdle();
+    // Runs the toolkit's main loop until a handler of it calls Stop.
+    void Run();
+    void Stop();
 
 private:
     struct Arguments;

@@ -1,25 +1,26 @@
 #include "platform/desktop/wx/wx_front_end.h"
 
 #include <wx/app.h>
+#include <wx/artprov.h>
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 
-#include "platform/desktop/wx/queue_look_throttle.h"
+#include "platform/desktop/wx/dialog_command_inbox.h"
 #include "platform/desktop/wx/quit_request.h"
-#include "platform/desktop/wx/toolkit_session.h"
-#include "platform/desktop/wx/wx_dialog_window.h"
+#include "platform/desktop/wx/toolkit_dialog.h"
+#include "platform/desktop/wx/toolkit_thread.h"
 #include "platform/desktop/wx/wx_message_box.h"
 #include "platform/framework/event_serving_wait.h"
-#include "platform/framework/interrupt_requests.h"
 #include "platform/framework/process.h"
 #include "platform/framework/signal_requests.h"
 
 namespace vexlor::desktop {
 
-using framework::CountInterruptRequest;
 using framework::DialogCommandTarget;
 using framework::DialogControl;
 using framework::DialogTemplate;
@@ -37,57 +38,21 @@ using framework::ViewerProgramName;
 
 namespace {
 
-// Idle rounds granted per pump even when the toolkit keeps asking for more, so that a pump ends.
-constexpr long kMaxIdleRounds = 8;
 // Opens a file with the application the desktop associates with its type.
 constexpr const char* kDesktopOpener = "xdg-open";
-// Toolkit events served in one round while a driver call waits, so that the round ends.
-constexpr int kMaxEventsPerServe = 64;
 
-// Hands the dialog's commands on; its cancel command also counts as a cancel request, which ends a
-// long wait on a data source that the command met (see interrupt_requests.h).
-class CancelCountingTarget : public DialogCommandTarget {
-public:
-    CancelCountingTarget(DialogCommandTarget& target, std::optional<int> cancelId)
-        : m_target(target), m_cancelId(cancelId) {}
-    void OnDialogCommand(int controlId) override {
-        if (controlId == m_cancelId) {
-            CountInterruptRequest();
-        }
-        m_target.OnDialogCommand(controlId);
-    }
-
-private:
-    DialogCommandTarget& m_target;
-    std::optional<int> m_cancelId;
-};
-
-std::optional<int> CancelCommandOf(const DialogTemplate& dialog) {
-    for (const DialogControl& control : dialog.controls) {
-        if (control.isCancelCommand) {
-            return control.id;
-        }
-    }
-    return std::nullopt;
-}
-
-// A dialog of the front end that Ctrl-C reaches as its cancel command while it lives.
+// A dialog of the front end on the program's thread, known by its number while it lives: a command
+// still in the inbox after it ended reaches nothing. Ctrl-C reaches the latest dialog as its cancel command.
 class InterruptibleDialog : public DialogWindow {
 public:
-    InterruptibleDialog(const DialogTemplate& dialog, DialogCommandTarget& target, const std::string& codePage,
-                        InterruptibleDialog*& active)
-        : m_cancelId(CancelCommandOf(dialog)),
-          m_countingTarget(target, m_cancelId),
-          m_window(CreateWxDialogWindow(dialog, m_countingTarget, codePage)),
-          m_target(target),
-          m_active(active) {
-        m_active = this;
+    using Register = std::map<unsigned, InterruptibleDialog*>;
+
+    InterruptibleDialog(std::unique_ptr<DialogWindow> window, std::optional<int> cancelId, DialogCommandTarget& target,
+                        unsigned number, Register& dialogs)
+        : m_window(std::move(window)), m_cancelId(cancelId), m_target(target), m_number(number), m_dialogs(dialogs) {
+        m_dialogs[m_number] = this;
     }
-    ~InterruptibleDialog() override {
-        if (m_active == this) {
-            m_active = nullptr;
-        }
-    }
+    ~InterruptibleDialog() override { m_dialogs.erase(m_number); }
     InterruptibleDialog(const InterruptibleDialog&) = delete;
     InterruptibleDialog& operator=(const InterruptibleDialog&) = delete;
 
@@ -99,105 +64,101 @@ public:
     }
     void SetProgressPos(int controlId, int position) override { m_window->SetProgressPos(controlId, position); }
 
+    void Dispatch(int controlId) { m_target.OnDialogCommand(controlId); }
     void Cancel() {
         if (m_cancelId) {
-            m_target.OnDialogCommand(*m_cancelId);
+            Dispatch(*m_cancelId);
         }
     }
 
 private:
-    std::optional<int> m_cancelId;
-    CancelCountingTarget m_countingTarget;
     std::unique_ptr<DialogWindow> m_window;
+    std::optional<int> m_cancelId;
     DialogCommandTarget& m_target;
-    InterruptibleDialog*& m_active;
+    unsigned m_number;
+    Register& m_dialogs;
 };
 
-// Serves the toolkit's events while a driver call waits: the windows repaint and take a click.
-class ToolkitEventPump : public EventPump {
-public:
-    explicit ToolkitEventPump(ToolkitSession& session) : m_session(session) {}
-    void ServeEvents() override {
-        for (int served = 0; served < kMaxEventsPerServe && m_session.HasEvent(); ++served) {
-            m_session.HandleEvent();
+std::optional<int> CancelCommandOf(const DialogTemplate& dialog) {
+    for (const DialogControl& control : dialog.controls) {
+        if (control.isCancelCommand) {
+            return control.id;
         }
-        m_session.ProcessIdle();
     }
+    return std::nullopt;
+}
 
-private:
-    ToolkitSession& m_session;
-};
-
+// The front end on the program's thread; the toolkit runs on its own (toolkit_thread.h). Events are
+// handled there as they come, so the queue the program pumps holds only what reaches it: the dialogs'
+// commands, Ctrl-C and the quit request.
 class WxFrontEnd : public FrontEnd {
 public:
-    WxFrontEnd(std::unique_ptr<ToolkitSession> session, FrontEndSettings settings)
-        : m_session(std::move(session)),
-          m_settings(std::move(settings)),
-          m_pump(*m_session),
-          m_pumpInstallation(m_pump) {
-        // The end of the desktop session is a quit request; the dialog is not closed by it.
-        for (const auto eventType : {wxEVT_QUERY_END_SESSION, wxEVT_END_SESSION}) {
-            wxTheApp->Bind(eventType, [this](wxCloseEvent&) { m_quit.Post(); });
-        }
+    WxFrontEnd(std::unique_ptr<ToolkitThread> toolkit, FrontEndSettings settings)
+        : m_settings(std::move(settings)), m_pump(*this), m_pumpInstallation(m_pump), m_toolkit(std::move(toolkit)) {
+        m_toolkit->Post([this] {
+            // The end of the desktop session is a quit request; the dialog is not closed by it.
+            for (const auto eventType : {wxEVT_QUERY_END_SESSION, wxEVT_END_SESSION}) {
+                wxTheApp->Bind(eventType, [this](wxCloseEvent&) { m_quit.Post(); });
+            }
+            WarmMessageBoxIconsWhenIdle();
+        });
     }
 
     std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
                                                      DialogCommandTarget& target) override {
-        return std::make_unique<InterruptibleDialog>(dialog, target, m_settings.codePage, m_activeDialog);
+        const unsigned number = ++m_dialogsMade;
+        return std::make_unique<InterruptibleDialog>(
+            CreateToolkitDialog(*m_toolkit, m_inbox, number, dialog, m_settings.codePage), CancelCommandOf(dialog),
+            target, number, m_dialogs);
     }
 
     bool PeekMessage() override {
-        if (m_quit.IsPending() || m_interrupts.IsPending()) {
-            return true;
-        }
-        if (m_queueLook.SeenEmptyJustNow()) {
-            return false;
-        }
-        const bool pending = m_session->HasEvent();
-        m_queueLook.Record(pending);
-        return pending;
+        m_toolkit->RethrowTaskFailure();
+        return m_inbox.HasCommand() || m_interrupts.IsPending() || m_quit.IsPending();
     }
 
-    // Toolkit events come first, then a Ctrl-C as the dialog's cancel command: a window system hands
-    // out the quit request when nothing else waits.
+    // The dialogs' commands come first, then a Ctrl-C as the dialog's cancel command: a window system
+    // hands out the quit request when nothing else waits.
     bool PumpMessage() override {
-        if (m_session->HasEvent()) {
-            m_session->HandleEvent();
+        if (const std::optional<DialogCommandInbox::Command> command = m_inbox.Take()) {
+            Dispatch(*command);
             return true;
         }
         if (m_interrupts.Take()) {
-            if (m_activeDialog != nullptr) {
-                m_activeDialog->Cancel();
+            if (!m_dialogs.empty()) {
+                m_dialogs.rbegin()->second->Cancel();
             }
             return true;
         }
         return !m_quit.Take();
     }
 
-    // The toolkit's idle rounds follow a real look at the queue; between looks there is nothing new to idle over.
-    bool OnIdle(long count) override {
-        if (count == 0 && !m_queueLook.TakeIdleDue()) {
-            return false;
-        }
-        return m_session->ProcessIdle() && count + 1 < kMaxIdleRounds;
-    }
+    // The toolkit idles on its own thread.
+    bool OnIdle(long /*count*/) override { return false; }
 
     void PostQuitMessage(int /*exitCode*/) override { m_quit.Post(); }
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned style) override {
-        return ShowWxMessageBox(text, caption, style, m_settings.codePage, m_quit);
+        return m_toolkit->Call<int>(
+            [&] { return ShowWxMessageBox(text, caption, style, m_settings.codePage, m_quit); });
     }
 
-    void BeginWaitCursor() override { wxBeginBusyCursor(); }
-    void EndWaitCursor() override { wxEndBusyCursor(); }
+    void BeginWaitCursor() override {
+        m_toolkit->Post([] { wxBeginBusyCursor(); });
+    }
+    void EndWaitCursor() override {
+        m_toolkit->Post([] { wxEndBusyCursor(); });
+    }
 
     FileChoice ChooseDatabaseFile() override {
-        wxFileDialog chooser(nullptr, "Open the Trelvo database", wxEmptyString, wxEmptyString,
-                             "Access databases (*.mdb)|*.mdb;*.MDB|All files|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (chooser.ShowModal() != wxID_OK) {
-            return {FileChoice::Outcome::Cancelled, {}};
-        }
-        return {FileChoice::Outcome::Chosen, std::string(chooser.GetPath().fn_str())};
+        return m_toolkit->Call<FileChoice>([] {
+            wxFileDialog chooser(nullptr, "Open the Trelvo database", wxEmptyString, wxEmptyString,
+                                 "Access databases (*.mdb)|*.mdb;*.MDB|All files|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+            if (chooser.ShowModal() != wxID_OK) {
+                return FileChoice{FileChoice::Outcome::Cancelled, {}};
+            }
+            return FileChoice{FileChoice::Outcome::Chosen, std::string(chooser.GetPath().fn_str())};
+        });
     }
 
     std::optional<StartFailure> OpenViewer(const std::string& path) override {
@@ -207,24 +168,59 @@ public:
     std::string ViewerName() const override { return ViewerProgramName(m_settings.viewer, "the desktop's viewer"); }
 
 private:
-    std::unique_ptr<ToolkitSession> m_session;
+    // Hands the dialogs' commands to their targets while a driver call waits, so that a click on Cancel
+    // there reaches the dialog before the call's end does.
+    class CommandPump : public EventPump {
+    public:
+        explicit CommandPump(WxFrontEnd& frontEnd) : m_frontEnd(frontEnd) {}
+        void ServeEvents() override {
+            while (const std::optional<DialogCommandInbox::Command> command = m_frontEnd.m_inbox.Take()) {
+                m_frontEnd.Dispatch(*command);
+            }
+        }
+
+    private:
+        WxFrontEnd& m_frontEnd;
+    };
+
+    void Dispatch(const DialogCommandInbox::Command& command) {
+        const auto dialog = m_dialogs.find(command.dialog);
+        if (dialog != m_dialogs.end()) {
+            dialog->second->Dispatch(command.controlId);
+        }
+    }
+
+    // The first message box loads the desktop's icon theme, which takes tens of milliseconds; done while
+    // the toolkit has nothing else to do, the completion box shows at once.
+    static void WarmMessageBoxIconsWhenIdle() {
+        auto warm = std::make_shared<std::function<void(wxIdleEvent&)>>();
+        *warm = [warm](wxIdleEvent& event) {
+            wxTheApp->Unbind(wxEVT_IDLE, *warm);
+            wxArtProvider::GetMessageBoxIcon(wxICON_INFORMATION);
+            event.Skip();
+        };
+        wxTheApp->Bind(wxEVT_IDLE, *warm);
+    }
+
     FrontEndSettings m_settings;
-    ToolkitEventPump m_pump;
-    EventPumpInstallation m_pumpInstallation;
-    QueueLookThrottle m_queueLook;
+    DialogCommandInbox m_inbox;
     QuitRequest m_quit;
     PendingInterrupts m_interrupts;
-    InterruptibleDialog* m_activeDialog = nullptr;
+    InterruptibleDialog::Register m_dialogs;
+    unsigned m_dialogsMade = 0;
+    CommandPump m_pump;
+    EventPumpInstallation m_pumpInstallation;
+    std::unique_ptr<ToolkitThread> m_toolkit;  // last: it ends first, and its tasks use the members above
 };
 
 }  // namespace
 
 std::unique_ptr<FrontEnd> CreateWxFrontEnd(const FrontEndSettings& settings) {
-    auto session = ToolkitSession::Start();
-    if (!session) {
+    auto toolkit = ToolkitThread::Start();
+    if (!toolkit) {
         return nullptr;
     }
-    return std::make_unique<WxFrontEnd>(std::move(session), settings);
+    return std::make_unique<WxFrontEnd>(std::move(toolkit), settings);
 }
 
 }  // namespace vexlor::desktop

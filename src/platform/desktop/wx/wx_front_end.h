@@ -9,9 +9,9 @@
 
 namespace vexlor::desktop {
 
-// The desktop front end on wxWidgets: real dialogs and message boxes, the toolkit's event queue
-// served without its main loop. Null when there is no display or the toolkit cannot start; nothing
-// is printed then.
+// The desktop front end on wxWidgets: real dialogs and message boxes, the toolkit running its main loop
+// on a thread of its own, so that the windows stay alive whatever the program's thread does. Null when
+// there is no display or the toolkit cannot start; nothing is printed then.
 std::unique_ptr<framework::FrontEnd> CreateWxFrontEnd(const framework::FrontEndSettings& settings);
 
 }  // namespace vexlor::desktop

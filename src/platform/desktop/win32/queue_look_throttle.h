@@ -1,14 +1,13 @@
 #pragma once
 
 #include <chrono>
-#include <utility>
 
 namespace vexlor::desktop {
 
-// Spaces out the desktop front end's looks at the toolkit's queue, which cost a round trip to the
-// display server each: after a look that found the queue empty, it counts as empty until the
+// Spaces out the front end's looks at the thread's message queue, each of which is a call to the window
+// system's server under Wine: after a look that found the queue empty, it counts as empty until the
 // interval has passed. Often enough for a click and a repaint to seem immediate, seldom enough that the
-// run's pump before every script costs the scan nothing.
+// run's look before every script costs the scan nothing.
 class QueueLookThrottle {
 public:
     using Clock = std::chrono::steady_clock;
@@ -20,14 +19,12 @@ public:
     void Record(bool pending) {
         m_seenEmpty = !pending;
         m_nextLook = Clock::now() + kInterval;
-        m_idleDue = true;
     }
-    // Whether idle processing is due: once after each look.
-    bool TakeIdleDue() { return std::exchange(m_idleDue, false); }
+    // The next question looks: something was put in the queue.
+    void Forget() { m_seenEmpty = false; }
 
 private:
     bool m_seenEmpty = false;
-    bool m_idleDue = true;
     Clock::time_point m_nextLook;
 };
 
