@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <exception>
 #include <utility>
 
 #include "platform/desktop/wx/toolkit_session.h"
@@ -20,6 +21,9 @@ std::unique_ptr<ToolkitThread> ToolkitThread::Start() {
     if (toolkit->m_state == State::Failed) {
         lock.unlock();
         toolkit->m_thread.join();
+        if (toolkit->m_taskFailure) {
+            std::rethrow_exception(toolkit->m_taskFailure);
+        }
         return nullptr;
     }
     return toolkit;
@@ -60,10 +64,17 @@ void ToolkitThread::RethrowTaskFailure() {
 }
 
 void ToolkitThread::RunSession() {
-    const std::unique_ptr<ToolkitSession> session = ToolkitSession::Start();
+    std::unique_ptr<ToolkitSession> session;
+    std::exception_ptr startFailure;
+    try {
+        session = ToolkitSession::Start();
+    } catch (...) {
+        startFailure = std::current_exception();
+    }
     {
         const std::lock_guard lock(m_mutex);
         m_state = session ? State::Running : State::Failed;
+        m_taskFailure = startFailure;
         if (session && !m_tasks.empty()) {
             WakeLoop();
         }

@@ -21,7 +21,8 @@ class ToolkitSession;
 class ToolkitThread {
 public:
     // The started toolkit; null, with nothing printed, when it cannot start (no display, no server on
-    // it, a session already running). Returns once the toolkit has started on its thread.
+    // it, a session already running). Returns once the toolkit has started on its thread; what its
+    // start threw is thrown here.
     static std::unique_ptr<ToolkitThread> Start();
 
     // Runs what was posted, ends the session on its thread and waits for it.

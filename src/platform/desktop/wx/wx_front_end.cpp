@@ -5,7 +5,6 @@
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -100,7 +99,7 @@ public:
             for (const auto eventType : {wxEVT_QUERY_END_SESSION, wxEVT_END_SESSION}) {
                 wxTheApp->Bind(eventType, [this](wxCloseEvent&) { m_quit.Post(); });
             }
-            WarmMessageBoxIconsWhenIdle();
+            WarmMessageBoxIcons();
         });
     }
 
@@ -190,16 +189,11 @@ private:
         }
     }
 
-    // The first message box loads the desktop's icon theme, which takes tens of milliseconds; done while
-    // the toolkit has nothing else to do, the completion box shows at once.
-    static void WarmMessageBoxIconsWhenIdle() {
-        auto warm = std::make_shared<std::function<void(wxIdleEvent&)>>();
-        *warm = [warm](wxIdleEvent& event) {
-            wxTheApp->Unbind(wxEVT_IDLE, *warm);
-            wxArtProvider::GetMessageBoxIcon(wxICON_INFORMATION);
-            event.Skip();
-        };
-        wxTheApp->Bind(wxEVT_IDLE, *warm);
+    // The first message box loads the desktop's icon theme, which takes tens of milliseconds; loaded once the
+    // toolkit has done what is queued before it (pending calls run when its loop idles), the completion box
+    // shows at once.
+    static void WarmMessageBoxIcons() {
+        wxTheApp->CallAfter([] { wxArtProvider::GetMessageBoxIcon(wxICON_INFORMATION); });
     }
 
     FrontEndSettings m_settings;
