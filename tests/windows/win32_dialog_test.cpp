@@ -2,6 +2,7 @@
 // run as a Windows program on a display (under Wine on Xvfb in CI).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -54,6 +55,26 @@ protected:
         }
     }
 
+    // Pumps as the run does before each script, for the time given; false when a pump met the quit message.
+    bool PumpFor(std::chrono::milliseconds duration) const {
+        const auto end = std::chrono::steady_clock::now() + duration;
+        while (std::chrono::steady_clock::now() < end) {
+            if (!m_dialog->PumpMessages()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Pumps until the dialog is cancelled, at most a second; whether it was.
+    bool PumpUntilCancelled() const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!m_dialog->m_bCancelled && std::chrono::steady_clock::now() < end) {
+            m_dialog->PumpMessages();
+        }
+        return m_dialog->m_bCancelled;
+    }
+
     std::unique_ptr<FrontEnd> m_frontEnd;
     std::unique_ptr<CScanProgressDlg> m_dialog;
     HWND m_window = nullptr;
@@ -95,17 +116,18 @@ TEST_F(Win32Dialog, StatusAndProgressReachTheControls) {
     EXPECT_EQ(SendDlgItemMessageW(m_window, kProgress, PBM_GETPOS, 0, 0), 17);
 }
 
+// The pumps before every script look at the queue at most every few milliseconds once they found it empty
+// (each look is a call to Wine's server), so a command is handled by one of the next pumps.
 TEST_F(Win32Dialog, CancelTwiceSetsTheFlagOnceAndKeepsTheDialogOpen) {
     EXPECT_TRUE(m_dialog->PumpMessages());
     EXPECT_FALSE(m_dialog->m_bCancelled);
     PostMessageW(m_window, WM_COMMAND, MAKEWPARAM(kCancel, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(m_window, kCancel)));
     EXPECT_FALSE(m_dialog->m_bCancelled) << "nothing is handled between two pumps";
-    EXPECT_TRUE(m_dialog->PumpMessages());
-    EXPECT_TRUE(m_dialog->m_bCancelled);
+    EXPECT_TRUE(PumpUntilCancelled());
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_window, kCancel)));
     PostMessageW(m_window, WM_COMMAND, MAKEWPARAM(kCancel, BN_CLICKED), 0);
-    EXPECT_TRUE(m_dialog->PumpMessages());
+    EXPECT_TRUE(PumpFor(std::chrono::milliseconds(100)));
     EXPECT_TRUE(m_dialog->m_bCancelled);
     EXPECT_TRUE(IsWindow(m_window));
 }
