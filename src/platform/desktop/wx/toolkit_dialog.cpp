@@ -16,15 +16,6 @@ using framework::DialogWindow;
 
 namespace {
 
-std::optional<int> CancelCommandOf(const DialogTemplate& dialog) {
-    for (const DialogControl& control : dialog.controls) {
-        if (control.isCancelCommand) {
-            return control.id;
-        }
-    }
-    return std::nullopt;
-}
-
 // The dialog on the toolkit's thread: its window and where its commands go. Only that thread uses the
 // window.
 class ToolkitSide : public DialogCommandTarget {
@@ -93,6 +84,15 @@ private:
 };
 
 }  // namespace
+
+std::optional<int> CancelCommandOf(const DialogTemplate& dialog) {
+    for (const DialogControl& control : dialog.controls) {
+        if (control.isCancelCommand) {
+            return control.id;
+        }
+    }
+    return std::nullopt;
+}
 
 std::unique_ptr<DialogWindow> CreateToolkitDialog(ToolkitThread& toolkit, DialogCommandInbox& inbox, unsigned number,
                                                   const DialogTemplate& dialog, const std::string& codePage) {

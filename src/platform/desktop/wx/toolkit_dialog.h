@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/desktop/wx/dialog_command_inbox.h"
@@ -16,5 +17,8 @@ namespace vexlor::desktop {
 std::unique_ptr<framework::DialogWindow> CreateToolkitDialog(ToolkitThread& toolkit, DialogCommandInbox& inbox,
                                                              unsigned number, const framework::DialogTemplate& dialog,
                                                              const std::string& codePage);
+
+// The control whose command is the dialog's cancel command, if it has one.
+std::optional<int> CancelCommandOf(const framework::DialogTemplate& dialog);
 
 }  // namespace vexlor::desktop

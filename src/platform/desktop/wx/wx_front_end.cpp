@@ -21,7 +21,6 @@
 namespace vexlor::desktop {
 
 using framework::DialogCommandTarget;
-using framework::DialogControl;
 using framework::DialogTemplate;
 using framework::DialogWindow;
 using framework::EventPump;
@@ -77,15 +76,6 @@ private:
     unsigned m_number;
     Register& m_dialogs;
 };
-
-std::optional<int> CancelCommandOf(const DialogTemplate& dialog) {
-    for (const DialogControl& control : dialog.controls) {
-        if (control.isCancelCommand) {
-            return control.id;
-        }
-    }
-    return std::nullopt;
-}
 
 // The front end on the program's thread; the toolkit runs on its own (toolkit_thread.h). Events are
 // handled there as they come, so the queue the program pumps holds only what reaches it: the dialogs'
