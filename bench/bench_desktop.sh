@@ -33,12 +33,14 @@ trap cleanup EXIT
 sleep 1
 export DISPLAY="$display" GDK_BACKEND=x11
 
-# Seconds of one run of COMMAND... with the front end FRONT_END.
+# Seconds of one run of COMMAND... with the front end FRONT_END: console, or the desktop as a user gets it
+# (no front-end setting, a display).
 timed_run() {
-    local front_end="$1"
+    local front_end="$1" setting=()
     shift
-    VEXLOR_FRONT_END="$front_end" "$answerer" Vexlor "$@" -a "$database" -r "$report" </dev/null 2>/dev/null |
-        tail -1
+    [ "$front_end" = console ] && setting=(VEXLOR_FRONT_END=console)
+    env -u VEXLOR_FRONT_END "${setting[@]}" "$answerer" Vexlor "$@" -a "$database" -r "$report" </dev/null \
+        2>/dev/null | tail -1
 }
 
 # compare LABEL CONSOLE_COMMAND -- GUI_COMMAND: the best of the runs of each and their ratio.
@@ -50,7 +52,7 @@ compare() {
     gui_command=("$@")
     for run in $(seq 1 "$runs"); do
         console="$(timed_run console "${console_command[@]}")"
-        gui="$(timed_run gui "${gui_command[@]}")"
+        gui="$(timed_run desktop "${gui_command[@]}")"
         echo "$label run $run: console $console s, desktop $gui s"
         best_console="$(echo "if ($console < $best_console) $console else $best_console" | bc)"
         best_gui="$(echo "if ($gui < $best_gui) $gui else $best_gui" | bc)"
@@ -76,5 +78,5 @@ wineserver -p
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 # The first window of a prefix starts Wine's desktop process; one untimed run of each starts it all.
 timed_run console wine "$windows_build/src/app/vexlor-console.exe" >/dev/null
-timed_run gui wine "$windows_program" >/dev/null
+timed_run desktop wine "$windows_program" >/dev/null
 compare Wine wine "$windows_build/src/app/vexlor-console.exe" -- wine "$windows_program"

@@ -1,6 +1,7 @@
 #include "app/front_end_choice.h"
 
 #include <cstdio>
+#include <exception>
 #include <utility>
 
 #include "platform/framework/application.h"
@@ -19,24 +20,36 @@ using framework::ProgramEnd;
 #ifdef VEXLOR_HAVE_GUI
 using framework::CreateDesktopFrontEnd;
 using framework::ModuleLoadError;
+using framework::StartDesktopFrontEnd;
 #endif
 
 namespace {
 
 #ifdef VEXLOR_HAVE_GUI
-// The desktop front end, or null. A front end that cannot be loaded ends the program when the setting
-// asks for it; otherwise the console serves, with a note saying why.
-std::unique_ptr<FrontEnd> DesktopFrontEnd(FrontEndChoice choice, const FrontEndSettings& settings) {
+// The desktop front end the setting asks for, or null. One that cannot be loaded ends the program.
+std::unique_ptr<FrontEnd> RequiredDesktopFrontEnd(const FrontEndSettings& settings) {
     try {
         return CreateDesktopFrontEnd(settings);
     } catch (const ModuleLoadError& error) {
-        if (choice == FrontEndChoice::Gui) {
-            std::fprintf(stderr, "Vexlor: the desktop front end cannot be loaded: %s\n", error.what());
-            throw ProgramEnd(1);
-        }
-        std::fprintf(stderr, "Vexlor: the desktop front end cannot be loaded (%s); using the console.\n", error.what());
-        return nullptr;
+        std::fprintf(stderr, "Vexlor: the desktop front end cannot be loaded: %s\n", error.what());
+        throw ProgramEnd(1);
     }
+}
+
+// The desktop front end when there is one, started while the run goes on; otherwise the console, with a
+// note when the desktop front end cannot be loaded.
+std::unique_ptr<FrontEnd> DesktopFrontEndOrConsole(const FrontEndSettings& settings) {
+    return StartDesktopFrontEnd(settings, [settings](std::exception_ptr loadFailure) {
+        if (loadFailure) {
+            try {
+                std::rethrow_exception(loadFailure);
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "Vexlor: the desktop front end cannot be loaded (%s); using the console.\n",
+                             error.what());
+            }
+        }
+        return std::make_unique<ConsoleFrontEnd>(settings);
+    });
 }
 #endif
 
@@ -49,7 +62,10 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(const Settings& settings) {
         return std::make_unique<ConsoleFrontEnd>(std::move(frontEndSettings));
     }
 #ifdef VEXLOR_HAVE_GUI
-    if (auto desktop = DesktopFrontEnd(choice, frontEndSettings)) {
+    if (choice != FrontEndChoice::Gui) {
+        return DesktopFrontEndOrConsole(frontEndSettings);
+    }
+    if (auto desktop = RequiredDesktopFrontEnd(frontEndSettings)) {
         return desktop;
     }
 #endif

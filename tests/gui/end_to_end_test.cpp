@@ -75,12 +75,14 @@ std::string StoppedLine(const std::string& reason, int scanned) {
            " scripts were scanned. Scripts that were not scanned may need attention.\r\n";
 }
 
-class GuiEndToEndTest : public testing::Test {
+// Each test runs with the desktop asked for and with the automatic choice, where the desktop starts while
+// the program opens the database (a user's usual start).
+class GuiEndToEndTest : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         m_options.environment = {{"DISPLAY", std::getenv("DISPLAY")},
                                  {"GDK_BACKEND", "x11"},
-                                 {"VEXLOR_FRONT_END", "gui"},
+                                 {"VEXLOR_FRONT_END", GetParam()},
                                  {"VEXLOR_VIEWER", "sh " + kRecorder + " " + ViewerRecord()}};
     }
 
@@ -134,7 +136,7 @@ void GuiEndToEndTest::ExpectCancelledScan(const std::function<void(int pid, Wind
     EXPECT_FALSE(std::filesystem::exists(ViewerRecord())) << "Escape started the viewer";
 }
 
-TEST_F(GuiEndToEndTest, CancelDuringTheScanWritesTheAbortedBlockAndEscapeDeclinesTheViewer) {
+TEST_P(GuiEndToEndTest, CancelDuringTheScanWritesTheAbortedBlockAndEscapeDeclinesTheViewer) {
     ExpectCancelledScan([](int, WindowId dialog) {
         ASSERT_NE(dialog, 0u) << "the dialog did not appear";
         SaveScreenshot(dialog, "progress-dialog");
@@ -144,11 +146,11 @@ TEST_F(GuiEndToEndTest, CancelDuringTheScanWritesTheAbortedBlockAndEscapeDecline
 }
 
 // Ctrl-C in the terminal the program was started from is the Cancel button, as in the console.
-TEST_F(GuiEndToEndTest, CtrlCDuringTheScanIsTheCancelButton) {
+TEST_P(GuiEndToEndTest, CtrlCDuringTheScanIsTheCancelButton) {
     ExpectCancelledScan([](int pid, WindowId) { kill(pid, SIGINT); });
 }
 
-TEST_F(GuiEndToEndTest, SigtermDuringTheScanCompletesTheReportWithoutTheAbortedBlockOrABox) {
+TEST_P(GuiEndToEndTest, SigtermDuringTheScanCompletesTheReportWithoutTheAbortedBlockOrABox) {
     int exitCode = -1;
     // The signal is heard on a thread of its own and queued for the toolkit; the pause lets it arrive
     // there while the run is still blocked, as the rest of the scan may take less than its way does.
@@ -168,7 +170,7 @@ TEST_F(GuiEndToEndTest, SigtermDuringTheScanCompletesTheReportWithoutTheAbortedB
 }
 
 // A second Ctrl-C ends the program at once with status 130: the report stays as far as it got.
-TEST_F(GuiEndToEndTest, ASecondCtrlCEndsTheProgramAtOnceWithStatus130) {
+TEST_P(GuiEndToEndTest, ASecondCtrlCEndsTheProgramAtOnceWithStatus130) {
     int exitCode = -1;
     const std::string report = BlockedScan(
         [](int pid, WindowId) {
@@ -183,7 +185,7 @@ TEST_F(GuiEndToEndTest, ASecondCtrlCEndsTheProgramAtOnceWithStatus130) {
 }
 
 // In a box, Ctrl-C is Escape, as it takes the negative answer in the console: the viewer is declined.
-TEST_F(GuiEndToEndTest, CtrlCInTheCompletionBoxIsItsCancel) {
+TEST_P(GuiEndToEndTest, CtrlCInTheCompletionBoxIsItsCancel) {
     const std::string report = m_dir.FilePath("report.txt");
     m_options.timeLimit = std::chrono::seconds(30);
     m_options.whileRunning = [](int pid) {
@@ -199,7 +201,7 @@ TEST_F(GuiEndToEndTest, CtrlCInTheCompletionBoxIsItsCancel) {
     EXPECT_FALSE(std::filesystem::exists(ViewerRecord())) << "Ctrl-C started the viewer";
 }
 
-TEST_F(GuiEndToEndTest, ReturnInTheCompletionBoxOpensTheReportInTheViewer) {
+TEST_P(GuiEndToEndTest, ReturnInTheCompletionBoxOpensTheReportInTheViewer) {
     const std::string report = m_dir.FilePath("the report.txt");
     m_options.whileRunning = [](int) {
         const WindowId box = AwaitWindow(kBoxCaption);
@@ -218,7 +220,7 @@ TEST_F(GuiEndToEndTest, ReturnInTheCompletionBoxOpensTheReportInTheViewer) {
     EXPECT_EQ(FileText(ViewerRecord()), "1\n" + report + "\n");
 }
 
-TEST_F(GuiEndToEndTest, AViewerThatCannotStartIsNamedInABox) {
+TEST_P(GuiEndToEndTest, AViewerThatCannotStartIsNamedInABox) {
     m_options.environment["VEXLOR_VIEWER"] = m_dir.FilePath("no-such-viewer");
     bool failureBoxShown = false;
     m_options.whileRunning = [&](int) {
@@ -240,7 +242,7 @@ TEST_F(GuiEndToEndTest, AViewerThatCannotStartIsNamedInABox) {
 
 // Before the toolkit has started, a Ctrl-C is the Cancel button and SIGTERM or SIGHUP a quit request:
 // either ends the run before the database is opened, quietly, instead of the process being killed.
-TEST_F(GuiEndToEndTest, ASignalBeforeTheToolkitStartsIsACancelOrQuitRequest) {
+TEST_P(GuiEndToEndTest, ASignalBeforeTheToolkitStartsIsACancelOrQuitRequest) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         const std::string report = m_dir.FilePath("report.txt");
         VexlorOptions options = m_options;
@@ -251,7 +253,7 @@ TEST_F(GuiEndToEndTest, ASignalBeforeTheToolkitStartsIsACancelOrQuitRequest) {
     }
 }
 
-TEST_F(GuiEndToEndTest, AValidationFailureShowsItsBoxAndEndsWithExitCode1) {
+TEST_P(GuiEndToEndTest, AValidationFailureShowsItsBoxAndEndsWithExitCode1) {
     TrelvoDatabaseBuilder builder;
     builder.WithScriptTables();
     const std::string database = builder.WriteTo(m_dir.Path() / "not-trelvo.mdb");
@@ -267,6 +269,9 @@ TEST_F(GuiEndToEndTest, AValidationFailureShowsItsBoxAndEndsWithExitCode1) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(std::filesystem::exists(report));
 }
+
+INSTANTIATE_TEST_SUITE_P(FrontEndSettings, GuiEndToEndTest, testing::Values("gui", "auto"),
+                         [](const testing::TestParamInfo<const char*>& setting) { return std::string(setting.param); });
 
 }  // namespace
 }  // namespace gui_test

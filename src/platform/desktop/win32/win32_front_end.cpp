@@ -261,4 +261,10 @@ std::unique_ptr<FrontEnd> CreateDesktopFrontEnd(const FrontEndSettings& settings
     return std::make_unique<Win32FrontEnd>(settings);
 }
 
+// Made at once: the Win32 front end has no start worth doing beside the program's work.
+std::unique_ptr<FrontEnd> StartDesktopFrontEnd(const FrontEndSettings& settings, DesktopFallback fallback) {
+    std::unique_ptr<FrontEnd> desktop = CreateDesktopFrontEnd(settings);
+    return desktop ? std::move(desktop) : fallback(nullptr);
+}
+
 }  // namespace vexlor::framework

@@ -6,6 +6,10 @@ namespace vexlor::desktop {
 using framework::FrontEnd;
 using framework::FrontEndSettings;
 
+extern "C" [[gnu::visibility("default")]] bool VexlorStartDesktopToolkit() {
+    return StartWxToolkit();
+}
+
 extern "C" [[gnu::visibility("default")]] FrontEnd* VexlorCreateDesktopFrontEnd(const FrontEndSettings* settings) {
     return CreateWxFrontEnd(*settings).release();
 }

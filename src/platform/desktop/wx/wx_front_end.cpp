@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -83,7 +84,7 @@ private:
 class WxFrontEnd : public FrontEnd {
 public:
     WxFrontEnd(std::unique_ptr<ToolkitThread> toolkit, FrontEndSettings settings)
-        : m_settings(std::move(settings)), m_pump(*this), m_pumpInstallation(m_pump), m_toolkit(std::move(toolkit)) {
+        : m_settings(std::move(settings)), m_pump(*this), m_toolkit(std::move(toolkit)) {
         m_toolkit->Post([this] {
             // The end of the desktop session is a quit request; the dialog is not closed by it.
             for (const auto eventType : {wxEVT_QUERY_END_SESSION, wxEVT_END_SESSION}) {
@@ -102,6 +103,7 @@ public:
     }
 
     bool PeekMessage() override {
+        InstallPumpOnThisThread();
         m_toolkit->RethrowTaskFailure();
         return m_inbox.HasCommand() || m_interrupts.IsPending() || m_quit.IsPending();
     }
@@ -109,6 +111,7 @@ public:
     // The dialogs' commands come first, then a Ctrl-C as the dialog's cancel command: a window system
     // hands out the quit request when nothing else waits.
     bool PumpMessage() override {
+        InstallPumpOnThisThread();
         if (const std::optional<DialogCommandInbox::Command> command = m_inbox.Take()) {
             Dispatch(*command);
             return true;
@@ -172,6 +175,14 @@ private:
         WxFrontEnd& m_frontEnd;
     };
 
+    // The front end may be made on another thread than the one that pumps it (deferred_front_end.h): the
+    // pump serves the thread that pumps, from its first pump on, before which no command is waited for.
+    void InstallPumpOnThisThread() {
+        if (!m_pumpInstallation) {
+            m_pumpInstallation.emplace(m_pump);
+        }
+    }
+
     void Dispatch(const DialogCommandInbox::Command& command) {
         const auto dialog = m_dialogs.find(command.dialog);
         if (dialog != m_dialogs.end()) {
@@ -193,14 +204,39 @@ private:
     InterruptibleDialog::Register m_dialogs;
     unsigned m_dialogsMade = 0;
     CommandPump m_pump;
-    EventPumpInstallation m_pumpInstallation;
+    std::optional<EventPumpInstallation> m_pumpInstallation;
     std::unique_ptr<ToolkitThread> m_toolkit;  // last: it ends first, and its tasks use the members above
 };
 
+// The toolkit that StartWxToolkit started and no front end took yet.
+struct StartedToolkit {
+    std::mutex mutex;
+    std::unique_ptr<ToolkitThread> toolkit;
+};
+
+StartedToolkit& WaitingToolkit() {
+    static StartedToolkit waiting;
+    return waiting;
+}
+
 }  // namespace
 
-std::unique_ptr<FrontEnd> CreateWxFrontEnd(const FrontEndSettings& settings) {
+bool StartWxToolkit() {
     auto toolkit = ToolkitThread::Start();
+    const std::lock_guard lock(WaitingToolkit().mutex);
+    WaitingToolkit().toolkit = std::move(toolkit);
+    return WaitingToolkit().toolkit != nullptr;
+}
+
+std::unique_ptr<FrontEnd> CreateWxFrontEnd(const FrontEndSettings& settings) {
+    std::unique_ptr<ToolkitThread> toolkit;
+    {
+        const std::lock_guard lock(WaitingToolkit().mutex);
+        toolkit = std::move(WaitingToolkit().toolkit);
+    }
+    if (!toolkit) {
+        toolkit = ToolkitThread::Start();
+    }
     if (!toolkit) {
         return nullptr;
     }

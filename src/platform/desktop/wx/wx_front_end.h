@@ -14,4 +14,8 @@ namespace vexlor::desktop {
 // there is no display or the toolkit cannot start; nothing is printed then.
 std::unique_ptr<framework::FrontEnd> CreateWxFrontEnd(const framework::FrontEndSettings& settings);
 
+// Starts the toolkit ahead of CreateWxFrontEnd, on any thread, so that its start overlaps other work;
+// whether it started. The next CreateWxFrontEnd makes the front end on it.
+bool StartWxToolkit();
+
 }  // namespace vexlor::desktop

@@ -1,8 +1,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
+#include "platform/framework/deferred_front_end.h"
 #include "platform/framework/desktop_front_end.h"
 #include "platform/framework/desktop_module.h"
 #include "platform/framework/loaded_module.h"
@@ -30,12 +32,32 @@ fs::path ModulePath() {
     return program.parent_path().parent_path() / VEXLOR_MODULE_FOLDER / kModuleName;
 }
 
+std::unique_ptr<FrontEnd> MakeFrontEnd(const LoadedModule& module, const FrontEndSettings& settings) {
+    const auto create = reinterpret_cast<DesktopFrontEndFactory*>(module.Symbol(kDesktopFrontEndFactory));
+    return std::unique_ptr<FrontEnd>(create(&settings));
+}
+
 }  // namespace
 
 std::unique_ptr<FrontEnd> CreateDesktopFrontEnd(const FrontEndSettings& settings) {
-    const LoadedModule module(ModulePath().string());
-    const auto create = reinterpret_cast<DesktopFrontEndFactory*>(module.Symbol(kDesktopFrontEndFactory));
-    return std::unique_ptr<FrontEnd>(create(&settings));
+    return MakeFrontEnd(LoadedModule(ModulePath().string()), settings);
+}
+
+// Starting the toolkit takes 6 to 20 ms, spent while the program's thread opens the database. The module
+// is loaded here, not there: its libraries' initializers take the C library's conversion lock inside the
+// loader's, and a conversion on the program's thread that loads its code page takes them the other way round.
+std::unique_ptr<FrontEnd> StartDesktopFrontEnd(const FrontEndSettings& settings, DesktopFallback fallback) {
+    std::shared_ptr<const LoadedModule> module;
+    DesktopToolkitStarter* start = nullptr;
+    try {
+        module = std::make_shared<const LoadedModule>(ModulePath().string());
+        start = reinterpret_cast<DesktopToolkitStarter*>(module->Symbol(kDesktopToolkitStarter));
+    } catch (const ModuleLoadError&) {
+        return fallback(std::current_exception());
+    }
+    return std::make_unique<DeferredFrontEnd>([start] { return start(); },
+                                              [module, settings] { return MakeFrontEnd(*module, settings); },
+                                              std::move(fallback));
 }
 
 }  // namespace vexlor::framework
