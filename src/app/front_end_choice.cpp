@@ -39,7 +39,7 @@ std::unique_ptr<FrontEnd> RequiredDesktopFrontEnd(const FrontEndSettings& settin
 // The desktop front end when there is one, started while the run goes on; otherwise the console, with a
 // note when the desktop front end cannot be loaded.
 std::unique_ptr<FrontEnd> DesktopFrontEndOrConsole(const FrontEndSettings& settings) {
-    return StartDesktopFrontEnd(settings, [settings](std::exception_ptr loadFailure) {
+    return StartDesktopFrontEnd(settings, [settings](const std::exception_ptr& loadFailure) {
         if (loadFailure) {
             try {
                 std::rethrow_exception(loadFailure);

@@ -59,7 +59,7 @@ protected:
                 return outcome == Outcome::Started;
             },
             [this] { return Serving("made"); },
-            [this](std::exception_ptr failure) {
+            [this](const std::exception_ptr& failure) {
                 if (failure) {
                     try {
                         std::rethrow_exception(failure);
