@@ -22,6 +22,10 @@ public:
         setenv("DISPLAY", m_server->DisplayName().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         setenv("GDK_BACKEND", "x11", 1);
+        // A desktop session has a message bus; without one, GTK's accessibility bridge has libdbus fork a
+        // bus launcher, and a child forked while another thread of the program holds the sanitizers'
+        // allocator lock never ends. A bus address where none listens makes the bridge give up at once.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vexlor-test-session-bus", 0);
     }
 
     void TearDown() override { m_server.reset(); }
