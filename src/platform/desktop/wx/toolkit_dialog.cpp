@@ -10,7 +10,6 @@ namespace vexlor::desktop {
 
 using framework::CountInterruptRequest;
 using framework::DialogCommandTarget;
-using framework::DialogControl;
 using framework::DialogTemplate;
 using framework::DialogWindow;
 
@@ -41,8 +40,8 @@ private:
 class ToolkitDialog : public DialogWindow {
 public:
     ToolkitDialog(ToolkitThread& toolkit, DialogCommandInbox& inbox, unsigned number, const DialogTemplate& dialog,
-                  const std::string& codePage)
-        : m_toolkit(toolkit), m_side(std::make_shared<ToolkitSide>(inbox, number, CancelCommandOf(dialog))) {
+                  std::optional<int> cancelId, const std::string& codePage)
+        : m_toolkit(toolkit), m_side(std::make_shared<ToolkitSide>(inbox, number, cancelId)) {
         m_toolkit.Post(
             [side = m_side, dialog, codePage] { side->window = CreateWxDialogWindow(dialog, *side, codePage); });
     }
@@ -85,18 +84,10 @@ private:
 
 }  // namespace
 
-std::optional<int> CancelCommandOf(const DialogTemplate& dialog) {
-    for (const DialogControl& control : dialog.controls) {
-        if (control.isCancelCommand) {
-            return control.id;
-        }
-    }
-    return std::nullopt;
-}
-
 std::unique_ptr<DialogWindow> CreateToolkitDialog(ToolkitThread& toolkit, DialogCommandInbox& inbox, unsigned number,
-                                                  const DialogTemplate& dialog, const std::string& codePage) {
-    return std::make_unique<ToolkitDialog>(toolkit, inbox, number, dialog, codePage);
+                                                  const DialogTemplate& dialog, std::optional<int> cancelId,
+                                                  const std::string& codePage) {
+    return std::make_unique<ToolkitDialog>(toolkit, inbox, number, dialog, cancelId, codePage);
 }
 
 }  // namespace vexlor::desktop

@@ -22,6 +22,7 @@
 namespace vexlor::desktop {
 
 using framework::DialogCommandTarget;
+using framework::DialogControl;
 using framework::DialogTemplate;
 using framework::DialogWindow;
 using framework::EventPump;
@@ -39,6 +40,16 @@ namespace {
 
 // Opens a file with the application the desktop associates with its type.
 constexpr const char* kDesktopOpener = "xdg-open";
+
+// The control whose command is the dialog's cancel command, if it has one.
+std::optional<int> CancelCommandOf(const DialogTemplate& dialog) {
+    for (const DialogControl& control : dialog.controls) {
+        if (control.isCancelCommand) {
+            return control.id;
+        }
+    }
+    return std::nullopt;
+}
 
 // A dialog of the front end on the program's thread, known by its number while it lives: a command
 // still in the inbox after it ended reaches nothing. Ctrl-C reaches the latest dialog as its cancel command.
@@ -97,9 +108,10 @@ public:
     std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
                                                      DialogCommandTarget& target) override {
         const unsigned number = ++m_dialogsMade;
+        const std::optional<int> cancelId = CancelCommandOf(dialog);
         return std::make_unique<InterruptibleDialog>(
-            CreateToolkitDialog(*m_toolkit, m_inbox, number, dialog, m_settings.codePage), CancelCommandOf(dialog),
-            target, number, m_dialogs);
+            CreateToolkitDialog(*m_toolkit, m_inbox, number, dialog, cancelId, m_settings.codePage), cancelId, target,
+            number, m_dialogs);
     }
 
     bool PeekMessage() override {
