@@ -4,13 +4,14 @@
 #include <utility>
 
 #include "platform/framework/dialog_template.h"
+#include "platform/framework/forwarding_dialog_window.h"
 #include "platform/framework/signal_requests.h"
 
 namespace vexlor::framework {
 
 // A dialog made before the front end was there: its changes are kept in order and made again on the window
 // the front end makes for it once it has come.
-class DeferredFrontEnd::RecordedDialog : public DialogWindow {
+class DeferredFrontEnd::RecordedDialog : public ForwardingDialogWindow {
 public:
     // With the owner's lock held.
     RecordedDialog(const DeferredFrontEnd& owner, const DialogTemplate& dialog, DialogCommandTarget& target)
@@ -26,22 +27,6 @@ public:
     RecordedDialog(const RecordedDialog&) = delete;
     RecordedDialog& operator=(const RecordedDialog&) = delete;
 
-    void Show() override {
-        Apply([](DialogWindow& window) { window.Show(); });
-    }
-    void SetItemText(int controlId, const std::string& text) override {
-        Apply([controlId, text](DialogWindow& window) { window.SetItemText(controlId, text); });
-    }
-    void EnableItem(int controlId, bool enable) override {
-        Apply([controlId, enable](DialogWindow& window) { window.EnableItem(controlId, enable); });
-    }
-    void SetProgressRange(int controlId, unsigned short lower, unsigned short upper) override {
-        Apply([controlId, lower, upper](DialogWindow& window) { window.SetProgressRange(controlId, lower, upper); });
-    }
-    void SetProgressPos(int controlId, int position) override {
-        Apply([controlId, position](DialogWindow& window) { window.SetProgressPos(controlId, position); });
-    }
-
     // The front end has come: the dialog's window, with what was done to the dialog so far; with the
     // owner's lock held.
     void Attach(FrontEnd& frontEnd) {
@@ -53,8 +38,7 @@ public:
     }
 
 private:
-    template <typename Change>
-    void Apply(Change change) {
+    void Apply(Change change) override {
         m_owner.ArrivedFrontEnd();  // a fallback due takes this dialog now
         const std::lock_guard lock(m_owner.m_mutex);
         if (m_window) {
@@ -68,7 +52,7 @@ private:
     DialogTemplate m_template;
     DialogCommandTarget& m_target;
     std::unique_ptr<DialogWindow> m_window;
-    std::vector<std::function<void(DialogWindow&)>> m_changes;
+    std::vector<Change> m_changes;
 };
 
 DeferredFrontEnd::DeferredFrontEnd(Start start, Make make, Fallback fallback)

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/desktop/wx/wx_dialog_window.h"
+#include "platform/framework/forwarding_dialog_window.h"
 #include "platform/framework/interrupt_requests.h"
 
 namespace vexlor::desktop {
@@ -12,6 +13,7 @@ using framework::CountInterruptRequest;
 using framework::DialogCommandTarget;
 using framework::DialogTemplate;
 using framework::DialogWindow;
+using framework::ForwardingDialogWindow;
 
 namespace {
 
@@ -37,7 +39,7 @@ private:
     std::optional<int> m_cancelId;
 };
 
-class ToolkitDialog : public DialogWindow {
+class ToolkitDialog : public ForwardingDialogWindow {
 public:
     ToolkitDialog(ToolkitThread& toolkit, DialogCommandInbox& inbox, unsigned number, const DialogTemplate& dialog,
                   std::optional<int> cancelId, const std::string& codePage)
@@ -51,26 +53,9 @@ public:
     ToolkitDialog(const ToolkitDialog&) = delete;
     ToolkitDialog& operator=(const ToolkitDialog&) = delete;
 
-    void Show() override {
-        OnWindow([](DialogWindow& window) { window.Show(); });
-    }
-    void SetItemText(int controlId, const std::string& text) override {
-        OnWindow([controlId, text](DialogWindow& window) { window.SetItemText(controlId, text); });
-    }
-    void EnableItem(int controlId, bool enable) override {
-        OnWindow([controlId, enable](DialogWindow& window) { window.EnableItem(controlId, enable); });
-    }
-    void SetProgressRange(int controlId, unsigned short lower, unsigned short upper) override {
-        OnWindow([controlId, lower, upper](DialogWindow& window) { window.SetProgressRange(controlId, lower, upper); });
-    }
-    void SetProgressPos(int controlId, int position) override {
-        OnWindow([controlId, position](DialogWindow& window) { window.SetProgressPos(controlId, position); });
-    }
-
 private:
-    // Runs the change of the window on the toolkit's thread, in order with the dialog's other changes.
-    template <typename Change>
-    void OnWindow(Change change) {
+    // On the toolkit's thread, in order with the dialog's other changes.
+    void Apply(Change change) override {
         m_toolkit.Post([side = m_side, change = std::move(change)] {
             if (side->window) {
                 change(*side->window);
