@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "support/x11_close_request.h"
+
 extern char** environ;
 
 namespace {
@@ -35,25 +37,13 @@ bool HasTitle(Display* display, Window window, const std::string& title) {
     return same;
 }
 
-void AskToClose(Display* display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-
 // Answers the first mapped window with the title among the events waiting; true once answered.
 bool AnswerMappedWindow(Display* display, const std::string& title) {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == MapNotify && HasTitle(display, event.xmap.window, title)) {
-            AskToClose(display, event.xmap.window);
+            test_support::SendCloseRequest(display, event.xmap.window);
             return true;
         }
     }

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/x11_close_request.h"
+
 extern char** environ;
 
 namespace gui_test {
@@ -140,15 +142,7 @@ void PressKey(WindowId window, const std::string& keyName) {
 
 void RequestClose(WindowId window) {
     const DisplayConnection display = OpenDisplay();
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display.get(), window, False, NoEventMask, &event);
-    XFlush(display.get());
+    test_support::SendCloseRequest(display.get(), window);
 }
 
 Screenshot::Screenshot(int width, int height, std::vector<std::uint32_t> pixels)
